@@ -114,7 +114,7 @@ private:
     void holdNotification(const RpcMessage& message);
     void dispatchReply(qint32 id, const RpcParams* partial);
     void dispatchErrorReply(qint32 id, qint32 code);
-    bool mergePartial(const RpcAsyncCall& call, const RpcParams& partial);
+    bool mergePartial(const RpcAsyncCall& call, const RpcParams& partial, char separator);
     void completeWithError(const RpcAsyncCall& call, const RpcParams& partial);
 
     bool m_active = false;

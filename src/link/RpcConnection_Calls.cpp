@@ -268,14 +268,16 @@ void RpcConnection::dispatchReply(qint32 id, const RpcParams* received)
     const bool ok = received != nullptr;
     RpcParams partial = ok ? *received : RpcParams();
     const std::string ret = *partial.value(ReturnKey, true);
+    // Each reply chooses its own separator for appended lists.
+    const char separator = *partial.value(ReturnFmtKey, true) == FormatExt ? '\x1D' : ',';
     if (ok && ret == ReturnProgress) {
         partial.values.erase(ReturnKey);
         partial.values.erase(ReturnFmtKey);
-        if (mergePartial(call, partial))
+        if (mergePartial(call, partial, separator))
             return;
     } else if (ok && ret == ReturnOk) {
         call.d->reply.verb = partial.verb;
-        if (mergePartial(call, partial)) {
+        if (mergePartial(call, partial, separator)) {
             takePending(id);
             finishCall(call);
             return;
@@ -290,11 +292,11 @@ void RpcConnection::dispatchReply(qint32 id, const RpcParams* received)
     notifyErrorOccurred(InvalidReplyError);
 }
 
-bool RpcConnection::mergePartial(const RpcAsyncCall& call, const RpcParams& partial)
+bool RpcConnection::mergePartial(const RpcAsyncCall& call, const RpcParams& partial,
+                                 char separator)
 {
     RpcParams& reply = call.d->reply;
     const bool append = call.d->mergeKind == MergeList;
-    const char separator = *partial.value(ReturnFmtKey, true) == FormatExt ? '\x1D' : ',';
     for (const auto& pair : partial.values) {
         const auto found = reply.values.find(pair.first);
         qint64 growth = 0;
