@@ -178,23 +178,40 @@ void RpcConnection::deliverHeldNotifications()
 {
     while (m_pending.empty() && !m_held.isEmpty())
         emit messageReceived(m_held.takeFirst());
+    if (m_held.isEmpty())
+        reportDroppedNotifications();
 }
 
 void RpcConnection::dropHeldNotifications()
 {
     m_held.clear();
+    reportDroppedNotifications();
+}
+
+void RpcConnection::reportDroppedNotifications()
+{
+    if (m_heldDropped > 1)
+        qWarning().noquote() << QStringLiteral("RpcConnection: %1 notifications dropped in all "
+                                               "during calls (address=%2:%3)")
+                                    .arg(m_heldDropped)
+                                    .arg(m_host)
+                                    .arg(m_port);
+    m_heldDropped = 0;
 }
 
 void RpcConnection::holdNotification(const RpcMessage& message)
 {
     if (m_held.size() >= MaxHeldNotifications) {
         m_held.removeFirst();
-        qWarning().noquote() << QStringLiteral(
-                                    "RpcConnection: more than %1 notifications held during a "
-                                    "call (address=%2:%3); the oldest was dropped")
-                                    .arg(MaxHeldNotifications)
-                                    .arg(m_host)
-                                    .arg(m_port);
+        // One line when the bound is first hit and a count at the end, so that a
+        // flooding peer does not flood the log as well.
+        if (m_heldDropped++ == 0)
+            qWarning().noquote() << QStringLiteral("RpcConnection: more than %1 notifications "
+                                                   "held during a call (address=%2:%3); the "
+                                                   "oldest are dropped")
+                                        .arg(MaxHeldNotifications)
+                                        .arg(m_host)
+                                        .arg(m_port);
     }
     m_held.append(message);
 }

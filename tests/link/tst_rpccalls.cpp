@@ -353,8 +353,10 @@ void tst_RpcCalls::heldNotificationsAreBounded()
     QVERIFY(dev.connectClient(connection));
     Recorder recorder;
     recorder.attach(connection, this);
-    for (int i = 0; i < extra; ++i)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the oldest was dropped"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the oldest are dropped"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^RpcConnection: %1 "
+                                                                         "notifications dropped")
+                                                              .arg(extra)));
 
     const RpcAsyncCall call = connection.asyncCall(
         RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "x"}})), 10);
