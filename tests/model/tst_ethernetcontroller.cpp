@@ -29,7 +29,7 @@ std::vector<int> paramIds(const QSignalSpy& spy)
     return ids;
 }
 
-RpcParams event(const FakeDevice::Values& values)
+RpcParams makeEvent(const FakeDevice::Values& values)
 {
     RpcParams params(RpcParams::EventVerb);
     for (const auto& pair : values)
@@ -89,12 +89,18 @@ void tst_EthernetController::cleanup()
 void tst_EthernetController::openReadsEverythingInOneRequest()
 {
     const FakeDevice::Values table = {
-        {"cable", "plugged"},          {"mode", "manual"},
-        {"local_addr", "10.1.2.3"},    {"subnet", "255.255.0.0"},
-        {"gateway", "10.1.0.1"},       {"dns1", "9.9.9.9"},
-        {"dns2", "1.0.0.1"},           {"link_mode", "100baseT-FD"},
-        {"link_mode_neg", "10baseT-HD"}, {"hw_addr", "00:11:22:33:44:55"},
-        {"network_quality", "high"},   {"ajb_profile", "punchy"},
+        {"cable", "plugged"},
+        {"mode", "manual"},
+        {"local_addr", "10.1.2.3"},
+        {"subnet", "255.255.0.0"},
+        {"gateway", "10.1.0.1"},
+        {"dns1", "9.9.9.9"},
+        {"dns2", "1.0.0.1"},
+        {"link_mode", "100baseT-FD"},
+        {"link_mode_neg", "10baseT-HD"},
+        {"hw_addr", "00:11:22:33:44:55"},
+        {"network_quality", "high"},
+        {"ajb_profile", "punchy"},
     };
     for (const auto& pair : table)
         m_dev->setParam("network", kNet, pair.first, pair.second);
@@ -184,49 +190,50 @@ void tst_EthernetController::setterSendGuards_data()
     QTest::newRow("mode manual") << "mode" << dhcp << "1"
                                  << "PARAM;mode:manual;network:eth.0;target:network;"
                                  << int(Eth::ParamMode);
-    QTest::newRow("mode -1 stored, not sent") << "mode" << dhcp << "-1" << "" << int(Eth::ParamMode);
-    QTest::newRow("mode text bgan") << "modeText" << dhcp << "bgan"
-                                    << "PARAM;mode:bgan;network:eth.0;target:network;"
-                                    << int(Eth::ParamMode);
-    QTest::newRow("mode text unknown: -1, not sent")
-        << "modeText" << dhcp << "static" << "" << int(Eth::ParamMode);
-    QTest::newRow("address in dhcp: not sent")
-        << "local_addr" << dhcp << "10.0.0.9" << "" << int(Eth::ParamLocalAddr);
+    QTest::newRow("mode -1 stored, not sent") << "mode" << dhcp << "-1"
+                                              << "" << int(Eth::ParamMode);
+    QTest::newRow("mode text bgan")
+        << "modeText" << dhcp << "bgan"
+        << "PARAM;mode:bgan;network:eth.0;target:network;" << int(Eth::ParamMode);
+    QTest::newRow("mode text unknown: -1, not sent") << "modeText" << dhcp << "static"
+                                                     << "" << int(Eth::ParamMode);
+    QTest::newRow("address in dhcp: not sent") << "local_addr" << dhcp << "10.0.0.9"
+                                               << "" << int(Eth::ParamLocalAddr);
     QTest::newRow("address in manual")
         << "local_addr" << manual << "10.0.0.9"
         << "PARAM;local_addr:10.0.0.9;network:eth.0;target:network;" << int(Eth::ParamLocalAddr);
-    QTest::newRow("empty address in manual: not sent")
-        << "local_addr" << manual << "" << "" << int(Eth::ParamLocalAddr);
-    QTest::newRow("empty subnet in manual: not sent")
-        << "subnet" << manual << "" << "" << int(Eth::ParamSubnet);
+    QTest::newRow("empty address in manual: not sent") << "local_addr" << manual << ""
+                                                       << "" << int(Eth::ParamLocalAddr);
+    QTest::newRow("empty subnet in manual: not sent") << "subnet" << manual << ""
+                                                      << "" << int(Eth::ParamSubnet);
     QTest::newRow("subnet in manual")
         << "subnet" << manual << "255.0.0.0"
         << "PARAM;network:eth.0;subnet:255.0.0.0;target:network;" << int(Eth::ParamSubnet);
     QTest::newRow("empty gateway in manual: sent")
-        << "gateway" << manual << "" << "PARAM;gateway:;network:eth.0;target:network;"
-        << int(Eth::ParamGateway);
-    QTest::newRow("gateway in dhcp: not sent")
-        << "gateway" << dhcp << "10.0.0.1" << "" << int(Eth::ParamGateway);
+        << "gateway" << manual << ""
+        << "PARAM;gateway:;network:eth.0;target:network;" << int(Eth::ParamGateway);
+    QTest::newRow("gateway in dhcp: not sent") << "gateway" << dhcp << "10.0.0.1"
+                                               << "" << int(Eth::ParamGateway);
     QTest::newRow("empty dns1 in manual: sent")
-        << "dns1" << manual << "" << "PARAM;dns1:;network:eth.0;target:network;"
-        << int(Eth::ParamDns1);
+        << "dns1" << manual << ""
+        << "PARAM;dns1:;network:eth.0;target:network;" << int(Eth::ParamDns1);
     QTest::newRow("dns2 in manual")
-        << "dns2" << manual << "8.8.4.4" << "PARAM;dns2:8.8.4.4;network:eth.0;target:network;"
-        << int(Eth::ParamDns2);
-    QTest::newRow("dns2 in pppoe: not sent")
-        << "dns2" << int(Eth::ModePppoe) << "8.8.4.4" << "" << int(Eth::ParamDns2);
-    QTest::newRow("link mode")
-        << "link_mode" << dhcp << "3" << "PARAM;link_mode:1000baseT-FD;network:eth.0;target:network;"
-        << int(Eth::ParamLinkMode);
-    QTest::newRow("link mode -1: not sent")
-        << "link_mode" << dhcp << "-1" << "" << int(Eth::ParamLinkMode);
+        << "dns2" << manual << "8.8.4.4"
+        << "PARAM;dns2:8.8.4.4;network:eth.0;target:network;" << int(Eth::ParamDns2);
+    QTest::newRow("dns2 in pppoe: not sent") << "dns2" << int(Eth::ModePppoe) << "8.8.4.4"
+                                             << "" << int(Eth::ParamDns2);
+    QTest::newRow("link mode") << "link_mode" << dhcp << "3"
+                               << "PARAM;link_mode:1000baseT-FD;network:eth.0;target:network;"
+                               << int(Eth::ParamLinkMode);
+    QTest::newRow("link mode -1: not sent") << "link_mode" << dhcp << "-1"
+                                            << "" << int(Eth::ParamLinkMode);
     QTest::newRow("quality very high")
         << "network_quality" << dhcp << "5"
         << "PARAM;network:eth.0;network_quality:very_high;target:network;"
         << int(Eth::ParamNetworkQuality);
-    QTest::newRow("profile safe")
-        << "ajb_profile" << dhcp << "0" << "PARAM;ajb_profile:safe;network:eth.0;target:network;"
-        << int(Eth::ParamAjbProfile);
+    QTest::newRow("profile safe") << "ajb_profile" << dhcp << "0"
+                                  << "PARAM;ajb_profile:safe;network:eth.0;target:network;"
+                                  << int(Eth::ParamAjbProfile);
 }
 
 void tst_EthernetController::setterSendGuards()
@@ -246,6 +253,9 @@ void tst_EthernetController::setterSendGuards()
     eth.setGateway("x", false);
     eth.setDns1("x", false);
     eth.setDns2("x", false);
+    eth.setLinkMode(Eth::LinkAutonegotiation, false);
+    eth.setNetworkQuality(TComNetworkController::QualityLow, false);
+    eth.setAjbProfile(TComNetworkController::AjbStandard, false);
     QSignalSpy params(&eth, &TComNetworkController::controllerParamChanged);
 
     const std::string text = value.toStdString();
@@ -330,21 +340,36 @@ void tst_EthernetController::parsers_data()
     QTest::addColumn<int>("number"); // for ints and the cable flag
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("cable plugged") << "cable" << "plugged" << 1 << "";
-    QTest::newRow("cable unplugged") << "cable" << "unplugged" << 0 << "";
-    QTest::newRow("cable empty") << "cable" << "" << 0 << "";
-    QTest::newRow("cable capitals") << "cable" << "PLUGGED" << 0 << "";
-    QTest::newRow("mode pppoe") << "mode" << "pppoe" << 2 << "";
-    QTest::newRow("mode unknown") << "mode" << "Manual" << -1 << "";
-    QTest::newRow("link mode 2500") << "link_mode" << "2500baseT-FD" << 2 << "";
-    QTest::newRow("link mode small f") << "link_mode" << "1000baseT-fd" << -1 << "";
-    QTest::newRow("negotiated 10 half") << "link_mode_neg" << "10baseT-HD" << 8 << "";
-    QTest::newRow("quality very bad") << "network_quality" << "very_bad" << 0 << "";
-    QTest::newRow("quality unknown") << "network_quality" << "great" << 2 << "";
-    QTest::newRow("profile punchy") << "ajb_profile" << "punchy" << 2 << "";
-    QTest::newRow("profile unknown") << "ajb_profile" << "Punchy" << 1 << "";
-    QTest::newRow("address unchanged") << "local_addr" << "fe80::1%eth0" << 0 << "fe80::1%eth0";
-    QTest::newRow("hw address") << "hw_addr" << "00:0A" << 0 << "00:0A";
+    QTest::newRow("cable plugged") << "cable"
+                                   << "plugged" << 1 << "";
+    QTest::newRow("cable unplugged") << "cable"
+                                     << "unplugged" << 0 << "";
+    QTest::newRow("cable empty") << "cable"
+                                 << "" << 0 << "";
+    QTest::newRow("cable capitals") << "cable"
+                                    << "PLUGGED" << 0 << "";
+    QTest::newRow("mode pppoe") << "mode"
+                                << "pppoe" << 2 << "";
+    QTest::newRow("mode unknown") << "mode"
+                                  << "Manual" << -1 << "";
+    QTest::newRow("link mode 2500") << "link_mode"
+                                    << "2500baseT-FD" << 2 << "";
+    QTest::newRow("link mode small f") << "link_mode"
+                                       << "1000baseT-fd" << -1 << "";
+    QTest::newRow("negotiated 10 half") << "link_mode_neg"
+                                        << "10baseT-HD" << 8 << "";
+    QTest::newRow("quality very bad") << "network_quality"
+                                      << "very_bad" << 0 << "";
+    QTest::newRow("quality unknown") << "network_quality"
+                                     << "great" << 2 << "";
+    QTest::newRow("profile punchy") << "ajb_profile"
+                                    << "punchy" << 2 << "";
+    QTest::newRow("profile unknown") << "ajb_profile"
+                                     << "Punchy" << 1 << "";
+    QTest::newRow("address unchanged") << "local_addr"
+                                       << "fe80::1%eth0" << 0 << "fe80::1%eth0";
+    QTest::newRow("hw address") << "hw_addr"
+                                << "00:0A" << 0 << "00:0A";
 }
 
 void tst_EthernetController::parsers()
@@ -447,8 +472,8 @@ void tst_EthernetController::writeParams_data()
     QTest::newRow("empty list") << QStringList() << "";
     QTest::newRow("read-only keys only") << QStringList{"hw_addr", "cable"} << "";
     QTest::newRow("unknown keys only") << QStringList{"ssid", "link_mode_neg"} << "";
-    QTest::newRow("mode not learnt") << QStringList{"mode"}
-                                     << "PARAM;mode:dhcp;network:eth.0;target:network;";
+    QTest::newRow("mode not learnt")
+        << QStringList{"mode"} << "PARAM;mode:dhcp;network:eth.0;target:network;";
     QTest::newRow("defaults of unlearnt values")
         << QStringList{"link_mode", "network_quality", "ajb_profile", "cable"}
         << "PARAM;ajb_profile:standard;link_mode:autonegotiation;network:eth.0;"
@@ -512,33 +537,35 @@ void tst_EthernetController::handleEvent_data()
 
     const QString own = "network=eth.0";
     QTest::newRow("default network with mode")
-        << QStringList{"event_type=default_network", own, "mode=bgan"} << true
-        << int(Eth::ModeBgan) << QList<int>{Eth::ParamMode};
-    QTest::newRow("default network without mode")
-        << QStringList{"event_type=default_network", own} << true << int(Eth::ModeManual)
-        << QList<int>{};
+        << QStringList{"event_type=default_network", own, "mode=bgan"} << true << int(Eth::ModeBgan)
+        << QList<int>{Eth::ParamMode};
+    QTest::newRow("default network without mode") << QStringList{"event_type=default_network", own}
+                                                  << true << int(Eth::ModeManual) << QList<int>{};
     QTest::newRow("config info, full")
-        << QStringList{"event_type=config info", own,           "mode=dhcp",
-                       "local_addr=10.0.0.2",    "subnet=255.0.0.0", "gateway=10.0.0.1",
-                       "dns1=10.0.0.1",          "dns2=10.0.0.3",    "cable=unplugged"}
+        << QStringList{"event_type=config info",
+                       own,
+                       "mode=dhcp",
+                       "local_addr=10.0.0.2",
+                       "subnet=255.255.0.0",
+                       "gateway=10.0.0.1",
+                       "dns1=10.0.0.1",
+                       "dns2=10.0.0.3",
+                       "cable=unplugged"}
         << true << int(Eth::ModeDhcp)
-        << QList<int>{Eth::ParamMode,    Eth::ParamLocalAddr, Eth::ParamSubnet, Eth::ParamGateway,
-                      Eth::ParamDns1,    Eth::ParamDns2,      Eth::ParamCable,  Eth::ParamConfig};
+        << QList<int>{Eth::ParamMode, Eth::ParamLocalAddr, Eth::ParamSubnet, Eth::ParamGateway,
+                      Eth::ParamDns1, Eth::ParamDns2,      Eth::ParamCable,  Eth::ParamConfig};
     QTest::newRow("config info, nothing new")
         << QStringList{"event_type=config info", own, "local_addr=10.9.9.9", "subnet=255.0.0.0"}
         << true << int(Eth::ModeManual) << QList<int>{Eth::ParamConfig};
     QTest::newRow("another interface")
         << QStringList{"event_type=config info", "network=eth.1", "mode=dhcp"} << false
         << int(Eth::ModeManual) << QList<int>{};
-    QTest::newRow("no network")
-        << QStringList{"event_type=config info", "mode=dhcp"} << false << int(Eth::ModeManual)
-        << QList<int>{};
-    QTest::newRow("empty event type")
-        << QStringList{"event_type=", own, "mode=dhcp"} << false << int(Eth::ModeManual)
-        << QList<int>{};
-    QTest::newRow("other event type")
-        << QStringList{"event_type=data connected", own, "mode=dhcp"} << false
-        << int(Eth::ModeManual) << QList<int>{};
+    QTest::newRow("no network") << QStringList{"event_type=config info", "mode=dhcp"} << false
+                                << int(Eth::ModeManual) << QList<int>{};
+    QTest::newRow("empty event type") << QStringList{"event_type=", own, "mode=dhcp"} << false
+                                      << int(Eth::ModeManual) << QList<int>{};
+    QTest::newRow("other event type") << QStringList{"event_type=data connected", own, "mode=dhcp"}
+                                      << false << int(Eth::ModeManual) << QList<int>{};
 }
 
 void tst_EthernetController::handleEvent()
@@ -561,13 +588,13 @@ void tst_EthernetController::handleEvent()
         const int equals = item.indexOf('=');
         values[item.left(equals).toStdString()] = item.mid(equals + 1).toStdString();
     }
-    QCOMPARE(eth.handleEvent(event(values)), taken);
+    QCOMPARE(eth.handleEvent(makeEvent(values)), taken);
     QCOMPARE(eth.mode, mode);
     QList<int> ids;
     for (int id : paramIds(params))
         ids << id;
     QCOMPARE(ids, signalled);
-    QVERIFY(!eth.handleInfo(event(values)));
+    QVERIFY(!eth.handleInfo(makeEvent(values)));
     QVERIFY(m_dev->requests().empty());
 }
 

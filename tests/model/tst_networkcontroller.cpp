@@ -305,7 +305,8 @@ void tst_NetworkController::setParamWithoutNetwork()
     TComEthernetController eth(m_com.get());
     QVERIFY(eth.open("eth.0", 0, false));
     QVERIFY(eth.setParam("ajb_profile", "safe", false));
-    QCOMPARE(payloadOf(m_dev->lastRequest()), std::string("PARAM;ajb_profile:safe;target:network;"));
+    QCOMPARE(payloadOf(m_dev->lastRequest()),
+             std::string("PARAM;ajb_profile:safe;target:network;"));
     std::string value;
     QVERIFY(eth.getParam("ajb_profile", value, false));
     QCOMPARE(value, std::string("safe"));
@@ -340,14 +341,16 @@ void tst_NetworkController::getValueListAppendsOffers()
 
     std::vector<std::string> offers = {"kept"};
     QVERIFY(eth.getValueList("link_mode", offers, true));
-    QCOMPARE(offers, (std::vector<std::string>{"kept", "autonegotiation", "100baseT-FD",
-                                               "10baseT-HD"}));
+    QCOMPARE(offers,
+             (std::vector<std::string>{"kept", "autonegotiation", "100baseT-FD", "10baseT-HD"}));
     QCOMPARE(payloadOf(m_dev->lastRequest()),
              std::string("PARAM;network:eth.0;target:network;LIST:link_mode;"));
 
     // Offers that arrive over several partial replies end up in one list.
-    m_dev->on("PARAM", "", "dns1").partial({{"dns1", "a"}}).partial({{"dns1", "b"}}).reply(
-        {{"dns1", "c"}});
+    m_dev->on("PARAM", "", "dns1")
+        .partial({{"dns1", "a"}})
+        .partial({{"dns1", "b"}})
+        .reply({{"dns1", "c"}});
     offers.clear();
     QVERIFY(eth.getValueList("dns1", offers, true));
     QCOMPARE(offers, (std::vector<std::string>{"a", "b", "c"}));
