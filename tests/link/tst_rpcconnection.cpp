@@ -37,7 +37,12 @@ struct Recorder
     }
 };
 
-enum BrokenStream { BadMagic, Oversized, Garbage };
+enum BrokenStream
+{
+    BadMagic,
+    Oversized,
+    Garbage
+};
 
 } // namespace
 
@@ -68,10 +73,10 @@ void tst_RpcConnection::refusedConnectionIsRetriedOnTenthTick()
     Recorder recorder;
     recorder.attach(connection, this);
     // ConnectionRefusedError is socket error 0.
-    QTest::ignoreMessage(QtCriticalMsg,
-                         qPrintable(QStringLiteral("RpcConnection::socketError(address=127.0.0.1:%1, "
-                                                   "error=0)")
-                                        .arg(port)));
+    QTest::ignoreMessage(
+        QtCriticalMsg, qPrintable(QStringLiteral("RpcConnection::socketError(address=127.0.0.1:%1, "
+                                                 "error=0)")
+                                      .arg(port)));
     QTest::ignoreMessage(
         QtCriticalMsg,
         qPrintable(QStringLiteral("RpcConnection::notifyErrorOccurred(address=127.0.0.1:%1, "
