@@ -4,6 +4,7 @@
 #include "FakeDevice.h"
 #include "RpcAsyncCallWatcher.h"
 #include "RpcClientConnection.h"
+#include "RpcDelegateCall.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -59,6 +60,42 @@ struct Recorder
     }
 };
 
+// Reads "a", then "b", and answers with both.
+class TwoStepCall : public RpcDelegateCall
+{
+public:
+    using RpcDelegateCall::RpcDelegateCall;
+    bool offerRequest = true;
+    int step = 0;
+
+protected:
+    bool prepareRequest(RpcParams& request, int& timeoutSeconds) override
+    {
+        if (!offerRequest)
+            return false;
+        request = makeParams(RpcParams::ParamVerb, {{"target", "general"}}, {step == 0 ? "a" : "b"});
+        timeoutSeconds = 5;
+        return true;
+    }
+    void handleReply(const RpcMessage& reply) override
+    {
+        if (reply.type() != RpcMessage::ReplyMessage) {
+            finishWithError(reply.code());
+            return;
+        }
+        if (step++ == 0) {
+            m_first = *reply.params().value("a");
+            return;
+        }
+        RpcParams both = reply.params();
+        both.setValue("a", m_first);
+        finishWithReply(both);
+    }
+
+private:
+    std::string m_first;
+};
+
 enum ReplyKind {
     ErrorOnlyNotSet,
     ErrorWithValue,
@@ -93,6 +130,8 @@ private slots:
     void cancelCall();
     void watcherOfFinishedCallReportsOnce();
     void destroyingConnectionCancelsCalls();
+    void delegateCall();
+    void delegateCallFailsAtOnce();
 };
 
 void tst_RpcCalls::callIds()
@@ -492,6 +531,57 @@ void tst_RpcCalls::destroyingConnectionCancelsCalls()
     delete connection;
     QCOMPARE(call.error(), int(RpcConnection::CanceledError));
     QCOMPARE(recorder.completed.size(), size_t(1));
+}
+
+void tst_RpcCalls::delegateCall()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.setParam("general", "", "a", "1");
+    dev.setParam("general", "", "b", "2");
+    RpcClientConnection connection;
+    QVERIFY(dev.connectClient(connection));
+
+    TwoStepCall call(42);
+    RpcAsyncCallWatcher watcher(call);
+    std::vector<std::string> events;
+    connect(&watcher, qOverload<RpcAsyncCallWatcher*>(&RpcAsyncCallWatcher::finished), this,
+            [&] { events.push_back("watcher"); });
+    connect(&call, &RpcDelegateCall::finished, this, [&](RpcDelegateCall* self) {
+        QCOMPARE(self, &call);
+        events.push_back("delegate");
+    });
+    call.start(&connection);
+    QTRY_VERIFY(call.isFinished());
+    QCOMPARE(events, (std::vector<std::string>{"watcher", "delegate"}));
+    QVERIFY(call.hasReply());
+    QCOMPARE(call.id(), 42);
+    QCOMPARE(call.reply().id(), 42);
+    QCOMPARE(*call.reply().params().value("a"), std::string("1"));
+    QCOMPARE(*call.reply().params().value("b"), std::string("2"));
+    QCOMPARE(int(dev.requests().size()), 2);
+    QCOMPARE(dev.requests()[1].params.gets, std::vector<std::string>{"b"});
+}
+
+void tst_RpcCalls::delegateCallFailsAtOnce()
+{
+    TwoStepCall withoutConnection(1);
+    withoutConnection.start(nullptr);
+    QCOMPARE(withoutConnection.error(), int(RpcConnection::InvalidCallError));
+
+    RpcClientConnection connection;
+    TwoStepCall withoutRequest(2);
+    withoutRequest.offerRequest = false;
+    withoutRequest.start(&connection);
+    QCOMPARE(withoutRequest.error(), int(RpcConnection::InvalidCallError));
+
+    int reports = 0;
+    TwoStepCall unconnected(3);
+    connect(&unconnected, &RpcDelegateCall::finished, this, [&] { ++reports; });
+    unconnected.start(&connection);
+    QVERIFY(unconnected.isError());
+    QCOMPARE(unconnected.error(), int(RpcConnection::NotConnectedError));
+    QCOMPARE(reports, 1);
 }
 
 QTEST_GUILESS_MAIN(tst_RpcCalls)
