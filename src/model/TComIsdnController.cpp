@@ -41,9 +41,7 @@ RpcParams flagRequest()
 
 } // namespace
 
-TComIsdnController::TComIsdnController(zel::CCom* com) : TComNetworkController(com, TypeIsdn)
-{
-}
+TComIsdnController::TComIsdnController(zel::CCom* com) : TComNetworkController(com, TypeIsdn) {}
 
 TComIsdnController::~TComIsdnController() = default;
 
@@ -236,8 +234,8 @@ void TComIsdnController::reset()
 
 bool TComIsdnController::readAll()
 {
-    return readParams({Key5as, KeyProtocol, KeySpid, KeyAddrB1, KeyAddrB2, KeySubaddrB1,
-                       KeySubaddrB2});
+    return readParams(
+        {Key5as, KeyProtocol, KeySpid, KeyAddrB1, KeyAddrB2, KeySubaddrB1, KeySubaddrB2});
 }
 
 bool TComIsdnController::parseKey(const std::string& key, const std::string& value)

@@ -45,9 +45,7 @@ TComRavennaController* TComRavennaController::instance()
     return &controller;
 }
 
-TComRavennaController::TComRavennaController(zel::CCom* com) : TComController(com, TypeGeneric)
-{
-}
+TComRavennaController::TComRavennaController(zel::CCom* com) : TComController(com, TypeGeneric) {}
 
 TComRavennaController::~TComRavennaController() = default;
 
@@ -99,14 +97,14 @@ void TComRavennaController::reset()
 
 bool TComRavennaController::readAll()
 {
-    return readParams({KeyManufacturer,  KeyHardwareName, KeyIfCount,       KeyDeviceName,
-                       KeySampleRate,    KeyResolution,   KeyPtpDomain,     KeyDhcp[0],
-                       KeyIpAddr[0],     KeySubnet[0],    KeyGateway[0],    KeyHwAddr[0],
-                       KeyStreamIn[0],   KeyStatusIn[0],  KeyStreamIn[1],   KeyStatusIn[1],
-                       KeyDelayMinIn,    KeyDelayMaxIn,   KeyDelayIn,       KeyNameOu,
-                       KeyModeOu,        KeyAutoconfOu[0], KeyMcAddrOu[0],  KeyMcPortOu[0],
-                       KeyChCountOu,     KeyPtimeOu,      KeySyncState,     KeyLinkState[0],
-                       KeyPtpState[0],   KeyHardwareRev,  KeyFirmwareRev});
+    return readParams({KeyManufacturer, KeyHardwareName,  KeyIfCount,     KeyDeviceName,
+                       KeySampleRate,   KeyResolution,    KeyPtpDomain,   KeyDhcp[0],
+                       KeyIpAddr[0],    KeySubnet[0],     KeyGateway[0],  KeyHwAddr[0],
+                       KeyStreamIn[0],  KeyStatusIn[0],   KeyStreamIn[1], KeyStatusIn[1],
+                       KeyDelayMinIn,   KeyDelayMaxIn,    KeyDelayIn,     KeyNameOu,
+                       KeyModeOu,       KeyAutoconfOu[0], KeyMcAddrOu[0], KeyMcPortOu[0],
+                       KeyChCountOu,    KeyPtimeOu,       KeySyncState,   KeyLinkState[0],
+                       KeyPtpState[0],  KeyHardwareRev,   KeyFirmwareRev});
 }
 
 bool TComRavennaController::readParams(const std::vector<std::string>& keys)
@@ -421,8 +419,7 @@ bool TComRavennaController::setAutoconfOu(int iface, bool on, bool send)
 bool TComRavennaController::setMcAddrOu(int iface, const std::string& address, bool send)
 {
     const std::size_t i = ifIndex(iface);
-    return setText(outputs[i].mcAddrOu, address, send && !address.empty(), KeyMcAddrOu[i],
-                   address);
+    return setText(outputs[i].mcAddrOu, address, send && !address.empty(), KeyMcAddrOu[i], address);
 }
 
 bool TComRavennaController::setMcPortOu(int iface, int port, bool send)

@@ -13,14 +13,16 @@ namespace {
 const std::string On = "on";
 
 const char* const kStreamStatusWords[] = {
-    "disabled",          "idle",         "waiting",        "transmitting",
-    "receiving",         "receiving warning", "receiving no sync", "receiving sync err",
+    "disabled",          "idle",
+    "waiting",           "transmitting",
+    "receiving",         "receiving warning",
+    "receiving no sync", "receiving sync err",
     "addr collision",    "not enough dec",
 };
 
 const char* const kPtpStateWords[] = {
-    "not defined", "initializing", "faulty",         "disabled", "listening",
-    "pre master",  "master",       "passive",        "not calibrated", "slave",
+    "not defined", "initializing", "faulty",  "disabled",       "listening",
+    "pre master",  "master",       "passive", "not calibrated", "slave",
 };
 
 const char* const kLockStateWords[] = {"unlocked", "locking", "locked"};
@@ -48,7 +50,8 @@ int decimalOr(const std::string& text, int whenEmpty)
 using Handler = std::function<bool(TComRavennaController&, const std::string&)>;
 using C = TComRavennaController;
 
-void addPerInterface(std::map<std::string, Handler>& table, const std::string (&keys)[C::InterfaceCount],
+void addPerInterface(std::map<std::string, Handler>& table,
+                     const std::string (&keys)[C::InterfaceCount],
                      bool (C::*parse)(int, const std::string&))
 {
     for (int i = 0; i < C::InterfaceCount; ++i)

@@ -112,9 +112,8 @@ void tst_IsdnController::protocolToString()
 void tst_IsdnController::openReadsNetworkKeysThenFlag()
 {
     const FakeDevice::Values table = {
-        {"protocol", "isdn_ni1"},         {"spid", "01234567890101"},
-        {"addr_sb0_ch0", "5551001"},      {"addr_sb0_ch1", "5551002"},
-        {"subaddr_sb0_ch0", "11"},        {"subaddr_sb0_ch1", "12"},
+        {"protocol", "isdn_ni1"},    {"spid", "01234567890101"}, {"addr_sb0_ch0", "5551001"},
+        {"addr_sb0_ch1", "5551002"}, {"subaddr_sb0_ch0", "11"},  {"subaddr_sb0_ch1", "12"},
     };
     for (const auto& pair : table)
         m_dev->setParam("network", kNet, pair.first, pair.second);

@@ -16,11 +16,12 @@ using Rav = TComRavennaController;
 const std::string kAudio = "audio";
 const std::string kNoNetwork;
 
-std::string payloadOf(const FakeDevice::Request& request)
+// As bytes, so that a failed comparison prints both texts.
+QByteArray payloadOf(const FakeDevice::Request& request)
 {
     std::string out;
     request.params.toPayload(out);
-    return out;
+    return QByteArray::fromStdString(out);
 }
 
 Rav::StreamIn stream(int id, int channel, const std::string& name)
@@ -103,17 +104,17 @@ void tst_RavennaController::streamText_data()
     QTest::addColumn<int>("channel");
     QTest::addColumn<QByteArray>("name"); // Latin-1
 
-    QTest::newRow("id, channel and name") << QByteArray("12/3/Studio A") << true << 12 << 3
-                                          << QByteArray("Studio A");
-    QTest::newRow("nothing after second slash") << QByteArray("12/3/") << true << 12 << 3
-                                                << QByteArray();
+    QTest::newRow("id, channel and name")
+        << QByteArray("12/3/Studio A") << true << 12 << 3 << QByteArray("Studio A");
+    QTest::newRow("nothing after second slash")
+        << QByteArray("12/3/") << true << 12 << 3 << QByteArray();
     QTest::newRow("no second slash") << QByteArray("12/3") << true << 12 << 3 << QByteArray();
-    QTest::newRow("name folded to latin-1") << QByteArray("7/1/Caf\xC3\xA9") << true << 7 << 1
-                                            << QByteArray("Caf\xE9");
-    QTest::newRow("slash inside the name") << QByteArray("5/2/A/B") << true << 5 << 2
-                                           << QByteArray("A/B");
-    QTest::newRow("numbers that do not read are 0") << QByteArray("ab/c1/x") << true << 0 << 0
-                                                    << QByteArray("x");
+    QTest::newRow("name folded to latin-1")
+        << QByteArray("7/1/Caf\xC3\xA9") << true << 7 << 1 << QByteArray("Caf\xE9");
+    QTest::newRow("slash inside the name")
+        << QByteArray("5/2/A/B") << true << 5 << 2 << QByteArray("A/B");
+    QTest::newRow("numbers that do not read are 0")
+        << QByteArray("ab/c1/x") << true << 0 << 0 << QByteArray("x");
     QTest::newRow("empty id") << QByteArray("/3/x") << false << 0 << 0 << QByteArray();
     QTest::newRow("slash last") << QByteArray("12/") << false << 0 << 0 << QByteArray();
     QTest::newRow("empty channel") << QByteArray("12//x") << false << 0 << 0 << QByteArray();
@@ -160,8 +161,7 @@ void tst_RavennaController::streamText()
     QCOMPARE(slot.channel, expected.channel);
     QCOMPARE(QByteArray::fromStdString(slot.name), QByteArray::fromStdString(expected.name));
     QCOMPARE(slot.status, int(Rav::StreamReceiving)); // a read of the stream leaves the status
-    QCOMPARE(payloadOf(m_dev->lastRequest()),
-             std::string("PARAM;target:audio;GET:rav_stream_in3;"));
+    QCOMPARE(payloadOf(m_dev->lastRequest()), QByteArray("PARAM;target:audio;GET:rav_stream_in3;"));
 }
 
 void tst_RavennaController::statusText_data()
@@ -170,14 +170,14 @@ void tst_RavennaController::statusText_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("detail"); // the slot holds 7 before the read
 
-    QTest::newRow("status and detail") << QByteArray("receiving,receiving no sync")
-                                       << int(Rav::StreamReceiving)
-                                       << int(Rav::StreamReceivingNoSync);
+    QTest::newRow("status and detail")
+        << QByteArray("receiving,receiving no sync") << int(Rav::StreamReceiving)
+        << int(Rav::StreamReceivingNoSync);
     QTest::newRow("status alone clears detail") << QByteArray("idle") << int(Rav::StreamIdle) << 0;
     QTest::newRow("empty detail keeps detail") << QByteArray("idle,") << int(Rav::StreamIdle) << 7;
     QTest::newRow("words are case-sensitive") << QByteArray("Idle") << -1 << 0;
-    QTest::newRow("word with blanks") << QByteArray("receiving warning")
-                                      << int(Rav::StreamReceivingWarning) << 0;
+    QTest::newRow("word with blanks")
+        << QByteArray("receiving warning") << int(Rav::StreamReceivingWarning) << 0;
     QTest::newRow("empty status") << QByteArray(",addr collision") << -1
                                   << int(Rav::StreamAddrCollision);
     QTest::newRow("detail is all the rest") << QByteArray("waiting,idle,idle") << 2 << -1;
@@ -230,7 +230,7 @@ void tst_RavennaController::startReadsWithSignalsBlocked()
     QCOMPARE(seen, (std::vector<int>{0}));
     QCOMPARE(rav.firmwareRev, std::string("4.2"));
     QCOMPARE(payloadOf(m_dev->lastRequest()),
-             std::string("PARAM;target:audio;GET:rav_firmware_rev;"));
+             QByteArray("PARAM;target:audio;GET:rav_firmware_rev;"));
 }
 
 void tst_RavennaController::restartResetsFirst()
@@ -287,13 +287,21 @@ void tst_RavennaController::startKeepsCallersBlocking()
 void tst_RavennaController::readAllAndEmptyTextRules()
 {
     const FakeDevice::Values table = {
-        {"rav_manufacturer", "M\xC3\xBCller"}, {"rav_if_count", "0"},
-        {"rav_dhcp", "zeroconf"},              {"rav_ip_addr", "169.254.1.2"},
-        {"rav_ptime_ou", ""},                  {"rav_delay_in", ""},
-        {"rav_delay_max_in", "4800"},          {"rav_mode_ou", "on"},
-        {"rav_link_state", "on"},              {"rav_ptp_state", "slave"},
-        {"rav_stream_in1", "3/2/Desk"},        {"rav_status_in1", "receiving"},
-        {"rav_mc_port_ou", ""},                {"rav_name_ou", "Out \xC3\xA9"},
+        {"rav_manufacturer", "M\xC3\xBCller"},
+        {"rav_if_count", "0"},
+        {"rav_dhcp", "zeroconf"},
+        {"rav_ip_addr", "169.254.1.2"},
+        {"rav_ptime_ou", ""},
+        {"rav_delay_in", ""},
+        {"rav_delay_max_in", "4800"},
+        {"rav_mode_ou", "on"},
+        {"rav_link_state", "on"},
+        {"rav_ptp_state", "slave"},
+        {"rav_stream_in0", "1/1/Stage"},
+        {"rav_stream_in1", "3/2/Desk"},
+        {"rav_status_in1", "receiving"},
+        {"rav_mc_port_ou", ""},
+        {"rav_name_ou", "Out \xC3\xA9"},
     };
     for (const auto& pair : table)
         m_dev->setParam(kAudio, kNoNetwork, pair.first, pair.second);
@@ -307,16 +315,16 @@ void tst_RavennaController::readAllAndEmptyTextRules()
     QVERIFY(rav.readAll());
     QCOMPARE(m_dev->requests().size(), std::size_t(1));
     QCOMPARE(payloadOf(m_dev->lastRequest()),
-             std::string("PARAM;target:audio;GET:rav_manufacturer;GET:rav_hardware_name;"
-                         "GET:rav_if_count;GET:rav_device_name;GET:rav_sample_rate;"
-                         "GET:rav_resolution;GET:rav_ptp_domain;GET:rav_dhcp;GET:rav_ip_addr;"
-                         "GET:rav_subnet;GET:rav_gateway;GET:rav_hw_addr;GET:rav_stream_in0;"
-                         "GET:rav_status_in0;GET:rav_stream_in1;GET:rav_status_in1;"
-                         "GET:rav_delay_min_in;GET:rav_delay_max_in;GET:rav_delay_in;"
-                         "GET:rav_name_ou;GET:rav_mode_ou;GET:rav_autoconf_ou;"
-                         "GET:rav_mc_addr_ou;GET:rav_mc_port_ou;GET:rav_ch_count_ou;"
-                         "GET:rav_ptime_ou;GET:rav_sync_state;GET:rav_link_state;"
-                         "GET:rav_ptp_state;GET:rav_hardware_rev;GET:rav_firmware_rev;"));
+             QByteArray("PARAM;target:audio;GET:rav_manufacturer;GET:rav_hardware_name;"
+                        "GET:rav_if_count;GET:rav_device_name;GET:rav_sample_rate;"
+                        "GET:rav_resolution;GET:rav_ptp_domain;GET:rav_dhcp;GET:rav_ip_addr;"
+                        "GET:rav_subnet;GET:rav_gateway;GET:rav_hw_addr;GET:rav_stream_in0;"
+                        "GET:rav_status_in0;GET:rav_stream_in1;GET:rav_status_in1;"
+                        "GET:rav_delay_min_in;GET:rav_delay_max_in;GET:rav_delay_in;"
+                        "GET:rav_name_ou;GET:rav_mode_ou;GET:rav_autoconf_ou;"
+                        "GET:rav_mc_addr_ou;GET:rav_mc_port_ou;GET:rav_ch_count_ou;"
+                        "GET:rav_ptime_ou;GET:rav_sync_state;GET:rav_link_state;"
+                        "GET:rav_ptp_state;GET:rav_hardware_rev;GET:rav_firmware_rev;"));
 
     QCOMPARE(rav.manufacturer, std::string("M\xFCller"));
     QCOMPARE(rav.nameOu, std::string("Out \xE9"));
@@ -390,15 +398,13 @@ void tst_RavennaController::setterGuards_data()
         << "vlanId" << -2 << off << QByteArray("12")
         << QByteArray("PARAM;rav_vlan_id:12;target:audio;");
     QTest::newRow("empty gateway with dhcp off: sent")
-        << "gateway" << 1 << off << QByteArray()
-        << QByteArray("PARAM;rav_gateway1:;target:audio;");
+        << "gateway" << 1 << off << QByteArray() << QByteArray("PARAM;rav_gateway1:;target:audio;");
     QTest::newRow("gateway with dhcp on: stored only")
         << "gateway" << 0 << on << QByteArray("10.0.0.1") << QByteArray();
     QTest::newRow("multicast port 0: stored only")
         << "mcPortOu" << 1 << off << QByteArray("0") << QByteArray();
-    QTest::newRow("multicast port")
-        << "mcPortOu" << 1 << off << QByteArray("5006")
-        << QByteArray("PARAM;rav_mc_port_ou1:5006;target:audio;");
+    QTest::newRow("multicast port") << "mcPortOu" << 1 << off << QByteArray("5006")
+                                    << QByteArray("PARAM;rav_mc_port_ou1:5006;target:audio;");
     QTest::newRow("empty multicast address: stored only")
         << "mcAddrOu" << 0 << off << QByteArray() << QByteArray();
     QTest::newRow("empty device name: stored only")
@@ -409,9 +415,8 @@ void tst_RavennaController::setterGuards_data()
     QTest::newRow("net mode 2 goes out as switch")
         << "netMode" << 0 << off << QByteArray("2")
         << QByteArray("PARAM;rav_net_mode:switch;target:audio;");
-    QTest::newRow("net mode redundant")
-        << "netMode" << 0 << off << QByteArray("1")
-        << QByteArray("PARAM;rav_net_mode:redund;target:audio;");
+    QTest::newRow("net mode redundant") << "netMode" << 0 << off << QByteArray("1")
+                                        << QByteArray("PARAM;rav_net_mode:redund;target:audio;");
     QTest::newRow("dhcp off") << "dhcp" << 1 << on << QByteArray("0")
                               << QByteArray("PARAM;rav_dhcp1:off;target:audio;");
     QTest::newRow("dhcp on while zeroconf: nothing to do")
@@ -474,7 +479,7 @@ void tst_RavennaController::setterGuards()
         QVERIFY(m_dev->requests().empty());
     } else {
         QCOMPARE(m_dev->requests().size(), std::size_t(1));
-        QCOMPARE(payloadOf(m_dev->lastRequest()), payload.toStdString());
+        QCOMPARE(payloadOf(m_dev->lastRequest()), payload);
     }
 
     // Stored in every case, on the interface the argument selects.
@@ -536,7 +541,7 @@ void tst_RavennaController::setStreamIn()
     // A new stream goes out in its text form as UTF-8; its status is unknown.
     QVERIFY(rav.setStreamIn(5, stream(13, 1, "Caf\xE9"), true));
     QCOMPARE(payloadOf(m_dev->lastRequest()),
-             std::string("PARAM;rav_stream_in5:13/1/Caf\xC3\xA9;target:audio;"));
+             QByteArray("PARAM;rav_stream_in5:13/1/Caf\xC3\xA9;target:audio;"));
     QCOMPARE(rav.streamsIn[5].status, -1);
     QCOMPARE(rav.streamsIn[5].statusDetail, -1);
     QCOMPARE(rav.streamsIn[5].name, std::string("Caf\xE9"));
@@ -563,9 +568,9 @@ void tst_RavennaController::writeParamsSendsOneRequest()
                              "rav_manufacturer", "rav_status_in2", "no_such_key"}));
     QCOMPARE(m_dev->requests().size(), std::size_t(1));
     QCOMPARE(payloadOf(m_dev->lastRequest()),
-             std::string("PARAM;rav_autoconf_ou1:on;rav_dhcp:on;rav_device_name:B\xC3\xBChne;"
-                         "rav_mc_port_ou1:5008;rav_net_mode:redund;"
-                         "rav_stream_in2:12/3/Caf\xC3\xA9;rav_vlan_id1:7;target:audio;"));
+             QByteArray("PARAM;rav_autoconf_ou1:on;rav_device_name:B\xC3\xBChne;rav_dhcp:on;"
+                        "rav_mc_port_ou1:5008;rav_net_mode:redund;"
+                        "rav_stream_in2:12/3/Caf\xC3\xA9;rav_vlan_id1:7;target:audio;"));
     QCOMPARE(m_dev->param(kAudio, kNoNetwork, "rav_stream_in2"), std::string("12/3/Caf\xC3\xA9"));
 }
 
@@ -573,8 +578,8 @@ void tst_RavennaController::writeParamsRefusals()
 {
     Rav rav(m_com.get());
     QVERIFY(!rav.writeParams({}));
-    QVERIFY(!rav.writeParams({"rav_manufacturer", "rav_hw_addr", "rav_status_in0",
-                              "rav_stream_in"}));
+    QVERIFY(
+        !rav.writeParams({"rav_manufacturer", "rav_hw_addr", "rav_status_in0", "rav_stream_in"}));
     QVERIFY(m_dev->requests().empty());
 
     // One refused key fails the whole apply; the edited cache stays.
@@ -591,12 +596,12 @@ void tst_RavennaController::writeParamsRefusals()
 void tst_RavennaController::resetKeepsLastSlotsAndIdentity()
 {
     const FakeDevice::Values table = {
-        {"rav_stream_in5", "5/1/Five"}, {"rav_stream_in6", "6/1/Six"},
-        {"rav_stream_in7", "7/1/Seven"}, {"rav_status_in7", "receiving"},
-        {"rav_manufacturer", "Maker"},  {"rav_hardware_rev", "B"},
-        {"rav_firmware_ver", "2.0"},    {"rav_firmware_rev", "2.0.1"},
-        {"rav_rescueos_rev", "1.1"},    {"rav_delay_in", "64"},
-        {"rav_net_mode", "redund"},     {"rav_device_name", "Box"},
+        {"rav_stream_in5", "5/1/Five"},   {"rav_stream_in6", "6/1/Six"},
+        {"rav_stream_in7", "7/1/Seven"},  {"rav_status_in7", "receiving"},
+        {"rav_manufacturer", "Maker"},    {"rav_hardware_rev", "B"},
+        {"rav_firmware_ver", "2.0"},      {"rav_firmware_rev", "2.0.1"},
+        {"rav_rescueos_rev", "1.1"},      {"rav_delay_in", "64"},
+        {"rav_net_mode", "redund"},       {"rav_device_name", "Box"},
         {"rav_mc_addr_ou1", "239.1.1.1"}, {"rav_mode_ou", "on"},
     };
     std::vector<std::string> keys;
@@ -642,7 +647,7 @@ void tst_RavennaController::fetchLists()
 
     std::vector<Rav::StreamIn> streams(3);
     QVERIFY(rav.fetchStreamInList(streams));
-    QCOMPARE(payloadOf(m_dev->lastRequest()), std::string("PARAM;target:audio;LIST:rav_stream_in;"));
+    QCOMPARE(payloadOf(m_dev->lastRequest()), QByteArray("PARAM;target:audio;LIST:rav_stream_in;"));
     QCOMPARE(streams.size(), std::size_t(2));
     QVERIFY(streams[0].sameStream(stream(12, 1, "Main")));
     QVERIFY(streams[1].sameStream(stream(13, 2, "B,C")));
