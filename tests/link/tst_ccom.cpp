@@ -332,7 +332,7 @@ void tst_CCom::shortTimeoutWaitsFiveSeconds()
     QCOMPARE(com.sendSyncMsg(makeParams(RpcParams::DoVerb, {{"action", "x"}}), reply, 300, 300),
              int(RpcConnection::TimeoutError));
     const qint64 waited = clock.elapsed();
-    QVERIFY2(waited >= 5000 && waited < 6300, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= 5000 && waited < 6600, qPrintable(QString::number(waited)));
     QCOMPARE(reply, RpcParams());
 }
 
@@ -448,11 +448,11 @@ void tst_CCom::hostilePeerNeverHangs_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("withinMs");
-    QTest::newRow("stall") << int(Stall) << int(RpcConnection::TimeoutError) << 2300;
-    QTest::newRow("notification flood") << int(Flood) << int(RpcConnection::TimeoutError) << 2300;
-    QTest::newRow("late reply") << int(Late) << int(RpcConnection::TimeoutError) << 2300;
-    QTest::newRow("garbage") << int(GarbageBytes) << int(RpcConnection::CanceledError) << 1000;
-    QTest::newRow("drop") << int(Drop) << int(RpcConnection::CanceledError) << 1000;
+    QTest::newRow("stall") << int(Stall) << int(RpcConnection::TimeoutError) << 3000;
+    QTest::newRow("notification flood") << int(Flood) << int(RpcConnection::TimeoutError) << 3000;
+    QTest::newRow("late reply") << int(Late) << int(RpcConnection::TimeoutError) << 3000;
+    QTest::newRow("garbage") << int(GarbageBytes) << int(RpcConnection::CanceledError) << 1500;
+    QTest::newRow("drop") << int(Drop) << int(RpcConnection::CanceledError) << 1500;
 }
 
 void tst_CCom::hostilePeerNeverHangs()

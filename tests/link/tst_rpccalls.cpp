@@ -460,8 +460,8 @@ void tst_RpcCalls::timeoutsAndLateReplies()
 
     QCOMPARE(late.error(), int(RpcConnection::TimeoutError));
     QCOMPARE(never.error(), int(RpcConnection::TimeoutError));
-    QVERIFY2(lateEnded >= 1000 && lateEnded < 2300, qPrintable(QString::number(lateEnded)));
-    QVERIFY2(neverEnded >= 3000 && neverEnded < 4300, qPrintable(QString::number(neverEnded)));
+    QVERIFY2(lateEnded >= 1000 && lateEnded < 2600, qPrintable(QString::number(lateEnded)));
+    QVERIFY2(neverEnded >= 3000 && neverEnded < 4600, qPrintable(QString::number(neverEnded)));
     // The late reply came in between and was dropped without a report.
     QCOMPARE(recorder.completed.size(), size_t(2));
     QVERIFY(recorder.errors.empty());

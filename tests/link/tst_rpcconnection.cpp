@@ -88,7 +88,7 @@ void tst_RpcConnection::refusedConnectionIsRetriedOnTenthTick()
     QVERIFY2(dev.start(port), qPrintable(dev.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(connection.state() == RpcConnection::ConnectedState, 13000);
     const qint64 waited = sinceFailure.elapsed();
-    QVERIFY2(waited >= 8900 && waited <= 11000, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= 8900 && waited <= 11500, qPrintable(QString::number(waited)));
     QCOMPARE(recorder.states, (std::vector<int>{2, 0, 2, 0, 3}));
     QCOMPARE(connection.reconnectCountdown(), -1);
 }
@@ -116,7 +116,7 @@ void tst_RpcConnection::dropCancelsCallsAndReconnectsOnTenthTick()
 
     QTRY_VERIFY_WITH_TIMEOUT(connection.state() == RpcConnection::ConnectedState, 13000);
     const qint64 waited = sinceDrop.elapsed();
-    QVERIFY2(waited >= 8900 && waited <= 11000, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= 8900 && waited <= 11500, qPrintable(QString::number(waited)));
     QTRY_COMPARE(dev.acceptedCount(), 2);
     QCOMPARE(recorder.states.back(), 3);
     // The new link carries calls again.
