@@ -30,7 +30,9 @@ class CCom;
 // The work is split by area over several sources: TComDevice.cpp (life cycle,
 // options, battery, general settings), TComDevice_Networks.cpp (network codes
 // and the network table), TComDevice_Connections.cpp (the connection
-// registry), TComDevice_Codec.cpp (codec settings).
+// registry), TComDevice_Codec.cpp (codec settings). Notification handling,
+// call control and the recorder and file operations belong in sources of
+// their own in the same manner.
 class TComDevice : public QObject
 {
     Q_OBJECT
