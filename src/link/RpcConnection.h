@@ -23,13 +23,15 @@ class RpcConnection : public QObject, public RpcFrameSink
     Q_DISABLE_COPY(RpcConnection)
 
 public:
-    enum ConnectionState {
+    enum ConnectionState
+    {
         UnconnectedState = 0,
         ClosingState = 1,
         ConnectingState = 2,
         ConnectedState = 3,
     };
-    enum ConnectionError {
+    enum ConnectionError
+    {
         NoError = 0,
         InvalidCallError = -1,
         InvalidRequestError = -2,
@@ -110,11 +112,12 @@ private:
     void failCall(const RpcAsyncCall& call, qint32 code);
     void deliverHeldNotifications();
     void dropHeldNotifications();
+    void reportDroppedNotifications();
     RpcAsyncCall takePending(qint32 id);
     void holdNotification(const RpcMessage& message);
     void dispatchReply(qint32 id, const RpcParams* partial);
     void dispatchErrorReply(qint32 id, qint32 code);
-    bool mergePartial(const RpcAsyncCall& call, const RpcParams& partial);
+    bool mergePartial(const RpcAsyncCall& call, const RpcParams& partial, char separator);
     void completeWithError(const RpcAsyncCall& call, const RpcParams& partial);
 
     bool m_active = false;
@@ -124,6 +127,7 @@ private:
     quint16 m_port = 0;
     QString m_host = QStringLiteral("0.0.0.0");
     QList<RpcMessage> m_held;
+    int m_heldDropped = 0;
     std::map<qint32, RpcAsyncCall> m_pending;
     RpcFrameReader m_reader;
     QTimer* m_timer = nullptr;
