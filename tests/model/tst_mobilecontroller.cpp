@@ -130,11 +130,10 @@ bool tst_MobileController::deliverInfo(Mobile& mobile, const std::string& source
             received = true;
             handled = mobile.handleInfo(message.params());
         });
-    const bool sent = m_dev->sendInfo("network_info", source, values);
-    if (sent)
-        QTest::qWaitFor([&] { return received; }, 5000);
+    const bool delivered = m_dev->sendInfo("network_info", source, values)
+                           && QTest::qWaitFor([&] { return received; }, 5000);
     disconnect(link);
-    return sent && received;
+    return delivered;
 }
 
 // Opening reads the modem options and then asks what it offers; the options
@@ -189,6 +188,8 @@ void tst_MobileController::openKeepsReportedOptions()
 // modem must not inherit the bits an earlier read reported.
 void tst_MobileController::openWithoutReadDropsEarlierOptions()
 {
+    // A modem without an option refuses its key.
+    m_dev->setUnknownText("102-unknown parameter");
     m_dev->setParam("network", kNet, "echo_cancel", "on");
     m_dev->setParam("network", kNet, "noise_gate", "on");
     Mobile mobile(m_com.get());
@@ -549,9 +550,10 @@ void tst_MobileController::writeParamsWireTexts()
 }
 
 // The time-out is not on the wire, and the facade keeps it to itself; it is
-// observed by its effect instead: the fake device answers late, after the
-// 5-second and the 6-second time-outs have run out for certain (they end
-// within one tick after them), yet well within 60 seconds.
+// observed by its effect instead: the fake device answers 8 seconds late
+// (its timer may fire up to 5% early), after the 5-second and the 6-second
+// time-outs have run out for certain (they end within one tick after them),
+// yet well within 60 seconds.
 void tst_MobileController::writeTimeouts_data()
 {
     QTest::addColumn<QStringList>("keys");
@@ -560,12 +562,11 @@ void tst_MobileController::writeTimeouts_data()
     QTest::addColumn<int>("minMs");
     QTest::addColumn<int>("maxMs");
 
-    const int late = 7600;
     QTest::newRow("settings with the operator")
-        << QStringList{"apn", "plmn"} << false << true << late << 30000;
+        << QStringList{"apn", "plmn"} << false << true << 7500 << 30000;
     QTest::newRow("settings without the operator")
-        << QStringList{"apn", "rat"} << false << false << 5000 << late - 500;
-    QTest::newRow("operator alone") << QStringList() << true << false << 6000 << late - 200;
+        << QStringList{"apn", "rat"} << false << false << 5000 << 7500;
+    QTest::newRow("operator alone") << QStringList() << true << false << 6000 << 7500;
 }
 
 void tst_MobileController::writeTimeouts()
@@ -580,7 +581,7 @@ void tst_MobileController::writeTimeouts()
     QVERIFY(openPlain(mobile));
     QVERIFY(mobile.setPlmn("26201", false));
     QVERIFY(mobile.setApn("internet", false));
-    m_dev->on("PARAM", "", plmnAlone || keys.contains("plmn") ? "plmn" : "apn").reply().delay(7600);
+    m_dev->on("PARAM", "", plmnAlone || keys.contains("plmn") ? "plmn" : "apn").reply().delay(8000);
 
     QElapsedTimer clock;
     clock.start();
@@ -594,6 +595,7 @@ void tst_MobileController::writeTimeouts()
 
 void tst_MobileController::resetKeepsOptionsAndName()
 {
+    m_dev->setUnknownText("102-unknown parameter");
     m_dev->setParam("network", kNet, "pin", "ready");
     m_dev->setParam("network", kNet, "registration_state", "Telekom.de");
     m_dev->setParam("network", kNet, "apn", "internet");

@@ -89,11 +89,10 @@ bool tst_WifiController::deliverInfo(Wifi& wifi, const std::string& source,
             received = true;
             handled = wifi.handleInfo(message.params());
         });
-    const bool sent = m_dev->sendInfo("network_info", source, values);
-    if (sent)
-        QTest::qWaitFor([&] { return received; }, 5000);
+    const bool delivered = m_dev->sendInfo("network_info", source, values)
+                           && QTest::qWaitFor([&] { return received; }, 5000);
     disconnect(link);
-    return sent && received;
+    return delivered;
 }
 
 void tst_WifiController::openReadsAndFoldsText()
