@@ -1,8 +1,8 @@
 #include "TComMobileController.h"
 
 #include "CCom.h"
-#include "RpcParams.h"
 #include "Conversions.h"
+#include "RpcParams.h"
 
 namespace {
 
@@ -45,8 +45,7 @@ const std::string TComMobileController::keySignalQuality = "signal_quality";
 const std::string TComMobileController::keySignalQualityDbm = "signal_quality_dbm";
 const std::string TComMobileController::keyTechnology = "technology";
 
-TComMobileController::TComMobileController(zel::CCom* com)
-    : TComNetworkController(com, TypeMobile)
+TComMobileController::TComMobileController(zel::CCom* com) : TComNetworkController(com, TypeMobile)
 {
 }
 
@@ -75,8 +74,9 @@ int TComMobileController::modeFromString(const std::string& text)
 }
 
 namespace {
-const char* const kRatWords[] = {"auto",          "only UMTS", "only GSM",    "UMTS first", "GSM first",
-                                 "only GSM UMTS", "only LTE",  "only LTE 5G", "only 5G"};
+const char* const kRatWords[] = {"auto",       "only UMTS",   "only GSM",
+                                 "UMTS first", "GSM first",   "only GSM UMTS",
+                                 "only LTE",   "only LTE 5G", "only 5G"};
 constexpr int kRatCount = int(sizeof(kRatWords) / sizeof(kRatWords[0]));
 } // namespace
 
@@ -439,10 +439,22 @@ bool TComMobileController::fetchOption(const std::string& key, Parser parser, qu
     return false;
 }
 
-bool TComMobileController::fetchMode() { return fetchKey(keyMode, &TComMobileController::parseMode); }
-bool TComMobileController::fetchRat() { return fetchKey(keyRat, &TComMobileController::parseRat); }
-bool TComMobileController::fetchPlmn() { return fetchKey(keyPlmn, &TComMobileController::parsePlmn); }
-bool TComMobileController::fetchApn() { return fetchKey(keyApn, &TComMobileController::parseApn); }
+bool TComMobileController::fetchMode()
+{
+    return fetchKey(keyMode, &TComMobileController::parseMode);
+}
+bool TComMobileController::fetchRat()
+{
+    return fetchKey(keyRat, &TComMobileController::parseRat);
+}
+bool TComMobileController::fetchPlmn()
+{
+    return fetchKey(keyPlmn, &TComMobileController::parsePlmn);
+}
+bool TComMobileController::fetchApn()
+{
+    return fetchKey(keyApn, &TComMobileController::parseApn);
+}
 
 bool TComMobileController::fetchUsername()
 {
@@ -502,7 +514,8 @@ bool TComMobileController::fetchDataConnectionState()
 // ---------------------------------------------------------------------------
 // Offered choices
 
-bool TComMobileController::fetchChoices(const std::string& key, const std::map<std::string, quint32>& bits)
+bool TComMobileController::fetchChoices(const std::string& key,
+                                        const std::map<std::string, quint32>& bits)
 {
     std::vector<std::string> items;
     if (!getValueList(key, items, true))
@@ -543,4 +556,3 @@ bool TComMobileController::fetchAuthenticationChoices()
     };
     return fetchChoices(keyAuthentication, bits);
 }
-

@@ -23,9 +23,14 @@ class TComMobileController : public TComNetworkController
     Q_DISABLE_COPY(TComMobileController)
 
 public:
-    enum Mode { ModeGsmVoice = 0, ModeData = 1 };
+    enum Mode
+    {
+        ModeGsmVoice = 0,
+        ModeData = 1
+    };
 
-    enum Rat {
+    enum Rat
+    {
         RatAuto = 0,
         RatOnlyUmts = 1,
         RatOnlyGsm = 2,
@@ -37,9 +42,15 @@ public:
         RatOnly5g = 8
     };
 
-    enum Authentication { AuthNone = 0, AuthPap = 1, AuthChap = 2 };
+    enum Authentication
+    {
+        AuthNone = 0,
+        AuthPap = 1,
+        AuthChap = 2
+    };
 
-    enum Technology {
+    enum Technology
+    {
         TechnologyUnknown = -1,
         Technology2g = 0,
         Technology3g = 1,
@@ -47,7 +58,8 @@ public:
         Technology5g = 3
     };
 
-    enum MobileState {
+    enum MobileState
+    {
         MobileUnknown = -1,
         MobileReady = 0,
         MobileError = 1,
@@ -58,7 +70,8 @@ public:
         MobilePinRequired = 6
     };
 
-    enum Option : quint32 {
+    enum Option : quint32
+    {
         OptionEchoCancel = 0x1,
         OptionNoiseGate = 0x2,
         OptionDiversity = 0x8,
@@ -239,7 +252,8 @@ private:
     using Parser = bool (TComMobileController::*)(const std::string&);
 
     template <typename T>
-    bool store(T& field, const T& value, bool send, const std::string& key, const std::string& wire);
+    bool store(T& field, const T& value, bool send, const std::string& key,
+               const std::string& wire);
     bool fetchKey(const std::string& key, Parser parser);
     bool fetchOption(const std::string& key, Parser parser, quint32 bit);
     bool fetchChoices(const std::string& key, const std::map<std::string, quint32>& bits);

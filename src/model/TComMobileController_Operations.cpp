@@ -37,11 +37,11 @@ const std::string& textOf(const RpcParams& params, const std::string& key)
 bool TComMobileController::readAll()
 {
     static const std::vector<std::string> keys = {
-        keyMode,        keyManufacturer,   keyModel,           keyRevision,
-        keyImei,        keyImsi,           keyEchoCancel,      keyNoiseGate,
-        keyDiversity,   keyRat,            keyPlmn,            keyPinPersistent,
-        keyApn,         keyMsisdn,         keyDataConnection,  keyDataConnectionState,
-        keyUsername,    keyPassword,       keyAuthentication,  KeyNetworkQuality,
+        keyMode,       keyManufacturer, keyModel,          keyRevision,
+        keyImei,       keyImsi,         keyEchoCancel,     keyNoiseGate,
+        keyDiversity,  keyRat,          keyPlmn,           keyPinPersistent,
+        keyApn,        keyMsisdn,       keyDataConnection, keyDataConnectionState,
+        keyUsername,   keyPassword,     keyAuthentication, KeyNetworkQuality,
         KeyAjbProfile,
     };
     return readParams(keys);
@@ -216,7 +216,8 @@ bool TComMobileController::open(const std::string& name, int readFlags, bool mak
         if (!fetchModeChoices())
             supportedOptions |= OptionModeGsmVoice | OptionModeData;
         if (!fetchRatChoices())
-            supportedOptions |= OptionRatAuto | OptionRatOnlyUmts | OptionRatOnlyGsm | OptionRatOnlyLte;
+            supportedOptions |=
+                OptionRatAuto | OptionRatOnlyUmts | OptionRatOnlyGsm | OptionRatOnlyLte;
         fetchAuthenticationChoices();
     }
     return true;
@@ -272,8 +273,8 @@ bool TComMobileController::handleInfo(const RpcParams& params)
 
     parseTechnology(textOf(params, keyTechnology));
     parseSignalQuality(textOf(params, keySignalQuality));
-    hdVoice = !codecInfo.empty() && model.compare(0, 5, "HE910") == 0
-              && (codecInfo == "UAWB" || codecInfo == "FAWB");
+    hdVoice = !codecInfo.empty() && model.compare(0, 5, "HE910") == 0 &&
+              (codecInfo == "UAWB" || codecInfo == "FAWB");
 
     int newState = MobileError;
     if (!registration.empty()) {

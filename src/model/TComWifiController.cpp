@@ -1,7 +1,7 @@
 #include "TComWifiController.h"
 
-#include "RpcParams.h"
 #include "Conversions.h"
+#include "RpcParams.h"
 
 #include <QtGlobal>
 
@@ -41,10 +41,7 @@ const std::string TComWifiController::keyDataConnectionState = "data_connection_
 const std::string TComWifiController::keySignalQuality = "signal_quality";
 const std::string TComWifiController::keySignalQualityDbm = "signal_quality_dbm";
 
-TComWifiController::TComWifiController(zel::CCom* com)
-    : TComNetworkController(com, TypeWifi)
-{
-}
+TComWifiController::TComWifiController(zel::CCom* com) : TComNetworkController(com, TypeWifi) {}
 
 TComWifiController::~TComWifiController() = default;
 
@@ -141,7 +138,8 @@ bool TComWifiController::setAuthentication(int value, bool send)
 
 bool TComWifiController::setAuthenticationCustom(int value, bool send)
 {
-    return store(authenticationCustom, value, send, keyAuthenticationCustom, authenticationToString(value));
+    return store(authenticationCustom, value, send, keyAuthenticationCustom,
+                 authenticationToString(value));
 }
 
 bool TComWifiController::setScan(bool value, bool send)
@@ -263,7 +261,10 @@ bool TComWifiController::fetchKey(const std::string& key, Parser parser)
     return true;
 }
 
-bool TComWifiController::fetchSsid() { return fetchKey(keySsid, &TComWifiController::parseSsid); }
+bool TComWifiController::fetchSsid()
+{
+    return fetchKey(keySsid, &TComWifiController::parseSsid);
+}
 
 bool TComWifiController::fetchSsidCustom()
 {
@@ -285,7 +286,10 @@ bool TComWifiController::fetchAuthenticationCustom()
     return fetchKey(keyAuthenticationCustom, &TComWifiController::parseAuthenticationCustom);
 }
 
-bool TComWifiController::fetchScan() { return fetchKey(keyScan, &TComWifiController::parseScan); }
+bool TComWifiController::fetchScan()
+{
+    return fetchKey(keyScan, &TComWifiController::parseScan);
+}
 
 bool TComWifiController::fetchDataConnection()
 {
@@ -322,9 +326,8 @@ bool TComWifiController::fetchSsidList()
 bool TComWifiController::readAll()
 {
     static const std::vector<std::string> keys = {
-        keySsid,           keySsidCustom,          keyAuthentication,   keyAuthenticationCustom,
-        keyPassphrase,     keyScan,                keyDataConnection,   keyDataConnectionState,
-        KeyNetworkQuality, KeyAjbProfile,
+        keySsid, keySsidCustom,     keyAuthentication,      keyAuthenticationCustom, keyPassphrase,
+        keyScan, keyDataConnection, keyDataConnectionState, KeyNetworkQuality,       KeyAjbProfile,
     };
     return readParams(keys);
 }

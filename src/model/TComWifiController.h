@@ -21,7 +21,8 @@ class TComWifiController : public TComNetworkController
     Q_DISABLE_COPY(TComWifiController)
 
 public:
-    enum Authentication {
+    enum Authentication
+    {
         WifiAuthNone = 0,
         WifiAuthAuto = 1,
         WifiAuthWep = 2,
@@ -118,7 +119,8 @@ private:
     using Parser = bool (TComWifiController::*)(const std::string&);
 
     template <typename T>
-    bool store(T& field, const T& value, bool send, const std::string& key, const std::string& wire);
+    bool store(T& field, const T& value, bool send, const std::string& key,
+               const std::string& wire);
     bool fetchKey(const std::string& key, Parser parser);
     bool writtenText(const std::string& key, std::string& text) const;
     static const std::map<std::string, Parser>& parsers();

@@ -130,8 +130,8 @@ bool tst_MobileController::deliverInfo(Mobile& mobile, const std::string& source
             received = true;
             handled = mobile.handleInfo(message.params());
         });
-    const bool delivered = m_dev->sendInfo("network_info", source, values)
-                           && QTest::qWaitFor([&] { return received; }, 5000);
+    const bool delivered = m_dev->sendInfo("network_info", source, values) &&
+                           QTest::qWaitFor([&] { return received; }, 5000);
     disconnect(link);
     return delivered;
 }
@@ -155,18 +155,19 @@ void tst_MobileController::openKeepsReportedOptions()
     connect(&mobile, &TComController::controllerStateChanged, this,
             [&](TComController* sender) { states.push_back(sender->state()); });
 
-    QVERIFY(mobile.open(kNet, TComNetworkController::ReadFlagAll | TComNetworkController::ReadFlagChoices,
-                        false));
+    QVERIFY(mobile.open(
+        kNet, TComNetworkController::ReadFlagAll | TComNetworkController::ReadFlagChoices, false));
     QCOMPARE(states, (std::vector<int>{Mobile::MobileError, Mobile::MobileReady}));
 
     const std::vector<std::string> sent = payloadsOf(*m_dev);
     QCOMPARE(sent.size(), std::size_t(5));
-    QCOMPARE(sent[0], std::string("PARAM;network:mobile.0;target:network;GET:mode;GET:manufacturer;"
-                                  "GET:model;GET:revision;GET:imei;GET:imsi;GET:echo_cancel;"
-                                  "GET:noise_gate;GET:diversity;GET:rat;GET:plmn;GET:pin_persistent;"
-                                  "GET:apn;GET:msisdn;GET:data_connection;GET:data_connection_state;"
-                                  "GET:username;GET:password;GET:authentication;GET:network_quality;"
-                                  "GET:ajb_profile;"));
+    QCOMPARE(sent[0],
+             std::string("PARAM;network:mobile.0;target:network;GET:mode;GET:manufacturer;"
+                         "GET:model;GET:revision;GET:imei;GET:imsi;GET:echo_cancel;"
+                         "GET:noise_gate;GET:diversity;GET:rat;GET:plmn;GET:pin_persistent;"
+                         "GET:apn;GET:msisdn;GET:data_connection;GET:data_connection_state;"
+                         "GET:username;GET:password;GET:authentication;GET:network_quality;"
+                         "GET:ajb_profile;"));
     QCOMPARE(sent[1],
              std::string("PARAM;network:mobile.0;target:network;GET:pin;GET:registration_state;"));
     QCOMPARE(sent[2], std::string("PARAM;network:mobile.0;target:network;LIST:mode;"));
@@ -179,8 +180,9 @@ void tst_MobileController::openKeepsReportedOptions()
     // Echo cancellation and diversity came back; noise gating was refused.
     // The mode list offers "data" only; the rat list failed, so the usual
     // four technologies are offered; "NONE" is no authentication word.
-    const quint32 expected = Mobile::OptionEchoCancel | Mobile::OptionDiversity | Mobile::OptionModeData
-                             | 0x11c0 | Mobile::OptionAuthPap | Mobile::OptionAuthChap;
+    const quint32 expected = Mobile::OptionEchoCancel | Mobile::OptionDiversity |
+                             Mobile::OptionModeData | 0x11c0 | Mobile::OptionAuthPap |
+                             Mobile::OptionAuthChap;
     QCOMPARE(mobile.supportedOptions, expected);
 }
 
@@ -221,23 +223,24 @@ void tst_MobileController::pinStateFromDevice_data()
                                 << int(Mobile::MobileSimLocked);
     QTest::newRow("puk required") << QStringList() << QStringList{"pin=124-puk required"}
                                   << int(Mobile::MobileSimLocked);
-    QTest::newRow("both refused")
-        << QStringList() << QStringList{"pin=122-pin required", "registration_state=122-pin required"}
-        << int(Mobile::MobilePinRequired);
+    QTest::newRow("both refused") << QStringList()
+                                  << QStringList{"pin=122-pin required",
+                                                 "registration_state=122-pin required"}
+                                  << int(Mobile::MobilePinRequired);
     QTest::newRow("other cause") << QStringList() << QStringList{"pin=117-timeout"}
                                  << int(Mobile::MobileError);
     QTest::newRow("registered") << QStringList{"pin=ready", "registration_state=Telekom.de"}
                                 << QStringList() << int(Mobile::MobileReady);
     // A registration given as a cause text is sorted out of the values by
     // the facade; it still decides the state.
-    QTest::newRow("not registered") << QStringList{"pin=ready"}
-                                    << QStringList{"registration_state=123-not registered"}
-                                    << int(Mobile::MobileNotRegistered);
+    QTest::newRow("not registered")
+        << QStringList{"pin=ready"} << QStringList{"registration_state=123-not registered"}
+        << int(Mobile::MobileNotRegistered);
     QTest::newRow("not allowed") << QStringList{"pin=ready"}
                                  << QStringList{"registration_state=015-not allowed"}
                                  << int(Mobile::MobileNotAllowed);
-    QTest::newRow("ready, no registration") << QStringList{"pin=ready"} << QStringList()
-                                            << int(Mobile::MobileError);
+    QTest::newRow("ready, no registration")
+        << QStringList{"pin=ready"} << QStringList() << int(Mobile::MobileError);
     QTest::newRow("unknown pin word") << QStringList{"pin=busy", "registration_state=Telekom.de"}
                                       << QStringList() << int(Mobile::MobileError);
     QTest::newRow("nothing known") << QStringList() << QStringList() << int(Mobile::MobileError);
@@ -297,8 +300,8 @@ void tst_MobileController::enterPin_data()
     QTest::newRow("error with cause")
         << 1 << QString() << QStringList{"return=ERROR", "cause=124-puk required"} << -3
         << int(Mobile::MobileSimLocked);
-    QTest::newRow("error, nothing said") << 1 << QString() << QStringList{"return=ERROR"} << -1
-                                         << opened;
+    QTest::newRow("error, nothing said")
+        << 1 << QString() << QStringList{"return=ERROR"} << -1 << opened;
     QTest::newRow("error, unknown cause")
         << 1 << QString() << QStringList{"return=ERROR", "cause=modem on fire"} << -1 << opened;
     QTest::newRow("error frame") << 2 << QString() << QStringList() << -1 << opened;
@@ -353,44 +356,57 @@ void tst_MobileController::networkInfo_data()
     // Before each row: state 1, names "Old"/"O", technology LTE, signal 9.
     QTest::newRow("other interface")
         << "mobile.1" << QStringList{"registration_state=Telekom.de", "operator_long=Op"} << false
-        << int(Mobile::MobileError) << "Old" << "O" << int(Mobile::TechnologyLte) << 9;
+        << int(Mobile::MobileError) << "Old"
+        << "O" << int(Mobile::TechnologyLte) << 9;
     QTest::newRow("nothing but the type")
-        << mine << QStringList() << true << int(Mobile::MobileError) << "" << ""
-        << int(Mobile::TechnologyUnknown) << 0;
-    QTest::newRow("registered")
-        << mine
-        << QStringList{"registration_state=Telekom.de", "operator_long=Telekom", "operator_short=T",
-                       "technology=EDGE", "signal_quality=17"}
-        << true << int(Mobile::MobileReady) << "Telekom" << "T" << int(Mobile::Technology2g) << 17;
+        << mine << QStringList() << true << int(Mobile::MobileError) << ""
+        << "" << int(Mobile::TechnologyUnknown) << 0;
+    QTest::newRow("registered") << mine
+                                << QStringList{"registration_state=Telekom.de",
+                                               "operator_long=Telekom", "operator_short=T",
+                                               "technology=EDGE", "signal_quality=17"}
+                                << true << int(Mobile::MobileReady) << "Telekom"
+                                << "T" << int(Mobile::Technology2g) << 17;
     QTest::newRow("not registered, operator named")
-        << mine << QStringList{"registration_state=123-not registered", "operator_long=Op",
-                               "operator_short=O2", "technology=UMTS"}
-        << true << int(Mobile::MobileReady) << "Op" << "O2" << int(Mobile::Technology3g) << 0;
+        << mine
+        << QStringList{"registration_state=123-not registered", "operator_long=Op",
+                       "operator_short=O2", "technology=UMTS"}
+        << true << int(Mobile::MobileReady) << "Op"
+        << "O2" << int(Mobile::Technology3g) << 0;
     QTest::newRow("not registered, no operator")
         << mine << QStringList{"registration_state=123-not registered", "operator_short=O2"} << true
-        << int(Mobile::MobileNotRegistered) << "" << "" << int(Mobile::TechnologyUnknown) << 0;
-    QTest::newRow("sim missing")
-        << mine << QStringList{"registration_state=010-sim missing", "operator_long=Op",
-                               "operator_short=O2", "technology=5G", "signal_quality=-83 dBm"}
-        << true << int(Mobile::MobileSimMissing) << "" << "" << int(Mobile::Technology5g) << -83;
+        << int(Mobile::MobileNotRegistered) << ""
+        << "" << int(Mobile::TechnologyUnknown) << 0;
+    QTest::newRow("sim missing") << mine
+                                 << QStringList{"registration_state=010-sim missing",
+                                                "operator_long=Op", "operator_short=O2",
+                                                "technology=5G", "signal_quality=-83 dBm"}
+                                 << true << int(Mobile::MobileSimMissing) << ""
+                                 << "" << int(Mobile::Technology5g) << -83;
     QTest::newRow("sim locked") << mine << QStringList{"registration_state=011-sim locked"} << true
-                                << int(Mobile::MobileSimLocked) << "" << ""
-                                << int(Mobile::TechnologyUnknown) << 0;
-    QTest::newRow("pin required")
-        << mine << QStringList{"registration_state=122-pin required", "technology=LTE"} << true
-        << int(Mobile::MobilePinRequired) << "" << "" << int(Mobile::TechnologyLte) << 0;
+                                << int(Mobile::MobileSimLocked) << ""
+                                << "" << int(Mobile::TechnologyUnknown) << 0;
+    QTest::newRow("pin required") << mine
+                                  << QStringList{"registration_state=122-pin required",
+                                                 "technology=LTE"}
+                                  << true << int(Mobile::MobilePinRequired) << ""
+                                  << "" << int(Mobile::TechnologyLte) << 0;
     QTest::newRow("operator field carries a cause")
         << mine << QStringList{"registration_state=Telekom.de", "operator_long=015-not allowed"}
-        << true << int(Mobile::MobileNotAllowed) << "" << "" << int(Mobile::TechnologyUnknown) << 0;
-    QTest::newRow("other cause")
-        << mine << QStringList{"registration_state=117-timeout", "operator_long=Op"} << true
-        << int(Mobile::MobileError) << "" << "" << int(Mobile::TechnologyUnknown) << 0;
+        << true << int(Mobile::MobileNotAllowed) << ""
+        << "" << int(Mobile::TechnologyUnknown) << 0;
+    QTest::newRow("other cause") << mine
+                                 << QStringList{"registration_state=117-timeout",
+                                                "operator_long=Op"}
+                                 << true << int(Mobile::MobileError) << ""
+                                 << "" << int(Mobile::TechnologyUnknown) << 0;
     QTest::newRow("unreadable signal")
         << mine << QStringList{"registration_state=x", "signal_quality=12,5"} << true
-        << int(Mobile::MobileReady) << "" << "" << int(Mobile::TechnologyUnknown) << 0;
-    QTest::newRow("unit only signal") << mine << QStringList{"signal_quality=dBm"} << true
-                                      << int(Mobile::MobileError) << "" << ""
-                                      << int(Mobile::TechnologyUnknown) << 0;
+        << int(Mobile::MobileReady) << ""
+        << "" << int(Mobile::TechnologyUnknown) << 0;
+    QTest::newRow("unit only signal")
+        << mine << QStringList{"signal_quality=dBm"} << true << int(Mobile::MobileError) << ""
+        << "" << int(Mobile::TechnologyUnknown) << 0;
 }
 
 void tst_MobileController::networkInfo()
@@ -430,13 +446,20 @@ void tst_MobileController::networkInfoHdVoice_data()
     QTest::addColumn<QString>("codecInfo");
     QTest::addColumn<bool>("hdVoice");
 
-    QTest::newRow("HE910 wideband") << "HE910-D" << "UAWB" << true;
-    QTest::newRow("HE910 FAWB") << "HE910" << "FAWB" << true;
-    QTest::newRow("HE910 narrowband") << "HE910" << "UANB" << false;
-    QTest::newRow("HE910 lower case") << "HE910" << "uawb" << false;
-    QTest::newRow("HE910 no codec") << "HE910" << "" << false;
-    QTest::newRow("short model") << "HE91" << "UAWB" << false;
-    QTest::newRow("other model") << "LE910" << "UAWB" << false;
+    QTest::newRow("HE910 wideband") << "HE910-D"
+                                    << "UAWB" << true;
+    QTest::newRow("HE910 FAWB") << "HE910"
+                                << "FAWB" << true;
+    QTest::newRow("HE910 narrowband") << "HE910"
+                                      << "UANB" << false;
+    QTest::newRow("HE910 lower case") << "HE910"
+                                      << "uawb" << false;
+    QTest::newRow("HE910 no codec") << "HE910"
+                                    << "" << false;
+    QTest::newRow("short model") << "HE91"
+                                 << "UAWB" << false;
+    QTest::newRow("other model") << "LE910"
+                                 << "UAWB" << false;
 }
 
 void tst_MobileController::networkInfoHdVoice()
@@ -518,10 +541,12 @@ void tst_MobileController::writeParamsWireTexts()
     Mobile mobile(m_com.get());
     QVERIFY(openPlain(mobile));
 
-    QVERIFY(mobile.writeParams({"mode", "rat", "authentication", "imei", "rat", "network_quality"}));
-    QCOMPARE(payloadOf(m_dev->lastRequest()),
-             std::string("PARAM;authentication:;mode:gsm_voice;network:mobile.0;network_quality:low;"
-                         "rat:auto;target:network;"));
+    QVERIFY(
+        mobile.writeParams({"mode", "rat", "authentication", "imei", "rat", "network_quality"}));
+    QCOMPARE(
+        payloadOf(m_dev->lastRequest()),
+        std::string("PARAM;authentication:;mode:gsm_voice;network:mobile.0;network_quality:low;"
+                    "rat:auto;target:network;"));
 
     QVERIFY(mobile.setApn("internet.t-d1.de", false));
     QVERIFY(mobile.setUsername("t-mobile", false));
@@ -529,8 +554,8 @@ void tst_MobileController::writeParamsWireTexts()
     QVERIFY(mobile.setAuthentication(Mobile::AuthChap, false));
     QVERIFY(mobile.setDataConnection(true, false));
     QVERIFY(mobile.setRat(Mobile::RatOnlyLte5g, false));
-    QVERIFY(mobile.writeParams({"apn", "username", "password", "authentication", "data_connection",
-                                "rat"}));
+    QVERIFY(mobile.writeParams(
+        {"apn", "username", "password", "authentication", "data_connection", "rat"}));
     const FakeDevice::Request sent = m_dev->lastRequest();
     QCOMPARE(sent.value("apn"), std::string("internet.t-d1.de"));
     QCOMPARE(sent.value("password"), std::string("tm;\\x"));
@@ -585,7 +610,8 @@ void tst_MobileController::writeTimeouts()
 
     QElapsedTimer clock;
     clock.start();
-    const bool result = plmnAlone ? mobile.setPlmn("26202", true) : mobile.writeParams(keysOf(keys));
+    const bool result =
+        plmnAlone ? mobile.setPlmn("26202", true) : mobile.writeParams(keysOf(keys));
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(result, applied);
     QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QString::number(elapsed)));
@@ -638,9 +664,9 @@ void tst_MobileController::handleEvent_data()
     QTest::newRow("other interface")
         << QStringList{"event_type=config info", "network=mobile.1", "network_mode=data"} << false
         << int(Mobile::ModeGsmVoice);
-    QTest::newRow("other event")
-        << QStringList{"event_type=codec_change", "network=mobile.0", "network_mode=data"} << false
-        << int(Mobile::ModeGsmVoice);
+    QTest::newRow("other event") << QStringList{"event_type=codec_change", "network=mobile.0",
+                                                "network_mode=data"}
+                                 << false << int(Mobile::ModeGsmVoice);
     QTest::newRow("no event type") << QStringList{"network=mobile.0", "network_mode=data"} << false
                                    << int(Mobile::ModeGsmVoice);
 }
@@ -661,8 +687,9 @@ void tst_MobileController::handleEvent()
 
 void tst_MobileController::wordConversions()
 {
-    const char* const rats[] = {"auto",          "only UMTS", "only GSM",    "UMTS first", "GSM first",
-                                "only GSM UMTS", "only LTE",  "only LTE 5G", "only 5G"};
+    const char* const rats[] = {"auto",       "only UMTS",   "only GSM",
+                                "UMTS first", "GSM first",   "only GSM UMTS",
+                                "only LTE",   "only LTE 5G", "only 5G"};
     for (int i = 0; i < 9; ++i) {
         QCOMPARE(Mobile::ratFromString(rats[i]), i);
         QCOMPARE(Mobile::ratToString(i), std::string(rats[i]));
@@ -675,7 +702,8 @@ void tst_MobileController::wordConversions()
     QCOMPARE(Mobile::authenticationToString(-1), std::string());
     QCOMPARE(Mobile::technologyFromString("GSM COMPACT"), int(Mobile::Technology2g));
     QCOMPARE(Mobile::technologyFromString("HSPA+"), int(Mobile::Technology3g));
-    QCOMPARE(Mobile::dataConnectionStateFromString("Active"), int(TComNetworkController::DataInactive));
+    QCOMPARE(Mobile::dataConnectionStateFromString("Active"),
+             int(TComNetworkController::DataInactive));
     QCOMPARE(Mobile::dataConnectionStateFromString("processing"),
              int(TComNetworkController::DataProcessing));
 }

@@ -89,8 +89,8 @@ bool tst_WifiController::deliverInfo(Wifi& wifi, const std::string& source,
             received = true;
             handled = wifi.handleInfo(message.params());
         });
-    const bool delivered = m_dev->sendInfo("network_info", source, values)
-                           && QTest::qWaitFor([&] { return received; }, 5000);
+    const bool delivered = m_dev->sendInfo("network_info", source, values) &&
+                           QTest::qWaitFor([&] { return received; }, 5000);
     disconnect(link);
     return delivered;
 }
@@ -114,8 +114,8 @@ void tst_WifiController::openReadsAndFoldsText()
             [&](TComController* sender) { states.push_back(sender->state()); });
     QSignalSpy params(&wifi, &TComNetworkController::controllerParamChanged);
 
-    QVERIFY(wifi.open(kNet, TComNetworkController::ReadFlagAll | TComNetworkController::ReadFlagChoices,
-                      false));
+    QVERIFY(wifi.open(
+        kNet, TComNetworkController::ReadFlagAll | TComNetworkController::ReadFlagChoices, false));
     QCOMPARE(states, (std::vector<int>{1, 0}));
     QCOMPARE(params.size(), 0);
     QCOMPARE(m_dev->requests().size(), std::size_t(1));
@@ -283,12 +283,18 @@ void tst_WifiController::handleEvent_data()
     QTest::addColumn<QString>("network");
     QTest::addColumn<bool>("handled");
 
-    QTest::newRow("config info") << "config info" << "wifi.0" << true;
-    QTest::newRow("default network") << "default_network" << "wifi.0" << true;
-    QTest::newRow("other event") << "codec_change" << "wifi.0" << false;
-    QTest::newRow("other interface") << "config info" << "wifi.1" << false;
-    QTest::newRow("no network") << "config info" << "" << false;
-    QTest::newRow("no type") << "" << "wifi.0" << false;
+    QTest::newRow("config info") << "config info"
+                                 << "wifi.0" << true;
+    QTest::newRow("default network") << "default_network"
+                                     << "wifi.0" << true;
+    QTest::newRow("other event") << "codec_change"
+                                 << "wifi.0" << false;
+    QTest::newRow("other interface") << "config info"
+                                     << "wifi.1" << false;
+    QTest::newRow("no network") << "config info"
+                                << "" << false;
+    QTest::newRow("no type") << ""
+                             << "wifi.0" << false;
 }
 
 void tst_WifiController::handleEvent()
