@@ -18,6 +18,27 @@
 // without sending) and a fetch (getParam + parser). A setter given the cached
 // value does nothing and succeeds; a set request counts as applied only when
 // the device applied every key of it, "target" and "network" included.
+//
+// A subclass in short (TComEthernetController is the full example):
+//   bool setFoo(int value, bool send) {
+//       if (value == foo) return true;
+//       if (send && value != -1 && !setParam(KeyFoo, fooToString(value), true)) return false;
+//       foo = value;            // then emit controllerParamChanged, or store silently
+//       return true;
+//   }
+//   bool parseFoo(const std::string& text) { return setFoo(fooFromString(text), false); }
+//   bool readParams(const KeyList& keys) override {
+//       return readParamsWith(keys, [this](const std::string& key, const std::string& value) {
+//           return key == KeyFoo ? parseFoo(value) : true; });
+//   }
+//   bool writeParams(const KeyList& keys) override {
+//       return writeParamsWith(keys, [this](const std::string& key, std::string& wire) {
+//           if (key != KeyFoo) return false;
+//           wire = fooToString(foo);
+//           return true; });
+//   }
+//   reset(): blockSignals(true), every setter with its initial value and send
+//   false, restore the previous blocking state, then TComController::reset().
 class TComNetworkController : public TComController
 {
     Q_OBJECT

@@ -151,6 +151,8 @@ int TComRpcHelper::callMapProgress(const RpcParams& request, ValueMap& values, V
         return -1;
     while (returnOf(reply) == Rpc::ReturnProgress) {
         insertAbsent(values, reply.values);
+        // The facade's own mark is no value of the device's.
+        values.erase(Rpc::KeyReturn);
         if (!replaceByErrors(reply))
             return -1;
     }

@@ -49,10 +49,11 @@ bool loadParams(FakeDevice& dev, const QString& path)
 
 QString describe(const FakeDevice::Request& request)
 {
-    QString text = QStringLiteral("#%1 %2").arg(request.id).arg(QString::fromStdString(request.verb));
+    QString text =
+        QStringLiteral("#%1 %2").arg(request.id).arg(QString::fromStdString(request.verb));
     for (const auto& pair : request.params.values)
         text += QStringLiteral(" %1=%2").arg(QString::fromStdString(pair.first),
-                                              QString::fromStdString(pair.second));
+                                             QString::fromStdString(pair.second));
     for (const std::string& name : request.params.gets)
         text += QStringLiteral(" GET:%1").arg(QString::fromStdString(name));
     for (const std::string& name : request.params.lists)
@@ -66,14 +67,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A fake device to try the application against."));
+    parser.setApplicationDescription(
+        QStringLiteral("A fake device to try the application against."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("port"), QStringLiteral("TCP port (7001)."),
                       QStringLiteral("port"), QStringLiteral("7001")});
     parser.addOption({QStringLiteral("bind"), QStringLiteral("Address to listen on (0.0.0.0)."),
                       QStringLiteral("address"), QStringLiteral("0.0.0.0")});
-    parser.addOption({QStringLiteral("params"), QStringLiteral("Parameter file."),
-                      QStringLiteral("file")});
+    parser.addOption(
+        {QStringLiteral("params"), QStringLiteral("Parameter file."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("levels"),
                       QStringLiteral("Send audio levels to this local UDP port."),
                       QStringLiteral("udpport")});
