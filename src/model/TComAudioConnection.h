@@ -54,6 +54,12 @@ public:
     void clearRemoteList();
     void pickRemoteAddress(const RpcParams& params);
 
+    // Call control requests (TComAudioConnection_Calls.cpp). connectCall
+    // answers 0 or the device error number of the refusal (200 when unknown).
+    int connectCall(const std::string& linkNetwork, const std::string& list);
+    bool acceptCall(int callId, const std::string& linkNetwork);
+    bool disconnectCall();
+
     int direction = -1; // -1 none yet, 0 outgoing, 1 incoming
     int callStatus = CallNone;
     int previousStatus = CallNone;

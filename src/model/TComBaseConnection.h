@@ -58,6 +58,10 @@ public:
     // make "abc" or "" the id 0).
     static int idFromText(const std::string& text);
 
+    // Ends any call or link of the device by its id; this object does not
+    // change (TComBaseConnection_Calls.cpp).
+    bool disconnectById(int connectionId, const std::string& linkNetwork);
+
     zel::CCom* com;
     TComDevice* listener = nullptr;
     int type;

@@ -27,6 +27,10 @@ public:
     // The id of the data link the device runs on a network, -1 when there is
     // none or the device's answer names no usable id. Changes nothing.
     int queryLink(const std::string& linkNetwork);
+    bool connectData(const std::string& linkNetwork);
+    // Takes over the link the device already runs on a network.
+    bool attachData(const std::string& linkNetwork);
+    bool disconnectData();
 
     // The "mode" word of a data-link request: "wifi" on a Wi-Fi network,
     // "data" on any other.

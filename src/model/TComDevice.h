@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class RpcParams;
 class TComAudioConnection;
@@ -204,6 +205,33 @@ public:
     bool setCodecMode(int mode, bool send);
     bool readCodecSettings();
 
+    // ---- Codec settings and capability queries (TComDevice_CodecSettings.cpp,
+    // TComDevice_Capabilities.cpp) and device notifications
+    // (TComDevice_Notifications.cpp) ----
+
+    // Codec index 1 codec 1, 2 codec 2; any other index the coordination line
+    // or mobile voice, always GSM.
+    const CodecDescriptor& codecInfo(int codecIndex) const;
+    bool setCodec(int codecIndex, const std::string& codecText, bool send);
+    bool setCoordMode(int enabled, bool send);
+    bool setDualStream(int on);
+    // What the device offers for a codec mode (1 double codec) and network
+    // type; false with an empty list when the device does not answer.
+    bool queryAlgorithms(int codecMode, std::vector<int>& algs, int networkType);
+    bool queryModes(int codecMode, int alg, std::vector<int>& modes, int networkType);
+    bool querySampleRates(int codecMode, int alg, int mode, std::vector<int>& rates,
+                          int networkType);
+    bool queryBitrates(int codecMode, int alg, int mode, int samplerate, std::vector<int>& bitrates,
+                       int networkType);
+    // Level bars of a codec: 0 one channel, 1 stereo, 2 dual mono.
+    int codecChannelLayout(int codecIndex) const;
+    int codecChannelLayoutOfDevice(int codecIndex) const;
+
+    // The notifications the device window passes on; true when the
+    // notification was one of the device model's own.
+    bool handleEvent(const RpcParams& params);
+    bool handleInfo(const RpcParams& params);
+
     TComRpcHelper rpc;
     bool initialised = false;
     bool docked = false;
@@ -249,6 +277,9 @@ private slots:
     void wifiControllerStateChanged(TComController* sender);
 
 private:
+    // Routes handleEvent and handleInfo (TComDevice_Notifications.cpp).
+    friend class TComDeviceNotifications;
+
     bool readAoIP();
     void registerRunningDataLinks();
     void applyOption(const std::string& item);

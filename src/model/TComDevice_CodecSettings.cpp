@@ -61,7 +61,7 @@ bool TComDevice::setCodec(int codecIndex, const std::string& codecText, bool sen
     if (send) {
         RpcParams request(RpcParams::ParamVerb);
         request.setValue(Rpc::KeyTarget, Rpc::TargetAudio);
-        const std::string& key = codecIndex == 2 ? Rpc::KeyDcodec2
+        const std::string& key = codecIndex == 2  ? Rpc::KeyDcodec2
                                  : codecMode == 1 ? Rpc::KeyDcodec1
                                                   : Rpc::KeyCodec;
         request.setValue(key, codecText);

@@ -135,19 +135,18 @@ void tst_CallControl::placedCallLivesUntilReleased()
 
     const Values where{{"id", "7"}, {"network", "eth.0"}};
     QVERIFY(dev->sendEvent("0100-call proceeding", where));
-    QVERIFY(dev->sendEvent("1000-call active",
-                           with({{"codec_rx", "OPUS/48000/stereo/96000"},
-                                 {"codec_tx", "OPUS/48000/jstereo/64000"},
-                                 {"auto_bitrate", "on"},
-                                 {"remote_addr", "sip:a@b"}},
-                                where)));
+    QVERIFY(dev->sendEvent("1000-call active", with({{"codec_rx", "OPUS/48000/stereo/96000"},
+                                                     {"codec_tx", "OPUS/48000/jstereo/64000"},
+                                                     {"auto_bitrate", "on"},
+                                                     {"remote_addr", "sip:a@b"}},
+                                                    where)));
     QVERIFY(dev->sendEvent("dsp_status", with({{"state", "negotiating"}}, where)));
     QVERIFY(dev->sendEvent("dsp_status", with({{"state", "waiting for sync"}}, where)));
     QVERIFY(dev->sendEvent("dsp_status", with({{"state", "sync"}}, where)));
     QVERIFY(dev->sendEvent("dsp_status", with({{"state", "sync"}}, where)));
-    QVERIFY(dev->sendEvent("rx-quality-report",
-                           with({{"net-quality", "4"}, {"pkts-lost", "3"}, {"jb-mark", "60"}},
-                                where)));
+    QVERIFY(
+        dev->sendEvent("rx-quality-report",
+                       with({{"net-quality", "4"}, {"pkts-lost", "3"}, {"jb-mark", "60"}}, where)));
     QVERIFY(dev->sendEvent("tx-quality-report",
                            with({{"net-quality", "5"}, {"stream_id", "2"}}, where)));
     QVERIFY(dev->sendEvent("dsp_status", with({{"state", "sync lost"}}, where)));
@@ -174,20 +173,19 @@ void tst_CallControl::placedCallLivesUntilReleased()
     QTRY_COMPARE(router.delivered, 10);
     QVERIFY(router.results.back());
 
-    const std::vector<std::string> expected{
-        "added 7 1",                // registered by the caller after "con"
-        "status 7 4",               // proceeding
-        "status 7 6",  "state 7 2", // active: connected
-        "status 7 7",               // negotiating
-        "status 7 8",               // waiting for sync
-        "status 7 9",               // in sync
-        "status 7 9",               // in sync again counts as news
-        "rx 7 4",      "tx2 7 -1",  // receive report, stream 1
-        "rx 7 4",      "tx2 7 5",   // send report, stream 2
-        "status 7 10",              // sync lost
-        "status 7 11", "state 7 3", // hung up
-        "status 7 12", "state 7 4", // released
-        "removed 7 4"};
+    const std::vector<std::string> expected{"added 7 1",  // registered by the caller after "con"
+                                            "status 7 4", // proceeding
+                                            "status 7 6",  "state 7 2", // active: connected
+                                            "status 7 7",               // negotiating
+                                            "status 7 8",               // waiting for sync
+                                            "status 7 9",               // in sync
+                                            "status 7 9", // in sync again counts as news
+                                            "rx 7 4",      "tx2 7 -1",  // receive report, stream 1
+                                            "rx 7 4",      "tx2 7 5",   // send report, stream 2
+                                            "status 7 10",              // sync lost
+                                            "status 7 11", "state 7 3", // hung up
+                                            "status 7 12", "state 7 4", // released
+                                            "removed 7 4"};
     QCOMPARE(recorder.log, expected);
     QVERIFY(device.connections.empty());
 }
@@ -229,9 +227,9 @@ void tst_CallControl::incomingCallFromEventsUntilLost()
     QCOMPARE(causeSeen, std::string("no answer"));
 
     const std::vector<std::string> expected{
-        "added 12 1",  "state 12 1",  "status 12 5", // created ringing, incoming
+        "added 12 1",   "state 12 1", "status 12 5", // created ringing, incoming
         "status 12 5",                               // rung again
-        "status 12 6", "state 12 2",                 // answered
+        "status 12 6",  "state 12 2",                // answered
         "status 12 14", "state 12 4", "removed 12 4"};
     QCOMPARE(recorder.log, expected);
     QVERIFY(device.connections.empty());
@@ -243,20 +241,20 @@ void tst_CallControl::connectCallSendsAddressKeys_data()
     QTest::addColumn<QString>("list");
     QTest::addColumn<QStringList>("sent"); // key=value beyond action and network
 
-    QTest::newRow("three numbers")
-        << 0 << "111,222,333"
-        << QStringList{"comm_link=audio", "remote_addr=111", "remote_addr2=222",
-                       "remote_addr3=333"};
+    QTest::newRow("three numbers") << 0 << "111,222,333"
+                                   << QStringList{"comm_link=audio", "remote_addr=111",
+                                                  "remote_addr2=222", "remote_addr3=333"};
     QTest::newRow("empty list still names the first address")
         << 0 << "" << QStringList{"comm_link=audio", "remote_addr="};
     QTest::newRow("one number on codec 2")
         << 1 << "sip:x@y" << QStringList{"comm_link=audio2", "remote_addr=sip:x@y"};
     QTest::newRow("six numbers, four sent")
         << 2 << "1,2,3,4,5,6"
-        << QStringList{"comm_link=coord_line", "remote_addr=1", "remote_addr2=2",
-                       "remote_addr3=3", "remote_addr4=4"};
+        << QStringList{"comm_link=coord_line", "remote_addr=1", "remote_addr2=2", "remote_addr3=3",
+                       "remote_addr4=4"};
     QTest::newRow("empty items skipped")
-        << 0 << ",111,,222," << QStringList{"comm_link=audio", "remote_addr=111", "remote_addr2=222"};
+        << 0 << ",111,,222,"
+        << QStringList{"comm_link=audio", "remote_addr=111", "remote_addr2=222"};
 }
 
 void tst_CallControl::connectCallSendsAddressKeys()
@@ -290,20 +288,43 @@ void tst_CallControl::connectCallOutcome_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("id");
 
-    QTest::newRow("accepted") << "OK" << "41" << "" << 0 << 41;
-    QTest::newRow("id zero is an id") << "OK" << "0" << "" << 0 << 0;
-    QTest::newRow("refused with cause") << "ERROR" << "" << "119-remote address missing" << 119
-                                        << -1;
-    QTest::newRow("refused without cause") << "ERROR" << "" << "" << 200 << -1;
-    QTest::newRow("refused with unknown cause") << "ERROR" << "" << "line busy" << 200 << -1;
+    QTest::newRow("accepted") << "OK"
+                              << "41"
+                              << "" << 0 << 41;
+    QTest::newRow("id zero is an id") << "OK"
+                                      << "0"
+                                      << "" << 0 << 0;
+    QTest::newRow("refused with cause") << "ERROR"
+                                        << ""
+                                        << "119-remote address missing" << 119 << -1;
+    QTest::newRow("refused without cause") << "ERROR"
+                                           << ""
+                                           << "" << 200 << -1;
+    QTest::newRow("refused with unknown cause") << "ERROR"
+                                                << ""
+                                                << "line busy" << 200 << -1;
     // A reply that names no usable id registers nothing.
-    QTest::newRow("ok without id") << "OK" << "<none>" << "" << 200 << -1;
-    QTest::newRow("ok with empty id") << "OK" << "" << "" << 200 << -1;
-    QTest::newRow("ok with word id") << "OK" << "abc" << "" << 200 << -1;
-    QTest::newRow("ok with negative id") << "OK" << "-3" << "" << 200 << -1;
-    QTest::newRow("ok with signed id") << "OK" << "+7" << "" << 200 << -1;
-    QTest::newRow("ok with fraction id") << "OK" << "7.5" << "" << 200 << -1;
-    QTest::newRow("ok with id beyond int") << "OK" << "99999999999" << "" << 200 << -1;
+    QTest::newRow("ok without id") << "OK"
+                                   << "<none>"
+                                   << "" << 200 << -1;
+    QTest::newRow("ok with empty id") << "OK"
+                                      << ""
+                                      << "" << 200 << -1;
+    QTest::newRow("ok with word id") << "OK"
+                                     << "abc"
+                                     << "" << 200 << -1;
+    QTest::newRow("ok with negative id") << "OK"
+                                         << "-3"
+                                         << "" << 200 << -1;
+    QTest::newRow("ok with signed id") << "OK"
+                                       << "+7"
+                                       << "" << 200 << -1;
+    QTest::newRow("ok with fraction id") << "OK"
+                                         << "7.5"
+                                         << "" << 200 << -1;
+    QTest::newRow("ok with id beyond int") << "OK"
+                                           << "99999999999"
+                                           << "" << 200 << -1;
 }
 
 void tst_CallControl::connectCallOutcome()
@@ -321,6 +342,9 @@ void tst_CallControl::connectCallOutcome()
         reply["cause"] = cause.toStdString();
     dev->on("DO", "con").reply(reply, ret.toStdString());
 
+    // An accepted request whose id cannot be used is refused and logged.
+    if (ret == "OK" && result != 0)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no valid id"));
     TComDevice device(com.get());
     auto call = std::make_unique<TComAudioConnection>(com.get(), 0);
     QCOMPARE(call->connectCall("eth.0", "123"), result);
@@ -379,11 +403,16 @@ void tst_CallControl::acceptCall_data()
     QTest::addColumn<QString>("replyId");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("codec 1") << 0 << "OK" << "12" << true;
-    QTest::newRow("coordination line") << 2 << "OK" << "12" << true;
-    QTest::newRow("no incoming call") << 0 << "ERROR" << "" << false;
-    QTest::newRow("ok without id") << 0 << "OK" << "<none>" << false;
-    QTest::newRow("ok with word id") << 0 << "OK" << "twelve" << false;
+    QTest::newRow("codec 1") << 0 << "OK"
+                             << "12" << true;
+    QTest::newRow("coordination line") << 2 << "OK"
+                                       << "12" << true;
+    QTest::newRow("no incoming call") << 0 << "ERROR"
+                                      << "" << false;
+    QTest::newRow("ok without id") << 0 << "OK"
+                                   << "<none>" << false;
+    QTest::newRow("ok with word id") << 0 << "OK"
+                                     << "twelve" << false;
 }
 
 void tst_CallControl::acceptCall()
@@ -398,6 +427,8 @@ void tst_CallControl::acceptCall()
         reply["id"] = replyId.toStdString();
     dev->on("DO", "conacc").reply(reply, ret.toStdString());
 
+    if (ret == "OK" && !accepted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no valid id"));
     TComAudioConnection call(com.get(), kind);
     QCOMPARE(call.acceptCall(12, "isdn.0"), accepted);
     QCOMPARE(dev->lastRequest().params.values,
@@ -463,8 +494,10 @@ void tst_CallControl::dataLinkRequests_data()
     QTest::addColumn<QString>("network");
     QTest::addColumn<QString>("mode");
 
-    QTest::newRow("wifi") << "wifi.0" << "wifi";
-    QTest::newRow("mobile") << "mobile.1" << "data";
+    QTest::newRow("wifi") << "wifi.0"
+                          << "wifi";
+    QTest::newRow("mobile") << "mobile.1"
+                            << "data";
 }
 
 void tst_CallControl::dataLinkRequests()
@@ -528,6 +561,9 @@ void tst_CallControl::dataLinkLife()
 
     // Replies that name no usable link take nothing over.
     TComDataConnection idle(com.get());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\"con\".*no valid id \\(\"x1\"\\)"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\"con\".*no valid id \\(\"\"\\)"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no valid id \\(\"-2\"\\)"));
     dev->on("DO", "con").reply({{"id", "x1"}});
     QVERIFY(!idle.connectData("wifi.0"));
     dev->on("DO", "con").reply({});
@@ -548,8 +584,8 @@ void tst_CallControl::callEventWithoutValidIdMakesNothing_data()
     QTest::addColumn<QString>("id"); // "<none>" leaves the key out
     QTest::addColumn<bool>("result");
 
-    for (const char* type : {"0600-call received", "1000-call active", "dsp_status",
-                             "data connected"}) {
+    for (const char* type :
+         {"0600-call received", "1000-call active", "dsp_status", "data connected"}) {
         const QByteArray name(type);
         QTest::newRow(name + ", missing id") << type << "<none>" << true;
         QTest::newRow(name + ", empty id") << type << "" << true;
@@ -558,9 +594,12 @@ void tst_CallControl::callEventWithoutValidIdMakesNothing_data()
         QTest::newRow(name + ", negative id") << type << "-1" << true;
     }
     // Events that only reach registered connections: none is named.
-    QTest::newRow("released, empty id") << "1900-call released" << "" << false;
-    QTest::newRow("released, trailing text") << "1900-call released" << "7 " << false;
-    QTest::newRow("report, signed id") << "rx-quality-report" << "+7" << false;
+    QTest::newRow("released, empty id") << "1900-call released"
+                                        << "" << false;
+    QTest::newRow("released, trailing text") << "1900-call released"
+                                             << "7 " << false;
+    QTest::newRow("report, signed id") << "rx-quality-report"
+                                       << "+7" << false;
 }
 
 void tst_CallControl::callEventWithoutValidIdMakesNothing()
@@ -583,6 +622,8 @@ void tst_CallControl::callEventWithoutValidIdMakesNothing()
     Values values{{"network", "eth.0"}, {"net-quality", "3"}};
     if (id != "<none>")
         values["id"] = id.toStdString();
+    if (result)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no valid connection id"));
     QVERIFY(dev->sendEvent(eventType.toStdString(), values));
     QTRY_COMPARE(router.delivered, 1);
     QCOMPARE(bool(router.results.front()), result);

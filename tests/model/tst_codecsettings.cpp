@@ -115,8 +115,8 @@ void tst_CodecSettings::capabilityQuery_data()
         << int(Algorithms) << 0 << 0x000 << "PCMA"
         << QStringList{"codec_mode=single_codec", "target=audio"} << "alg" << QList<int>{CodecPCMA};
     QTest::newRow("algorithms, invalid network")
-        << int(Algorithms) << 0 << 0xFFFF << "" << QStringList{"codec_mode=single_codec", "target=audio"}
-        << "alg" << QList<int>{};
+        << int(Algorithms) << 0 << 0xFFFF << ""
+        << QStringList{"codec_mode=single_codec", "target=audio"} << "alg" << QList<int>{};
     QTest::newRow("modes of OPUS, isdn")
         << int(Modes) << 0 << 0x200 << "mono,stereo,Stereo,surround"
         << QStringList{"alg=OPUS", "codec_mode=single_codec", "network=isdn", "target=audio"}
@@ -128,8 +128,8 @@ void tst_CodecSettings::capabilityQuery_data()
         << "samplerate" << QList<int>{48000, 32000, 0};
     QTest::newRow("bit rates of OPUS jstereo 48 kHz, wifi")
         << int(Bitrates) << 0 << 0x400 << "64000,96000,128000"
-        << QStringList{"alg=OPUS", "codec_mode=single_codec", "mode=jstereo", "network=ip",
-                       "samplerate=48000", "target=audio"}
+        << QStringList{"alg=OPUS",   "codec_mode=single_codec", "mode=jstereo",
+                       "network=ip", "samplerate=48000",        "target=audio"}
         << "bitrate" << QList<int>{64000, 96000, 128000};
 }
 
@@ -210,26 +210,32 @@ void tst_CodecSettings::setCodec_data()
     QTest::addColumn<QString>("codec2");
 
     const QString opus = "OPUS/48000/stereo/96000";
-    QTest::newRow("codec 1, single codec") << 0 << 1 << opus << true << false << true << "codec"
-                                           << QList<int>{3} << opus << "G722";
-    QTest::newRow("codec 1, double codec") << 1 << 1 << opus << true << false << true
-                                           << "dcodec_1" << QList<int>{3} << opus << "G722";
-    QTest::newRow("codec 2, single codec") << 0 << 2 << opus << true << false << true
-                                           << "dcodec_2" << QList<int>{4} << "G711" << opus;
-    QTest::newRow("stored only") << 1 << 2 << opus << false << false << true << ""
-                                 << QList<int>{4} << "G711" << opus;
+    QTest::newRow("codec 1, single codec")
+        << 0 << 1 << opus << true << false << true << "codec" << QList<int>{3} << opus << "G722";
+    QTest::newRow("codec 1, double codec")
+        << 1 << 1 << opus << true << false << true << "dcodec_1" << QList<int>{3} << opus << "G722";
+    QTest::newRow("codec 2, single codec")
+        << 0 << 2 << opus << true << false << true << "dcodec_2" << QList<int>{4} << "G711" << opus;
+    QTest::newRow("stored only") << 1 << 2 << opus << false << false << true << "" << QList<int>{4}
+                                 << "G711" << opus;
     QTest::newRow("refused") << 0 << 1 << opus << true << true << false << "codec" << QList<int>{}
-                             << "G711" << "G722";
-    QTest::newRow("coordination line is fixed") << 0 << 3 << "G722" << true << false << false
-                                                << "" << QList<int>{} << "G711" << "G722";
-    QTest::newRow("no known algorithm") << 0 << 1 << "FLAC/48000" << true << false << true << ""
-                                        << QList<int>{} << "G711" << "G722";
-    QTest::newRow("same as stored") << 0 << 2 << "G722" << true << false << true << ""
-                                    << QList<int>{} << "G711" << "G722";
-    QTest::newRow("other index compares with GSM") << 0 << 0 << "GSM" << true << false << true
-                                                   << "" << QList<int>{} << "G711" << "G722";
-    QTest::newRow("other index sets codec 1") << 0 << 4 << "G722" << true << false << true
-                                              << "codec" << QList<int>{3} << "G722" << "G722";
+                             << "G711"
+                             << "G722";
+    QTest::newRow("coordination line is fixed")
+        << 0 << 3 << "G722" << true << false << false << "" << QList<int>{} << "G711"
+        << "G722";
+    QTest::newRow("no known algorithm")
+        << 0 << 1 << "FLAC/48000" << true << false << true << "" << QList<int>{} << "G711"
+        << "G722";
+    QTest::newRow("same as stored")
+        << 0 << 2 << "G722" << true << false << true << "" << QList<int>{} << "G711"
+        << "G722";
+    QTest::newRow("other index compares with GSM")
+        << 0 << 0 << "GSM" << true << false << true << "" << QList<int>{} << "G711"
+        << "G722";
+    QTest::newRow("other index sets codec 1")
+        << 0 << 4 << "G722" << true << false << true << "codec" << QList<int>{3} << "G722"
+        << "G722";
 }
 
 void tst_CodecSettings::setCodec()
@@ -261,9 +267,9 @@ void tst_CodecSettings::setCodec()
     } else {
         QCOMPARE(dev->requests().size(), std::size_t(1));
         // The text goes out as given, not re-encoded.
-        QCOMPARE(dev->lastRequest().params.values,
-                 (RpcParams::ValueMap{{key.toStdString(), text.toStdString()},
-                                      {"target", "audio"}}));
+        QCOMPARE(
+            dev->lastRequest().params.values,
+            (RpcParams::ValueMap{{key.toStdString(), text.toStdString()}, {"target", "audio"}}));
     }
     QCOMPARE(announced, states);
     QCOMPARE(QString::fromStdString(codecToString(device.codec1)), codec1);
@@ -325,10 +331,8 @@ void tst_CodecSettings::channelLayout_data()
     QTest::newRow("not initialised") << false << 1 << "OPUS/48000/stereo/96000" << 0 << 0;
     QTest::newRow("codec 1 from the device") << true << 1 << "" << 0 << 0;
     QTest::newRow("codec 2 from the device") << true << 2 << "" << 2 << 2;
-    QTest::newRow("call in joint stereo wins") << true << 1 << "OPUS/48000/jstereo/96000" << 1
-                                               << 0;
-    QTest::newRow("call in stereo on codec 2") << true << 2 << "MPA2/48000/stereo/128000" << 1
-                                               << 2;
+    QTest::newRow("call in joint stereo wins") << true << 1 << "OPUS/48000/jstereo/96000" << 1 << 0;
+    QTest::newRow("call in stereo on codec 2") << true << 2 << "MPA2/48000/stereo/128000" << 1 << 2;
     QTest::newRow("call in mono on codec 2") << true << 2 << "G722/16000/mono/64000" << 0 << 2;
     QTest::newRow("call without codec yet") << true << 2 << "-" << 2 << 2;
     QTest::newRow("call with unknown mode") << true << 1 << "OPUS/48000/quad/96000" << 0 << 0;

@@ -105,6 +105,7 @@ private slots:
     void notificationLeavesState();
     void codecEventsFollowOneAnother();
     void configInfoReachesOnlyTheOpenInterface();
+    void networkInfoMovesSignalBars();
 
 private:
     bool deliver(TComDevice& device, const QStringList& payloads, std::vector<bool>* results);
@@ -152,17 +153,16 @@ bool tst_DeviceNotifications::deliver(TComDevice& device, const QStringList& pay
         if (!dev->sendNotification(fromText(payload)))
             return false;
     }
-    QTest::qWaitFor([&] { return delivered == payloads.size(); }, 5000);
-    return delivered == payloads.size();
+    return QTest::qWaitFor([&] { return delivered == payloads.size(); }, 5000);
 }
 
 void tst_DeviceNotifications::notificationLeavesState_data()
 {
-    QTest::addColumn<QStringList>("before");     // brings the model into the row's state
-    QTest::addColumn<QString>("notification");   // the one under test
-    QTest::addColumn<bool>("result");            // what handleEvent / handleInfo answer
-    QTest::addColumn<QList<int>>("states");      // deviceStateChanged, in order
-    QTest::addColumn<QStringList>("changed");    // every field that changed
+    QTest::addColumn<QStringList>("before");   // brings the model into the row's state
+    QTest::addColumn<QString>("notification"); // the one under test
+    QTest::addColumn<bool>("result");          // what handleEvent / handleInfo answer
+    QTest::addColumn<QList<int>>("states");    // deviceStateChanged, in order
+    QTest::addColumn<QStringList>("changed");  // every field that changed
 
     const QString codecNormal =
         "EVENT;event_type:default_codec;codec_mode:cmode_normal;type:ip;dstream_mode:enabled;"
@@ -189,9 +189,9 @@ void tst_DeviceNotifications::notificationLeavesState_data()
         << QList<int>{2} << QStringList{"secondaryNetwork=aoip"};
 
     // Codecs.
-    QTest::newRow("single codec on ip") << QStringList() << codecNormal << true
-                                        << QList<int>{7, 6, 3}
-                                        << QStringList{"codec1=G722", "coordMode=1", "dualStream=1"};
+    QTest::newRow("single codec on ip")
+        << QStringList() << codecNormal << true << QList<int>{7, 6, 3}
+        << QStringList{"codec1=G722", "coordMode=1", "dualStream=1"};
     QTest::newRow("double codec ends dual stream and coordination")
         << QStringList{codecNormal}
         << "EVENT;event_type:default_codec;codec_mode:cmode_double;"
@@ -240,17 +240,16 @@ void tst_DeviceNotifications::notificationLeavesState_data()
         << "EVENT;event_type:aoip_config;" << true << QList<int>{} << QStringList{"jitterab=0"};
 
     // Relays.
-    QTest::newRow("relays first time")
-        << QStringList() << "EVENT;event_type:relay_in;" << true << QList<int>{15}
-        << QStringList{"relaysKnown=1"};
-    QTest::newRow("relays unchanged") << QStringList{relayA} << relayA << true << QList<int>{}
-                                      << QStringList();
+    QTest::newRow("relays first time") << QStringList() << "EVENT;event_type:relay_in;" << true
+                                       << QList<int>{15} << QStringList{"relaysKnown=1"};
+    QTest::newRow("relays unchanged")
+        << QStringList{relayA} << relayA << true << QList<int>{} << QStringList();
     QTest::newRow("relay configuration moves on")
-        << QStringList{relayA} << "EVENT;event_type:relay_in;relay1:on;config1:b;relay2:on;"
-        << true << QList<int>{15} << QStringList{"relay1=1|b|a", "relay2=1||"};
+        << QStringList{relayA} << "EVENT;event_type:relay_in;relay1:on;config1:b;relay2:on;" << true
+        << QList<int>{15} << QStringList{"relay1=1|b|a", "relay2=1||"};
     QTest::newRow("relays of a codec 2 call ignored")
-        << QStringList{call4} << "EVENT;event_type:relay_in;id:4;relay1:on;" << true
-        << QList<int>{} << QStringList();
+        << QStringList{call4} << "EVENT;event_type:relay_in;id:4;relay1:on;" << true << QList<int>{}
+        << QStringList();
     QTest::newRow("relays of a codec 1 call taken")
         << QStringList{call5} << "EVENT;event_type:relay_in;id:5;relay1:on;" << true
         << QList<int>{15} << QStringList{"relay1=1||", "relaysKnown=1"};
@@ -262,8 +261,8 @@ void tst_DeviceNotifications::notificationLeavesState_data()
            "remote_addr:1234;"
         << true << QList<int>{} << QStringList{"connections=7:1:2:6:0:1234"};
     QTest::newRow("ringing call unknown before")
-        << QStringList() << "EVENT;event_type:call ring;id:9;network:isdn.0;remote_addr:55;"
-        << true << QList<int>{} << QStringList{"connections=9:0:1:5:1:55"};
+        << QStringList() << "EVENT;event_type:call ring;id:9;network:isdn.0;remote_addr:55;" << true
+        << QList<int>{} << QStringList{"connections=9:0:1:5:1:55"};
     QTest::newRow("dsp status of unknown coordination line")
         << QStringList()
         << "EVENT;event_type:dsp_status;id:3;network:mobile.0;comm_link:coord_line;"
@@ -279,11 +278,13 @@ void tst_DeviceNotifications::notificationLeavesState_data()
         << QStringList() << "EVENT;event_type:0600-call received;id:6;" << true << QList<int>{}
         << QStringList();
     QTest::newRow("call info of a known call")
-        << QStringList{call5} << "EVENT;event_type:9900-call info;id:5;network:eth.0;remote_addr:42;"
-        << true << QList<int>{} << QStringList{"connections=5:0:1:4:0:42"};
+        << QStringList{call5}
+        << "EVENT;event_type:9900-call info;id:5;network:eth.0;remote_addr:42;" << true
+        << QList<int>{} << QStringList{"connections=5:0:1:4:0:42"};
     QTest::newRow("call info on another network")
-        << QStringList{call5} << "EVENT;event_type:9900-call info;id:5;network:eth.1;remote_addr:42;"
-        << false << QList<int>{} << QStringList();
+        << QStringList{call5}
+        << "EVENT;event_type:9900-call info;id:5;network:eth.1;remote_addr:42;" << false
+        << QList<int>{} << QStringList();
     QTest::newRow("release removes the call")
         << QStringList{call4, call5}
         << "EVENT;event_type:1900-call released;id:4;network:eth.0;cause:busy;" << true
@@ -304,8 +305,8 @@ void tst_DeviceNotifications::notificationLeavesState_data()
         << QStringList() << "INFO;info_type:battery_level;level:0;status:charging;remaining:75;"
         << true << QList<int>{16} << QStringList{"batteryRemaining=75", "batteryStatus=2"};
     QTest::newRow("battery level and status once")
-        << QStringList() << "INFO;info_type:battery_level;level:30;status:discharging;"
-        << true << QList<int>{16} << QStringList{"batteryLevel=30", "batteryStatus=1"};
+        << QStringList() << "INFO;info_type:battery_level;level:30;status:discharging;" << true
+        << QList<int>{16} << QStringList{"batteryLevel=30", "batteryStatus=1"};
     QTest::newRow("battery level below zero")
         << QStringList{"INFO;info_type:battery_level;level:30;"}
         << "INFO;info_type:battery_level;level:-4;" << true << QList<int>{16}
@@ -347,8 +348,8 @@ void tst_DeviceNotifications::notificationLeavesState_data()
         << true << QList<int>{} << QStringList();
     QTest::newRow("info nobody knows") << QStringList() << "INFO;info_type:upload_state;" << false
                                        << QList<int>{} << QStringList();
-    QTest::newRow("info without type") << QStringList() << "INFO;level:3;" << false
-                                       << QList<int>{} << QStringList();
+    QTest::newRow("info without type")
+        << QStringList() << "INFO;level:3;" << false << QList<int>{} << QStringList();
 }
 
 void tst_DeviceNotifications::notificationLeavesState()
@@ -401,7 +402,8 @@ void tst_DeviceNotifications::codecEventsFollowOneAnother()
          "EVENT;event_type:default_codec;codec_mode:cmode_double;dcodec_2:G722;"},
         nullptr));
     QCOMPARE(announced, (QList<int>{3, 3, 5, 4, 4}));
-    QCOMPARE(codecs, (QStringList{"G722", "OPUS/48000/stereo/96000", "L24/48000/stereo/2304000", "G722"}));
+    QCOMPARE(codecs,
+             (QStringList{"G722", "OPUS/48000/stereo/96000", "L24/48000/stereo/2304000", "G722"}));
     QCOMPARE(device.codecMode, 1);
     // Events never talk back to the device.
     QVERIFY(dev->requests().empty());
@@ -425,6 +427,47 @@ void tst_DeviceNotifications::configInfoReachesOnlyTheOpenInterface()
     QCOMPARE(results, (std::vector<bool>{true, true, true}));
     QCOMPARE(announced, QList<int>{TComDevice::EthernetChanged});
     QCOMPARE(device.ethernet.localAddr, std::string("10.0.0.9"));
+}
+
+void tst_DeviceNotifications::networkInfoMovesSignalBars()
+{
+    dev->setParam("network", "mobile.0", "signal_quality", "3");
+    TComDevice device(com.get());
+    QVERIFY(device.setDefaultNetwork("mobile.0", false));
+    QCOMPARE(device.mobileBars, 1);
+    QList<int> announced;
+    connect(&device, &TComDevice::deviceStateChanged, this,
+            [&](TComDevice::DeviceState state) { announced << int(state); });
+
+    const QString info = "INFO;info_type:network_info;info_source:mobile.0;signal_quality:20;"
+                         "registration_state:Operator;operator_long:Operator;";
+    std::vector<bool> results;
+    QVERIFY(deliver(device, {info}, &results));
+    QCOMPARE(device.mobileBars, 4);
+    // The controller's own state change comes first, then the signal news.
+    QCOMPARE(device.mobile.state(), 0);
+    QCOMPARE(announced, (QList<int>{TComDevice::MobileChanged, TComDevice::MobileSignalChanged}));
+
+    // Unchanged bars are news all the same; the Wi-Fi interface is not asked.
+    announced.clear();
+    QVERIFY(deliver(device, {info, "INFO;info_type:network_info;info_source:wifi.0;"}, &results));
+    QCOMPARE(results, (std::vector<bool>{true, true, true}));
+    QCOMPARE(announced, QList<int>{TComDevice::MobileSignalChanged});
+    QCOMPARE(device.mobileBars, 4);
+    QCOMPARE(device.wifiBars, 0);
+
+    dev->setParam("network", "wifi.0", "signal_quality", "12");
+    TComDevice wifiDevice(com.get());
+    QVERIFY(wifiDevice.setDefaultNetwork("wifi.0", false));
+    connect(&wifiDevice, &TComDevice::deviceStateChanged, this,
+            [&](TComDevice::DeviceState state) { announced << int(state); });
+    announced.clear();
+    QVERIFY(deliver(wifiDevice,
+                    {"INFO;info_type:network_info;info_source:wifi.0;signal_quality_dbm:-40;"},
+                    nullptr));
+    QCOMPARE(announced, QList<int>{TComDevice::WifiSignalChanged});
+    QVERIFY(wifiDevice.wifi.signalQuality != 0);
+    QCOMPARE(wifiDevice.wifiBars, TComDevice::wifiBarsOfQuality(wifiDevice.wifi.signalQuality));
 }
 
 QTEST_GUILESS_MAIN(tst_DeviceNotifications)
