@@ -282,8 +282,16 @@ bool TComDeviceNotifications::connection(const RpcParams& params, Creates create
             delete target;
             return true;
         }
-        if (target->isAudio())
+        // A receiver of the registry's signals may have emptied it (a reset);
+        // the connection is gone then and the event with it.
+        const auto held = [&] { return d.findConnectionById(id) == target; };
+        if (!held())
+            return true;
+        if (target->isAudio()) {
             d.emitAudioConnectionStateChanged(static_cast<TComAudioConnection*>(target));
+            if (!held())
+                return true;
+        }
     }
     const bool result = target->handleEvent(params);
     // A receiver of the connection's signals may have dropped it already.

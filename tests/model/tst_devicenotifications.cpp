@@ -106,6 +106,8 @@ private slots:
     void codecEventsFollowOneAnother();
     void configInfoReachesOnlyTheOpenInterface();
     void networkInfoMovesSignalBars();
+    void receiverMayResetTheModel_data();
+    void receiverMayResetTheModel();
 
 private:
     bool deliver(TComDevice& device, const QStringList& payloads, std::vector<bool>* results);
@@ -468,6 +470,45 @@ void tst_DeviceNotifications::networkInfoMovesSignalBars()
     QCOMPARE(announced, QList<int>{TComDevice::WifiSignalChanged});
     QVERIFY(wifiDevice.wifi.signalQuality != 0);
     QCOMPARE(wifiDevice.wifiBars, TComDevice::wifiBarsOfQuality(wifiDevice.wifi.signalQuality));
+}
+
+void tst_DeviceNotifications::receiverMayResetTheModel_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<bool>("onAdded"); // else on the new call's first state signal
+
+    const QString call = "EVENT;event_type:call ring;id:7;network:eth.0;remote_addr:5;";
+    const QString link = "EVENT;event_type:data connected;id:8;network:mobile.0;";
+    QTest::newRow("call, reset on added") << call << true;
+    QTest::newRow("call, reset on its state") << call << false;
+    QTest::newRow("data link, reset on added") << link << true;
+}
+
+// A page may reset the model from a signal of the registry (as the device
+// window does on a device restart); the event then ends with the connection.
+void tst_DeviceNotifications::receiverMayResetTheModel()
+{
+    QFETCH(QString, event);
+    QFETCH(bool, onAdded);
+
+    TComDevice device(com.get());
+    int removed = 0;
+    connect(&device, &TComDevice::connectionRemoved, this, [&] { ++removed; });
+    auto reset = [&device] { device.reset(true); };
+    if (onAdded)
+        connect(&device, &TComDevice::connectionAdded, this, reset);
+    else
+        connect(&device, &TComDevice::audioConnectionStateChanged, this, reset);
+    int statusSignals = 0;
+    connect(&device, &TComDevice::audioCallStatusChanged, this, [&] { ++statusSignals; });
+    connect(&device, &TComDevice::dataConnectionStateChanged, this, [&] { ++statusSignals; });
+
+    std::vector<bool> results;
+    QVERIFY(deliver(device, {event}, &results));
+    QCOMPARE(results, std::vector<bool>{true});
+    QCOMPARE(removed, 1);
+    QCOMPARE(statusSignals, 0);
+    QVERIFY(device.connections.empty());
 }
 
 QTEST_GUILESS_MAIN(tst_DeviceNotifications)
