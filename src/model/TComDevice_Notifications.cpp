@@ -107,7 +107,6 @@ private:
 
 bool TComDeviceNotifications::event(const RpcParams& params)
 {
-    // Built on first use: the protocol words are other translation units' statics.
     static const Route routes[] = {
         {Rpc::NotifyDefaultNetwork, &TComDeviceNotifications::defaultNetwork},
         {Rpc::NotifySecondaryNetwork, &TComDeviceNotifications::secondaryNetwork},
