@@ -6,8 +6,9 @@ dir=$1; secs=${2:-15}
 src=$(cd "$(dirname "$0")/.." && pwd)/fuzz/corpus
 shopt -s nullglob
 targets=("$dir"/fuzz_*)
+ran=0
 for t in "${targets[@]}"; do
-  [ -x "$t" ] || continue
+  [ -f "$t" ] && [ -x "$t" ] || continue  # skip the build's *_autogen folders
   name=$(basename "$t"); name=${name#fuzz_}
   work=$(mktemp -d)
   [ -d "$src/$name" ] && cp -r "$src/$name/." "$work/"
@@ -16,5 +17,6 @@ for t in "${targets[@]}"; do
   rc=${PIPESTATUS[0]}
   rm -rf "$work"
   [ "$rc" -eq 0 ] || { echo "fuzz: $name failed ($rc)"; exit 1; }
+  ran=$((ran + 1))
 done
-echo "fuzz: ${#targets[@]} targets ran clean"
+echo "fuzz: $ran targets ran clean"

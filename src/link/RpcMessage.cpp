@@ -1,0 +1,71 @@
+#include "RpcMessage.h"
+
+#include "RpcFrame.h"
+
+#include <string>
+
+RpcMessage::RpcMessage(Type type, qint32 id, qint32 code, const RpcParams& params)
+    : m_id(id), m_code(code), m_type(type), m_params(params)
+{
+}
+
+RpcMessage::RpcMessage(const QByteArray& frame)
+    : RpcMessage(fromFrame(frame.constData(), std::size_t(frame.size())))
+{
+}
+
+RpcMessage RpcMessage::request(qint32 id, const RpcParams& params)
+{
+    return RpcMessage(RequestMessage, id, 0, params);
+}
+
+RpcMessage RpcMessage::notification(qint32 id, const RpcParams& params)
+{
+    return RpcMessage(NotificationMessage, id, 0, params);
+}
+
+RpcMessage RpcMessage::reply(qint32 id, const RpcParams& params)
+{
+    return RpcMessage(ReplyMessage, id, 0, params);
+}
+
+RpcMessage RpcMessage::errorReply(qint32 id, qint32 code)
+{
+    return RpcMessage(ErrorMessage, id, code, RpcParams());
+}
+
+RpcMessage RpcMessage::fromFrame(const char* data, std::size_t size)
+{
+    RpcMessage message;
+    if (!data || size < RpcFrame::HeaderSize || !RpcFrame::hasMagic(data))
+        return message;
+    const RpcFrame::Header header = RpcFrame::readHeader(data);
+    // A datagram cut short is refused rather than decoded from what arrived:
+    // a truncated payload could read as a different, shorter message.
+    if (header.length < RpcFrame::HeaderSize || header.length > RpcFrame::MaxLength ||
+        header.length > size)
+        return message;
+    if (header.type < RequestMessage || header.type > NotificationMessage)
+        return message;
+
+    message.m_id = header.id;
+    message.m_code = header.code;
+    message.m_type = Type(header.type);
+    if (header.length > RpcFrame::HeaderSize) {
+        RpcParams params;
+        if (params.fromPayload(data + RpcFrame::HeaderSize,
+                               header.length - RpcFrame::HeaderSize) == 0)
+            message.m_params = std::move(params);
+    }
+    return message;
+}
+
+QByteArray RpcMessage::serialize() const
+{
+    if (m_type == InvalidMessage)
+        return QByteArray();
+    std::string payload;
+    if (m_params.verb != RpcParams::NoVerb && m_params.toPayload(payload) != 0)
+        return QByteArray();
+    return RpcFrame::compose(m_id, quint32(m_type), m_code, payload);
+}
