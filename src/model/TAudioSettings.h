@@ -66,6 +66,7 @@ public:
         ParamDrcAttack,
         ParamCount
     };
+    Q_ENUM(CtlrParam)
 
     using ValueMap = std::map<std::string, std::string>;
 
