@@ -1,0 +1,261 @@
+#include "CCom.h"
+
+#include "RpcAsyncCallWatcher.h"
+#include "RpcVocabulary.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QUdpSocket>
+
+namespace zel {
+
+namespace {
+
+using Rpc::ReturnError;
+using Rpc::ReturnOk;
+using Rpc::ReturnProgress;
+const std::string& ReturnKey = Rpc::KeyReturn;
+const std::string& ParameterNotSet = Rpc::ErrParameterNotSet;
+const std::string AudioLevels = "audio_levels";
+
+// The audio-level port value that stands for "levels over TCP".
+constexpr quint16 LevelsOverTcp = 1;
+// Datagrams handled per readyRead; the rest wait for the next turn of the loop.
+constexpr int MaxDatagramsPerRead = 256;
+
+} // namespace
+
+CCom* CCom::instance()
+{
+    static CCom com;
+    return &com;
+}
+
+CCom::CCom(QObject* parent) : QObject(parent)
+{
+    m_connection.setHoldNotifications(true);
+    connect(&m_connection, &RpcConnection::stateChanged, this, &CCom::stateChanged);
+    connect(&m_connection, &RpcConnection::errorOccurred, this, &CCom::errorOccurred);
+    connect(&m_connection, &RpcConnection::messageCompleted, this, &CCom::messageCompleted);
+    connect(&m_connection, &RpcConnection::messageReceived, this, &CCom::messageReceived);
+}
+
+CCom::~CCom()
+{
+    m_connection.disconnect();
+    if (m_connection.isActive()) {
+        delete m_audioSocket;
+        m_audioSocket = nullptr;
+        m_connection.close();
+    }
+}
+
+int CCom::timeoutSeconds(int timeoutMs)
+{
+    return timeoutMs >= 1000 ? timeoutMs / 1000 : 5;
+}
+
+bool CCom::open(const QString& host, quint16 port, quint16 audioPort)
+{
+    if (m_connection.isActive())
+        return false;
+    QHostAddress address;
+    if (!address.setAddress(host) || address.protocol() != QAbstractSocket::IPv4Protocol ||
+        port == 0)
+        return false;
+    if (!m_audioSocket && audioPort != 0) {
+        m_audioPort = audioPort;
+        if (audioPort != LevelsOverTcp) {
+            m_audioSocket = new QUdpSocket(this);
+            m_audioSocket->bind(QHostAddress::Any, audioPort);
+            connect(m_audioSocket, &QUdpSocket::readyRead, this, &CCom::readPendingDatagrams);
+        }
+    }
+    m_host = host;
+    m_port = port;
+    m_connection.connectToHost(host, port);
+    return true;
+}
+
+void CCom::close()
+{
+    if (!m_connection.isActive())
+        return;
+    if (m_audioSocket) {
+        // Closed now so that the port is free for the next open; deleted later
+        // because this may run inside the socket's own readyRead.
+        m_audioSocket->disconnect(this);
+        m_audioSocket->close();
+        m_audioSocket->deleteLater();
+        m_audioSocket = nullptr;
+    }
+    m_connection.closeIfActive();
+}
+
+int CCom::sendMsg(const RpcParams& request, int)
+{
+    if (!m_idle)
+        return -1;
+    return m_connection.sendMessage(RpcMessage::request(-1, request)) ? 0 : -1;
+}
+
+int CCom::sendSyncMsg(const RpcParams& request, RpcParams& reply, int, int timeoutMs)
+{
+    if (!m_idle)
+        return -1;
+    const RpcAsyncCall call =
+        m_connection.asyncCall(RpcMessage::request(request), timeoutSeconds(timeoutMs));
+    if (call.error() != RpcConnection::NoError)
+        return call.error();
+
+    emit busyStateChanged(true);
+    auto* watcher = new RpcAsyncCallWatcher(call, this);
+    connect(watcher, qOverload<RpcAsyncCallWatcher*>(&RpcAsyncCallWatcher::finished), this,
+            &CCom::callCompleted);
+    m_idle = false;
+    m_waiting = true;
+    // Ends: the call completes by reply, error reply, its time-out on the
+    // connection's tick, or cancellation when the link drops or is closed.
+    while (m_waiting)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    reply = m_reply;
+    m_idle = true;
+    emit busyStateChanged(false);
+    emit sendSyncMsgCompleted();
+    return m_result;
+}
+
+void CCom::callCompleted(RpcAsyncCallWatcher* watcher)
+{
+    m_reply.clear(RpcParams::NoVerb);
+    m_errors.clear(RpcParams::NoVerb);
+    const RpcMessage outcome = watcher->reply();
+    if (outcome.type() == RpcMessage::ReplyMessage) {
+        sortReply(outcome.params());
+        m_result = 0;
+    } else {
+        m_result = outcome.code();
+    }
+    m_waiting = false;
+    watcher->deleteLater();
+}
+
+void CCom::sortReply(const RpcParams& received)
+{
+    const bool isParam = received.verb == RpcParams::ParamVerb;
+    for (const auto& pair : received.values) {
+        if (pair.first == ReturnKey)
+            continue;
+        if (pair.second.empty() || pair.second == ParameterNotSet)
+            m_reply.setValue(pair.first, std::string(), 0, ',');
+        else if (isParam && isDeviceErrorText(pair.second))
+            m_errors.setValue(pair.first, pair.second, 0, ',');
+        else
+            m_reply.setValue(pair.first, pair.second, 0, ',');
+    }
+    const std::string& deviceReturn = *received.value(ReturnKey, true);
+    if (!isParam) {
+        m_reply.setValue(ReturnKey, deviceReturn.empty() ? ReturnError : deviceReturn, 1, ',');
+    } else if (!m_errors.values.empty()) {
+        m_reply.setValue(ReturnKey, ReturnProgress, 1, ',');
+        m_errors.setValue(ReturnKey, ReturnError, 1, ',');
+    } else {
+        // A reply the device failed stays failed even when no value in it is one of
+        // the known refusal texts.
+        m_reply.setValue(ReturnKey, deviceReturn == ReturnError ? ReturnError : ReturnOk, 1, ',');
+    }
+}
+
+int CCom::lastErrors(RpcParams& errors, int)
+{
+    if (m_errors.values.empty())
+        return -1;
+    errors = m_errors;
+    return 0;
+}
+
+int CCom::setIdentity(const std::string& category, const std::string& controllerType)
+{
+    m_category = category;
+    m_controllerType = controllerType;
+    return 0;
+}
+
+int CCom::runDatabaseRequest(RpcParams& request, int timeoutMs)
+{
+    request.setValue(Rpc::KeyTarget, Rpc::TargetDb, 0, ',');
+    request.setValue(Rpc::KeyCat, m_category, 0, ',');
+    request.setValue(Rpc::KeyType, m_controllerType, 0, ',');
+    request.setValue("controller_id", m_controllerType, 0, ',');
+    return sendSyncMsg(request, request, timeoutMs, timeoutMs);
+}
+
+namespace {
+
+int databaseResult(int sent, const RpcParams& reply)
+{
+    if (sent != 0)
+        return sent;
+    const std::string* ret = reply.value(ReturnKey, false);
+    return !ret || *ret == ReturnOk ? 0 : -1;
+}
+
+} // namespace
+
+int CCom::setParams(const std::map<std::string, std::string>& values, int timeoutMs)
+{
+    if (values.empty())
+        return 0;
+    if (m_category.empty() || m_controllerType.empty())
+        return -1;
+    RpcParams request(RpcParams::ParamVerb);
+    for (const auto& pair : values)
+        request.setValue(pair.first, pair.second, 0, ',');
+    const int sent = runDatabaseRequest(request, timeoutMs);
+    return databaseResult(sent, request);
+}
+
+int CCom::getParams(const std::vector<std::string>& names,
+                    std::map<std::string, std::string>& values, int timeoutMs)
+{
+    if (names.empty())
+        return 0;
+    if (m_category.empty() || m_controllerType.empty())
+        return -1;
+    RpcParams request(RpcParams::ParamVerb);
+    for (const std::string& name : names)
+        request.addGet(name);
+    const int sent = runDatabaseRequest(request, timeoutMs);
+    const int result = databaseResult(sent, request);
+    if (sent == 0) {
+        // The values that did arrive are kept even when some names were refused.
+        request.values.erase(ReturnKey);
+        for (const auto& pair : request.values)
+            values.emplace(pair.first, pair.second);
+    }
+    return result;
+}
+
+void CCom::readPendingDatagrams()
+{
+    QUdpSocket* socket = m_audioSocket;
+    for (int handled = 0; handled < MaxDatagramsPerRead; ++handled) {
+        // A receiver may close the facade; then this socket is on its way out.
+        if (!socket || socket != m_audioSocket || !socket->hasPendingDatagrams())
+            return;
+        const qint64 size = qMax<qint64>(socket->pendingDatagramSize(), 0);
+        QByteArray datagram(int(size), Qt::Uninitialized);
+        const qint64 read = socket->readDatagram(datagram.data(), size);
+        if (read <= 0)
+            continue;
+        datagram.truncate(int(read));
+        const RpcMessage message(datagram);
+        if (message.type() == RpcMessage::NotificationMessage &&
+            message.params().verb == RpcParams::EventVerb &&
+            *message.params().value(Rpc::KeyEventType, true) == AudioLevels)
+            emit messageReceived(message);
+    }
+}
+
+} // namespace zel

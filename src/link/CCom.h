@@ -1,0 +1,88 @@
+#pragma once
+
+#include "RpcClientConnection.h"
+#include "RpcMessage.h"
+#include "RpcParams.h"
+
+#include <QObject>
+#include <QString>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QUdpSocket;
+class RpcAsyncCallWatcher;
+
+namespace zel {
+
+// The one object through which the application talks to the device: opens and
+// closes the link, sends requests (one synchronous request at a time, waiting in a
+// nested event loop without user input), sorts refused keys out of replies, keeps
+// the UI's own records in the device's database and takes audio-level datagrams.
+class CCom : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(CCom)
+
+public:
+    static CCom* instance();
+
+    explicit CCom(QObject* parent = nullptr);
+    ~CCom() override;
+
+    bool open(const QString& host, quint16 port, quint16 audioPort);
+    void close();
+
+    int sendMsg(const RpcParams& request, int unused);
+    int sendSyncMsg(const RpcParams& request, RpcParams& reply, int unused, int timeoutMs);
+    int lastErrors(RpcParams& errors, int unused);
+
+    int setIdentity(const std::string& category, const std::string& controllerType);
+    int setParams(const std::map<std::string, std::string>& values, int timeoutMs);
+    int getParams(const std::vector<std::string>& names, std::map<std::string, std::string>& values,
+                  int timeoutMs);
+
+    RpcConnection::ConnectionState connectionState() const { return m_connection.state(); }
+    bool isIdle() const { return m_idle; }
+    QString host() const { return m_host; }
+    quint16 port() const { return m_port; }
+    quint16 audioPort() const { return m_audioPort; }
+    // The UDP socket for audio levels, when one is bound.
+    const QUdpSocket* audioSocket() const { return m_audioSocket; }
+    RpcClientConnection& connection() { return m_connection; }
+
+    // Whole seconds of a time-out given in milliseconds: 5 below one second.
+    static int timeoutSeconds(int timeoutMs);
+
+signals:
+    void stateChanged(RpcConnection::ConnectionState state);
+    void errorOccurred(RpcConnection::ConnectionError error);
+    void messageCompleted(RpcMessage message);
+    void messageReceived(RpcMessage message);
+    void sendSyncMsgCompleted();
+    void busyStateChanged(bool busy);
+
+private slots:
+    void callCompleted(RpcAsyncCallWatcher* watcher);
+    void readPendingDatagrams();
+
+private:
+    void sortReply(const RpcParams& received);
+    int runDatabaseRequest(RpcParams& request, int timeoutMs);
+
+    RpcClientConnection m_connection;
+    QUdpSocket* m_audioSocket = nullptr;
+    QString m_host;
+    quint16 m_port = 0;
+    quint16 m_audioPort = 0;
+    std::string m_category;
+    std::string m_controllerType;
+    bool m_idle = true;
+    bool m_waiting = false;
+    int m_result = 0;
+    RpcParams m_reply;
+    RpcParams m_errors;
+};
+
+} // namespace zel

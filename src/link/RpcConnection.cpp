@@ -1,0 +1,153 @@
+#include "RpcConnection.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtDebug>
+
+RpcConnection::RpcConnection(QObject* parent) : QObject(parent), m_reader(this)
+{
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    m_socket = new QTcpSocket(this);
+    connect(m_timer, &QTimer::timeout, this, qOverload<>(&RpcConnection::timerEvent));
+    connect(m_socket, &QTcpSocket::readyRead, this, &RpcConnection::socketRead);
+    connect(m_socket, &QTcpSocket::connected, this, &RpcConnection::socketConnected);
+    connect(m_socket, &QTcpSocket::stateChanged, this, &RpcConnection::socketChanged);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &RpcConnection::socketError);
+}
+
+RpcConnection::~RpcConnection()
+{
+    m_socket->disconnect();
+    m_timer->disconnect();
+    if (m_active)
+        close();
+    m_reader.reset();
+    m_pending.clear();
+    m_held.clear();
+}
+
+void RpcConnection::setPeer(const QString& host, quint16 port)
+{
+    m_host = host;
+    m_port = port;
+}
+
+void RpcConnection::beginLink()
+{
+    ++m_generation;
+    m_reader.reset();
+}
+
+void RpcConnection::close()
+{
+    m_active = false;
+    m_timer->stop();
+    beginLink();
+    dropHeldNotifications();
+    cancelAllCalls();
+    switch (m_socket->state()) {
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+        m_socket->abort();
+        break;
+    case QAbstractSocket::ConnectedState:
+        m_socket->disconnectFromHost();
+        break;
+    default:
+        break;
+    }
+}
+
+void RpcConnection::closeIfActive()
+{
+    if (m_active)
+        close();
+}
+
+bool RpcConnection::sendMessage(const RpcMessage& message)
+{
+    if (m_state != ConnectedState || message.type() == RpcMessage::InvalidMessage)
+        return false;
+    const QByteArray frame = message.serialize();
+    if (frame.isEmpty())
+        return false;
+    return m_socket->write(frame) != -1;
+}
+
+void RpcConnection::logError(const char* operation, int code) const
+{
+    qCritical().noquote() << QStringLiteral("RpcConnection::%1(address=%2:%3, error=%4)")
+                                 .arg(QLatin1String(operation), m_host)
+                                 .arg(m_port)
+                                 .arg(code);
+}
+
+void RpcConnection::notifyErrorOccurred(RpcConnection::ConnectionError code)
+{
+    logError("notifyErrorOccurred", code);
+    emit errorOccurred(code);
+}
+
+void RpcConnection::frameReaderError(int)
+{
+    notifyErrorOccurred(ProtocolError);
+}
+
+void RpcConnection::timerEvent()
+{
+    expireCalls();
+}
+
+void RpcConnection::socketConnected()
+{
+    m_state = ConnectedState;
+    emit stateChanged(m_state);
+}
+
+void RpcConnection::socketChanged(QAbstractSocket::SocketState socketState)
+{
+    ConnectionState mapped = UnconnectedState;
+    switch (socketState) {
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+        mapped = ConnectingState;
+        break;
+    case QAbstractSocket::ClosingState:
+        mapped = ClosingState;
+        break;
+    default:
+        break;
+    }
+    if (mapped == m_state)
+        return;
+    m_state = mapped;
+    emit stateChanged(m_state);
+    dropHeldNotifications();
+    cancelAllCalls();
+}
+
+void RpcConnection::socketError(QAbstractSocket::SocketError socketError)
+{
+    logError("socketError", int(socketError));
+    notifyErrorOccurred(TransportError);
+}
+
+void RpcConnection::socketRead()
+{
+    const QByteArray data = m_socket->readAll();
+    if (data.isEmpty())
+        return;
+    m_feeding = true;
+    m_feedGeneration = m_generation;
+    const int readerState = m_reader.feed(data.constData(), std::size_t(data.size()));
+    m_feeding = false;
+    // A stream that lost its framing cannot be trusted again: drop the link so that
+    // pending calls end now and the normal reconnect starts afresh.
+    if (readerState < 0 && m_feedGeneration == m_generation &&
+        m_socket->state() != QAbstractSocket::UnconnectedState) {
+        ++m_generation;
+        m_socket->abort();
+    }
+}

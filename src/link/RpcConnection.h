@@ -1,0 +1,136 @@
+#pragma once
+
+#include "RpcAsyncCall.h"
+#include "RpcFrameReader.h"
+#include "RpcFrameSink.h"
+#include "RpcMessage.h"
+
+#include <QAbstractSocket>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <map>
+
+class QTcpSocket;
+class QTimer;
+
+// The TCP connection of the RPC library: socket, frame reader, a 1-second tick,
+// the pending calls and the notifications held back while calls are pending.
+class RpcConnection : public QObject, public RpcFrameSink
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(RpcConnection)
+
+public:
+    enum ConnectionState {
+        UnconnectedState = 0,
+        ClosingState = 1,
+        ConnectingState = 2,
+        ConnectedState = 3,
+    };
+    enum ConnectionError {
+        NoError = 0,
+        InvalidCallError = -1,
+        InvalidRequestError = -2,
+        NotConnectedError = -3,
+        TransportError = -4,
+        TimeoutError = -5,
+        CanceledError = -6,
+        EncodingError = -7,
+        ProtocolError = -8,
+        UnknownMessageError = -9,
+        InvalidReplyError = -10,
+    };
+
+    // A misbehaving peer must not make us hold unbounded data: a call whose merged
+    // reply grows past this fails with InvalidReplyError ...
+    static constexpr qint64 MaxReplyBytes = 16 * 1024 * 1024;
+    // ... and beyond this many held notifications the oldest is dropped.
+    static constexpr int MaxHeldNotifications = 10000;
+
+    explicit RpcConnection(QObject* parent = nullptr);
+    ~RpcConnection() override;
+
+    ConnectionState state() const { return m_state; }
+    bool isActive() const { return m_active; }
+    bool holdNotifications() const { return m_holdNotifications; }
+    void setHoldNotifications(bool hold) { m_holdNotifications = hold; }
+    QString host() const { return m_host; }
+    quint16 port() const { return m_port; }
+    int pendingCallCount() const { return int(m_pending.size()); }
+    int heldNotificationCount() const { return m_held.size(); }
+
+    void close();
+    void closeIfActive();
+
+    bool sendMessage(const RpcMessage& message);
+    RpcAsyncCall asyncCall(const RpcMessage& request, int timeoutSeconds);
+    void cancelCall(const RpcAsyncCall& call);
+    void cancelAllCalls();
+    RpcMessage takeHeldNotification();
+
+    // One complete frame from the frame reader (or a test).
+    void dispatchMessage(const char* frame, quint32 size) override;
+    void notifyErrorOccurred(RpcConnection::ConnectionError code);
+
+    // The id after `last`: counting wraps from 2147483647 to 0.
+    static qint32 nextCallId(qint32 last);
+
+signals:
+    void stateChanged(RpcConnection::ConnectionState state);
+    void errorOccurred(RpcConnection::ConnectionError error);
+    void messageCompleted(RpcMessage message);
+    void messageReceived(RpcMessage message);
+
+protected slots:
+    virtual void timerEvent();
+    virtual void socketConnected();
+    virtual void socketChanged(QAbstractSocket::SocketState socketState);
+    virtual void socketError(QAbstractSocket::SocketError socketError);
+
+private slots:
+    void socketRead();
+
+protected:
+    using QObject::timerEvent;
+
+    QTcpSocket* socket() const { return m_socket; }
+    QTimer* timer() const { return m_timer; }
+    void setActive(bool active) { m_active = active; }
+    void setPeer(const QString& host, quint16 port);
+    // Starts a fresh link: a new generation and a clean reader.
+    void beginLink();
+    void logError(const char* operation, int code) const;
+    void frameReaderError(int code) override;
+    void expireCalls();
+
+private:
+    void finishCall(const RpcAsyncCall& call);
+    void failCall(const RpcAsyncCall& call, qint32 code);
+    void deliverHeldNotifications();
+    void dropHeldNotifications();
+    RpcAsyncCall takePending(qint32 id);
+    void holdNotification(const RpcMessage& message);
+    void dispatchReply(qint32 id, const RpcParams* partial);
+    void dispatchErrorReply(qint32 id, qint32 code);
+    bool mergePartial(const RpcAsyncCall& call, const RpcParams& partial);
+    void completeWithError(const RpcAsyncCall& call, const RpcParams& partial);
+
+    bool m_active = false;
+    bool m_holdNotifications = false;
+    ConnectionState m_state = UnconnectedState;
+    qint32 m_lastCallId = 0;
+    quint16 m_port = 0;
+    QString m_host = QStringLiteral("0.0.0.0");
+    QList<RpcMessage> m_held;
+    std::map<qint32, RpcAsyncCall> m_pending;
+    RpcFrameReader m_reader;
+    QTimer* m_timer = nullptr;
+    QTcpSocket* m_socket = nullptr;
+    bool m_feeding = false;
+    // Bumped by close, by a protocol error and by every (re)connect: frames still
+    // in the reader's hands from an earlier link are not dispatched.
+    quint32 m_generation = 0;
+    quint32 m_feedGeneration = 0;
+};

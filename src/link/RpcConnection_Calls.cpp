@@ -1,0 +1,338 @@
+// Calls on a connection: ids, time-outs, cancellation, and the dispatch of every
+// received frame (replies matched by id, partial replies merged, notifications
+// held back while calls are pending).
+#include "RpcAsyncCallWatcherHelper.h"
+#include "RpcConnection.h"
+#include "RpcFrame.h"
+#include "RpcVocabulary.h"
+
+#include <QTcpSocket>
+#include <QtDebug>
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+using Rpc::FormatExt;
+using Rpc::ReturnError;
+using Rpc::ReturnOk;
+using Rpc::ReturnProgress;
+const std::string& ReturnKey = Rpc::KeyReturn;
+const std::string& ReturnFmtKey = Rpc::KeyReturnFmt;
+const std::string& ParameterNotSet = Rpc::ErrParameterNotSet;
+
+enum MergeKind { MergeTarget = 0, MergeDo = 1, MergeList = 2, MergeGet = 3, MergeOther = 4 };
+
+qint32 mergeKindOf(const RpcParams& params)
+{
+    switch (params.verb) {
+    case RpcParams::DoVerb:
+        return MergeDo;
+    case RpcParams::ParamVerb:
+        switch (params.classify()) {
+        case 3:
+            return MergeList;
+        case 1:
+            return MergeGet;
+        case 0:
+            return MergeTarget;
+        default:
+            return MergeOther;
+        }
+    default:
+        return MergeTarget;
+    }
+}
+
+// The payload of a frame as params; false for a header-only frame or a payload
+// that does not decode.
+bool decodePayload(const char* frame, quint32 size, RpcParams& params)
+{
+    if (size <= RpcFrame::HeaderSize)
+        return false;
+    return params.fromPayload(frame + RpcFrame::HeaderSize, size - RpcFrame::HeaderSize) == 0;
+}
+
+} // namespace
+
+qint32 RpcConnection::nextCallId(qint32 last)
+{
+    return last == std::numeric_limits<qint32>::max() ? 0 : last + 1;
+}
+
+RpcAsyncCall RpcConnection::asyncCall(const RpcMessage& request, int timeoutSeconds)
+{
+    m_lastCallId = nextCallId(m_lastCallId);
+    auto* state = new RpcAsyncCallPrivate;
+    state->id = m_lastCallId;
+    RpcAsyncCall call(state);
+    if (m_state != ConnectedState) {
+        state->error = NotConnectedError;
+        return call;
+    }
+    if (request.type() != RpcMessage::RequestMessage) {
+        state->error = InvalidRequestError;
+        return call;
+    }
+    // A request without a verb does not encode (serialize would write it header-only).
+    std::string payload;
+    QByteArray frame;
+    if (request.params().toPayload(payload) == 0)
+        frame = RpcFrame::compose(state->id, RpcMessage::RequestMessage, 0, payload);
+    if (frame.isEmpty()) {
+        state->error = EncodingError;
+        return call;
+    }
+    if (m_socket->write(frame) == -1) {
+        state->error = TransportError;
+        return call;
+    }
+    state->mergeKind = mergeKindOf(request.params());
+    if (timeoutSeconds > 0) {
+        state->timeout = qint64(timeoutSeconds) * 1000;
+        state->elapsed.start();
+    }
+    m_pending[state->id] = call;
+    return call;
+}
+
+void RpcConnection::finishCall(const RpcAsyncCall& call)
+{
+    RpcAsyncCall keep = call; // receivers may drop every other handle
+    keep.d->status = RpcAsyncCallPrivate::Finished;
+    keep.d->error = NoError;
+    if (keep.d->helper)
+        emit keep.d->helper->finished();
+    emit messageCompleted(keep.reply());
+}
+
+void RpcConnection::failCall(const RpcAsyncCall& call, qint32 code)
+{
+    RpcAsyncCall keep = call;
+    keep.d->status = RpcAsyncCallPrivate::Failed;
+    keep.d->error = code;
+    if (keep.d->helper)
+        emit keep.d->helper->finished();
+    emit messageCompleted(keep.reply());
+}
+
+RpcAsyncCall RpcConnection::takePending(qint32 id)
+{
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return RpcAsyncCall();
+    RpcAsyncCall call = it->second;
+    m_pending.erase(it);
+    return call;
+}
+
+void RpcConnection::cancelCall(const RpcAsyncCall& call)
+{
+    if (call.d) {
+        auto it = m_pending.find(call.d->id);
+        if (it != m_pending.end() && it->second.d == call.d) {
+            m_pending.erase(it);
+            failCall(call, CanceledError);
+        }
+    }
+    deliverHeldNotifications();
+}
+
+void RpcConnection::cancelAllCalls()
+{
+    std::map<qint32, RpcAsyncCall> calls;
+    calls.swap(m_pending);
+    for (const auto& entry : calls) {
+        if (entry.second.d)
+            failCall(entry.second, CanceledError);
+    }
+    deliverHeldNotifications();
+}
+
+void RpcConnection::expireCalls()
+{
+    std::vector<RpcAsyncCall> expired;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        const RpcAsyncCall& call = it->second;
+        if (call.d && call.d->timeout > 0 && call.d->elapsed.elapsed() > call.d->timeout) {
+            expired.push_back(call);
+            it = m_pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const RpcAsyncCall& call : expired)
+        failCall(call, TimeoutError);
+    deliverHeldNotifications();
+}
+
+RpcMessage RpcConnection::takeHeldNotification()
+{
+    if (m_held.isEmpty())
+        return RpcMessage();
+    return m_held.takeFirst();
+}
+
+void RpcConnection::deliverHeldNotifications()
+{
+    while (m_pending.empty() && !m_held.isEmpty())
+        emit messageReceived(m_held.takeFirst());
+}
+
+void RpcConnection::dropHeldNotifications()
+{
+    m_held.clear();
+}
+
+void RpcConnection::holdNotification(const RpcMessage& message)
+{
+    if (m_held.size() >= MaxHeldNotifications) {
+        m_held.removeFirst();
+        qWarning().noquote() << QStringLiteral(
+                                    "RpcConnection: more than %1 notifications held during a "
+                                    "call (address=%2:%3); the oldest was dropped")
+                                    .arg(MaxHeldNotifications)
+                                    .arg(m_host)
+                                    .arg(m_port);
+    }
+    m_held.append(message);
+}
+
+void RpcConnection::dispatchMessage(const char* frame, quint32 size)
+{
+    if (m_feeding && m_feedGeneration != m_generation)
+        return;
+    if (!frame || size < RpcFrame::HeaderSize)
+        return;
+    const RpcFrame::Header header = RpcFrame::readHeader(frame);
+    RpcParams params;
+    const bool decoded = decodePayload(frame, size, params);
+    switch (header.type) {
+    case RpcMessage::RequestMessage:
+    case RpcMessage::NotificationMessage: {
+        if (!decoded) {
+            notifyErrorOccurred(InvalidReplyError);
+            break;
+        }
+        const RpcMessage message(RpcMessage::Type(header.type), header.id, 0, params);
+        if (header.type == RpcMessage::NotificationMessage && m_holdNotifications &&
+            !m_pending.empty())
+            holdNotification(message);
+        else
+            emit messageReceived(message);
+        break;
+    }
+    case RpcMessage::ErrorMessage:
+        dispatchErrorReply(header.id, header.code);
+        break;
+    case RpcMessage::ReplyMessage:
+        dispatchReply(header.id, decoded ? &params : nullptr);
+        break;
+    default:
+        notifyErrorOccurred(UnknownMessageError);
+        break;
+    }
+    deliverHeldNotifications();
+}
+
+void RpcConnection::dispatchErrorReply(qint32 id, qint32 code)
+{
+    if (m_pending.find(id) == m_pending.end())
+        return;
+    const RpcAsyncCall call = takePending(id);
+    if (!call.d) {
+        notifyErrorOccurred(InvalidCallError);
+        return;
+    }
+    // An error reply without a code would read as success to every caller.
+    if (code == NoError) {
+        failCall(call, InvalidReplyError);
+        notifyErrorOccurred(InvalidReplyError);
+        return;
+    }
+    failCall(call, code);
+}
+
+void RpcConnection::dispatchReply(qint32 id, const RpcParams* received)
+{
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    if (!it->second.d) {
+        m_pending.erase(it);
+        notifyErrorOccurred(InvalidCallError);
+        return;
+    }
+    const RpcAsyncCall call = it->second;
+    const bool ok = received != nullptr;
+    RpcParams partial = ok ? *received : RpcParams();
+    const std::string ret = *partial.value(ReturnKey, true);
+    if (ok && ret == ReturnProgress) {
+        partial.values.erase(ReturnKey);
+        partial.values.erase(ReturnFmtKey);
+        if (mergePartial(call, partial))
+            return;
+    } else if (ok && ret == ReturnOk) {
+        call.d->reply.verb = partial.verb;
+        if (mergePartial(call, partial)) {
+            takePending(id);
+            finishCall(call);
+            return;
+        }
+    } else if (ok && ret == ReturnError) {
+        takePending(id);
+        completeWithError(call, partial);
+        return;
+    }
+    takePending(id);
+    failCall(call, InvalidReplyError);
+    notifyErrorOccurred(InvalidReplyError);
+}
+
+bool RpcConnection::mergePartial(const RpcAsyncCall& call, const RpcParams& partial)
+{
+    RpcParams& reply = call.d->reply;
+    const bool append = call.d->mergeKind == MergeList;
+    const char separator = *partial.value(ReturnFmtKey, true) == FormatExt ? '\x1D' : ',';
+    for (const auto& pair : partial.values) {
+        const auto found = reply.values.find(pair.first);
+        qint64 growth = 0;
+        if (found == reply.values.end())
+            growth = qint64(pair.first.size() + pair.second.size());
+        else if (append)
+            growth = qint64(pair.second.size()) + (found->second.empty() ? 0 : 1);
+        call.d->replyBytes += growth;
+        if (call.d->replyBytes > MaxReplyBytes)
+            return false;
+        reply.setValue(pair.first, pair.second, append ? 2 : 0, separator);
+    }
+    return true;
+}
+
+void RpcConnection::completeWithError(const RpcAsyncCall& call, const RpcParams& received)
+{
+    RpcParams partial = received;
+    RpcParams& reply = call.d->reply;
+    reply.verb = partial.verb;
+    partial.values.erase(ReturnKey);
+    int failures = 0;
+    for (const auto& pair : partial.values) {
+        call.d->replyBytes += qint64(pair.first.size() + pair.second.size());
+        if (pair.second == ParameterNotSet) {
+            reply.setValue(pair.first, std::string(), 0, ',');
+        } else {
+            reply.setValue(pair.first, pair.second, 0, ',');
+            ++failures;
+        }
+    }
+    if (call.d->replyBytes > MaxReplyBytes) {
+        failCall(call, InvalidReplyError);
+        notifyErrorOccurred(InvalidReplyError);
+        return;
+    }
+    // A bare ERROR carries no key that could have been "not set": it stays a failure.
+    const bool failed = failures > 0 || partial.values.empty();
+    reply.setValue(ReturnKey, failed ? ReturnError : ReturnOk, 1, ',');
+    finishCall(call);
+}

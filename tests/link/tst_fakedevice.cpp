@@ -1,0 +1,108 @@
+// The fake device's frames checked against bytes written out by hand, so that a
+// fault shared by the fake device and the link code cannot hide.
+#include "FakeDevice.h"
+
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+QByteArray header(const char* lengthIdTypeCodeHex)
+{
+    return QByteArray("KWELRpcM") + QByteArray::fromHex(lengthIdTypeCodeHex);
+}
+
+QByteArray readExactly(QTcpSocket& socket, int size)
+{
+    QByteArray data;
+    (void)QTest::qWaitFor(
+        [&] {
+            data += socket.readAll();
+            return data.size() >= size;
+        },
+        5000);
+    return data;
+}
+
+} // namespace
+
+class tst_FakeDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replyBytes();
+    void notificationAndErrorReplyBytes();
+    void datagramBytes();
+};
+
+void tst_FakeDevice::replyBytes()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.setParam("general", "", "name", "Bri");
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, dev.port());
+    QVERIFY(client.waitForConnected(5000));
+    // id 7, type 1, code 0, payload of 30 bytes: length 54 = 0x36.
+    const QByteArray request =
+        header("36000000" "07000000" "01000000" "00000000") + "PARAM;target:general;GET:name;";
+    QCOMPARE(request.size(), 54);
+    client.write(request);
+
+    // id 7, type 2, code 0, payload of 25 bytes: length 49 = 0x31.
+    const QByteArray expected =
+        header("31000000" "07000000" "02000000" "00000000") + "PARAM;name:Bri;return:OK;";
+    QCOMPARE(readExactly(client, expected.size()), expected);
+
+    QCOMPARE(int(dev.requests().size()), 1);
+    const FakeDevice::Request logged = dev.lastRequest();
+    QCOMPARE(logged.id, 7);
+    QCOMPARE(logged.verb, std::string("PARAM"));
+    QCOMPARE(logged.target, std::string("general"));
+    QCOMPARE(logged.params.gets, std::vector<std::string>{"name"});
+    QCOMPARE(dev.count("PARAM"), 1);
+}
+
+void tst_FakeDevice::notificationAndErrorReplyBytes()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("DO", "reboot").errorReply(27);
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, dev.port());
+    QVERIFY(client.waitForConnected(5000));
+    QTRY_COMPARE(dev.connectionCount(), 1);
+
+    QVERIFY(dev.sendEvent("x", {{"id", "3"}}));
+    // id -1, type 4, code 0, payload "EVENT;event_type:x;id:3;" (24 bytes): length 48.
+    const QByteArray event =
+        header("30000000" "ffffffff" "04000000" "00000000") + "EVENT;event_type:x;id:3;";
+    QCOMPARE(readExactly(client, event.size()), event);
+
+    client.write(header("29000000" "09000000" "01000000" "00000000") + "DO;action:reboot;");
+    // A header-only error reply: id 9, type 3, code 27.
+    const QByteArray error = header("18000000" "09000000" "03000000" "1b000000");
+    QCOMPARE(readExactly(client, error.size()), error);
+    QCOMPARE(dev.count("DO", "reboot"), 1);
+}
+
+void tst_FakeDevice::datagramBytes()
+{
+    FakeDevice dev;
+    QUdpSocket receiver;
+    QVERIFY(receiver.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    QVERIFY(dev.sendLevels(receiver.localPort(), {{"in1", "-20"}}));
+    QTRY_VERIFY(receiver.hasPendingDatagrams());
+    QByteArray datagram(int(receiver.pendingDatagramSize()), '\0');
+    receiver.readDatagram(datagram.data(), datagram.size());
+    // "EVENT;event_type:audio_levels;in1:-20;" is 38 bytes: length 62 = 0x3e.
+    QCOMPARE(datagram, header("3e000000" "ffffffff" "04000000" "00000000") +
+                           "EVENT;event_type:audio_levels;in1:-20;");
+}
+
+QTEST_GUILESS_MAIN(tst_FakeDevice)
+#include "tst_fakedevice.moc"
