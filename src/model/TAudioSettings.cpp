@@ -90,7 +90,10 @@ int intOr(const std::string& text, int initial)
 
 } // namespace
 
-TAudioSettings::TAudioSettings(zel::CCom* com) : TComController(com, TypeGeneric) {}
+TAudioSettings::TAudioSettings(zel::CCom* com) : TComController(com, TypeGeneric)
+{
+    qRegisterMetaType<CtlrParam>("TAudioSettings::CtlrParam");
+}
 
 TAudioSettings::~TAudioSettings() = default;
 

@@ -31,6 +31,9 @@ QSelvane::Outputs asOutput(int ou) { return static_cast<QSelvane::Outputs>(ou); 
 
 TMatrixSettings::TMatrixSettings(zel::CCom* com) : TComController(com, TypeGeneric)
 {
+    qRegisterMetaType<QSelvane::Inputs>("QSelvane::Inputs");
+    qRegisterMetaType<QSelvane::Outputs>("QSelvane::Outputs");
+    qRegisterMetaType<MatrixOpts>("TMatrixSettings::MatrixOpts");
     m_headphoneBalance.fill(DefaultBalanceWord);
 
     const bool wasBlocked = blockSignals(true);

@@ -3,6 +3,7 @@
 #include "QSelvaneChannels.h"
 #include "TComController.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 
@@ -204,3 +205,7 @@ private:
 
     int m_pipeFd = -1;
 };
+
+// Queued connections and signal spies need the signal argument types.
+Q_DECLARE_METATYPE(QSelvane::Inputs)
+Q_DECLARE_METATYPE(QSelvane::Outputs)

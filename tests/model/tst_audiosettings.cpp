@@ -110,7 +110,7 @@ void tst_AudioSettings::setterWireText_data()
     QTest::newRow("option word") << Setter([](TAudioSettings& a) {
         return a.setInputOptions(0x2A, true);
     }) << "input_options=0000002A" << int(TAudioSettings::ParamInputOptions);
-    QTest::newRow("option word top bit") << "1" << Setter([](TAudioSettings& a) {
+    QTest::newRow("option word top bit") << Setter([](TAudioSettings& a) {
         return a.setInputOptions(0x80000000u, true);
     }) << "input_options=80000000" << int(TAudioSettings::ParamInputOptions);
     QTest::newRow("negative threshold") << Setter([](TAudioSettings& a) {
@@ -128,7 +128,7 @@ void tst_AudioSettings::setterWireText_data()
     QTest::newRow("line output") << Setter([](TAudioSettings& a) {
         return a.setLineout2Level(4, true);
     }) << "lineout2_level=4" << int(TAudioSettings::ParamLineout2Level);
-    QTest::newRow("ratio") << "3" << Setter([](TAudioSettings& a) {
+    QTest::newRow("ratio") << Setter([](TAudioSettings& a) {
         return a.setDrcRatioCmp(2.5f, true);
     }) << "drc_ratio_cmp=2.5" << int(TAudioSettings::ParamDrcRatioCmp);
     QTest::newRow("attack") << Setter([](TAudioSettings& a) {

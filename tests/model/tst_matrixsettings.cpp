@@ -39,7 +39,7 @@ struct Rig
     (rig).dev.clearRequests()
 
 // Every word the device was asked to store, as "key=value", in order.
-QStringList sentWords(const FakeDevice& dev)
+QStringList wordsSent(const FakeDevice& dev)
 {
     QStringList words;
     for (const FakeDevice::Request& request : dev.requests()) {
@@ -247,7 +247,7 @@ void tst_MatrixSettings::sentWords()
     Rig rig;
     START_RIG(rig);
     op(rig.matrix);
-    QCOMPARE(sentWords(rig.dev), words);
+    QCOMPARE(wordsSent(rig.dev), words);
 }
 
 void tst_MatrixSettings::receivedWords_data()
@@ -426,7 +426,7 @@ void tst_MatrixSettings::outputBalanceGains()
     QSignalSpy balance(&rig.matrix, &TMatrixSettings::outputBalanceChanged);
     rig.dev.clearRequests();
     QVERIFY(rig.matrix.setOutputBalance(OutputHeadphone1R, 3, true));
-    QCOMPARE(sentWords(rig.dev), QStringList{"matrix_ba1=0433"});
+    QCOMPARE(wordsSent(rig.dev), QStringList{"matrix_ba1=0433"});
     QCOMPARE(balance.count(), 1);
     QCOMPARE(balance.at(0).at(0).toInt(), int(OutputHeadphone1L));
     QCOMPARE(rig.matrix.outputBalance(OutputHeadphone1L), quint16(0x0433));
@@ -453,7 +453,7 @@ void tst_MatrixSettings::leavingFullMix()
     rig.dev.clearRequests();
 
     QVERIFY(rig.matrix.setMatrixOptions(0, true));
-    QCOMPARE(sentWords(rig.dev), QStringList{"matrix_opt=00000000"});
+    QCOMPARE(wordsSent(rig.dev), QStringList{"matrix_opt=00000000"});
     for (int i = 0; i < 30; ++i) {
         for (int o = 6; o <= 11; ++o) {
             const bool selected = (i == 24 && o == 6);
@@ -479,7 +479,7 @@ void tst_MatrixSettings::failedSends()
     rig.dev.clearRefusals();
     rig.dev.clearRequests();
     m.setNode(InputAes3L, OutputStream1R, true);
-    QCOMPARE(sentWords(rig.dev), QStringList{"matrix_in5=00E0,"});
+    QCOMPARE(wordsSent(rig.dev), QStringList{"matrix_in5=00E0,"});
     QCOMPARE(m.inputWords()[4].word, quint16(0xE0));
 
     QSignalSpy balance(&m, &TMatrixSettings::outputBalanceChanged);
@@ -509,7 +509,7 @@ void tst_MatrixSettings::failedSends()
     rig.dev.clearRefusals();
     rig.dev.clearRequests();
     m.setNode(InputMic2, OutputHeadphone2L, true);
-    QCOMPARE(sentWords(rig.dev), QStringList{"matrix_hp2=" + mixText({{0, 0x40}, {1, 0x40}})});
+    QCOMPARE(wordsSent(rig.dev), QStringList{"matrix_hp2=" + mixText({{0, 0x40}, {1, 0x40}})});
 }
 
 void tst_MatrixSettings::nothingSentBeforeStart()
@@ -566,7 +566,7 @@ void tst_MatrixSettings::resetSendsNothing()
     m.reset();
     QCOMPARE(m.state(), -1);
     QCOMPARE(state.count(), 1);
-    QCOMPARE(sentWords(rig.dev), QStringList());
+    QCOMPARE(wordsSent(rig.dev), QStringList());
     QCOMPARE(rig.dev.requests().size(), size_t(1));
     QCOMPARE(rig.dev.requests().at(0).action, std::string("unsubscribe"));
 
@@ -630,7 +630,7 @@ void tst_MatrixSettings::readAllTakesOptionsFirst()
     QCOMPARE(m.inputNames()[0], QStringLiteral("MIC 1"));
     QVERIFY(m.node(in(20), OutputRecorderR).on);
     // Reading is not writing.
-    QCOMPARE(sentWords(rig.dev), QStringList());
+    QCOMPARE(wordsSent(rig.dev), QStringList());
 }
 
 void tst_MatrixSettings::startFailsWhenReadFails()
