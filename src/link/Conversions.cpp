@@ -221,18 +221,65 @@ std::string utf8ToLatin1(const std::string& text)
     return out;
 }
 
+namespace {
+
+// Length of a well-formed UTF-8 sequence at pos that encodes a character
+// beyond Latin-1 (U+0100 and up), else 0. utf8ToLatin1 keeps such characters
+// as their raw bytes; writing them back unchanged keeps a name with, say, a
+// euro sign intact instead of encoding its bytes a second time. In real
+// Latin-1 text these byte patterns would need C1 control characters, which
+// device names and texts never hold.
+std::size_t beyondLatin1Sequence(const std::string& text, std::size_t pos)
+{
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto lead = at(pos);
+    std::size_t length = 0;
+    unsigned int lowest = 0;
+    if (lead >= 0xC4 && lead <= 0xDF) {
+        length = 2;
+        lowest = 0x100;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (pos + length > text.size())
+        return 0;
+    unsigned int code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = at(pos + i);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+} // namespace
+
 std::string latin1ToUtf8(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() * 2);
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (byte >> 6));
-            out += static_cast<char>(0x80 | (byte & 0x3F));
+            out += text[i];
+            continue;
         }
+        if (const std::size_t kept = beyondLatin1Sequence(text, i)) {
+            out.append(text, i, kept);
+            i += kept - 1;
+            continue;
+        }
+        out += static_cast<char>(0xC0 | (byte >> 6));
+        out += static_cast<char>(0x80 | (byte & 0x3F));
     }
     return out;
 }

@@ -110,11 +110,12 @@ private:
     void failCall(const RpcAsyncCall& call, qint32 code);
     void deliverHeldNotifications();
     void dropHeldNotifications();
+    void reportDroppedNotifications();
     RpcAsyncCall takePending(qint32 id);
     void holdNotification(const RpcMessage& message);
     void dispatchReply(qint32 id, const RpcParams* partial);
     void dispatchErrorReply(qint32 id, qint32 code);
-    bool mergePartial(const RpcAsyncCall& call, const RpcParams& partial);
+    bool mergePartial(const RpcAsyncCall& call, const RpcParams& partial, char separator);
     void completeWithError(const RpcAsyncCall& call, const RpcParams& partial);
 
     bool m_active = false;
@@ -124,6 +125,7 @@ private:
     quint16 m_port = 0;
     QString m_host = QStringLiteral("0.0.0.0");
     QList<RpcMessage> m_held;
+    int m_heldDropped = 0;
     std::map<qint32, RpcAsyncCall> m_pending;
     RpcFrameReader m_reader;
     QTimer* m_timer = nullptr;

@@ -178,23 +178,40 @@ void RpcConnection::deliverHeldNotifications()
 {
     while (m_pending.empty() && !m_held.isEmpty())
         emit messageReceived(m_held.takeFirst());
+    if (m_held.isEmpty())
+        reportDroppedNotifications();
 }
 
 void RpcConnection::dropHeldNotifications()
 {
     m_held.clear();
+    reportDroppedNotifications();
+}
+
+void RpcConnection::reportDroppedNotifications()
+{
+    if (m_heldDropped > 1)
+        qWarning().noquote() << QStringLiteral("RpcConnection: %1 notifications dropped in all "
+                                               "during calls (address=%2:%3)")
+                                    .arg(m_heldDropped)
+                                    .arg(m_host)
+                                    .arg(m_port);
+    m_heldDropped = 0;
 }
 
 void RpcConnection::holdNotification(const RpcMessage& message)
 {
     if (m_held.size() >= MaxHeldNotifications) {
         m_held.removeFirst();
-        qWarning().noquote() << QStringLiteral(
-                                    "RpcConnection: more than %1 notifications held during a "
-                                    "call (address=%2:%3); the oldest was dropped")
-                                    .arg(MaxHeldNotifications)
-                                    .arg(m_host)
-                                    .arg(m_port);
+        // One line when the bound is first hit and a count at the end, so that a
+        // flooding peer does not flood the log as well.
+        if (m_heldDropped++ == 0)
+            qWarning().noquote() << QStringLiteral("RpcConnection: more than %1 notifications "
+                                                   "held during a call (address=%2:%3); the "
+                                                   "oldest are dropped")
+                                        .arg(MaxHeldNotifications)
+                                        .arg(m_host)
+                                        .arg(m_port);
     }
     m_held.append(message);
 }
@@ -268,14 +285,16 @@ void RpcConnection::dispatchReply(qint32 id, const RpcParams* received)
     const bool ok = received != nullptr;
     RpcParams partial = ok ? *received : RpcParams();
     const std::string ret = *partial.value(ReturnKey, true);
+    // Each reply chooses its own separator for appended lists.
+    const char separator = *partial.value(ReturnFmtKey, true) == FormatExt ? '\x1D' : ',';
     if (ok && ret == ReturnProgress) {
         partial.values.erase(ReturnKey);
         partial.values.erase(ReturnFmtKey);
-        if (mergePartial(call, partial))
+        if (mergePartial(call, partial, separator))
             return;
     } else if (ok && ret == ReturnOk) {
         call.d->reply.verb = partial.verb;
-        if (mergePartial(call, partial)) {
+        if (mergePartial(call, partial, separator)) {
             takePending(id);
             finishCall(call);
             return;
@@ -290,11 +309,11 @@ void RpcConnection::dispatchReply(qint32 id, const RpcParams* received)
     notifyErrorOccurred(InvalidReplyError);
 }
 
-bool RpcConnection::mergePartial(const RpcAsyncCall& call, const RpcParams& partial)
+bool RpcConnection::mergePartial(const RpcAsyncCall& call, const RpcParams& partial,
+                                 char separator)
 {
     RpcParams& reply = call.d->reply;
     const bool append = call.d->mergeKind == MergeList;
-    const char separator = *partial.value(ReturnFmtKey, true) == FormatExt ? '\x1D' : ',';
     for (const auto& pair : partial.values) {
         const auto found = reply.values.find(pair.first);
         qint64 growth = 0;

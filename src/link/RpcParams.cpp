@@ -74,17 +74,13 @@ int verbFromWord(std::string_view word)
 }
 
 // Decoded keys normally arrive in key order (our own encoder writes them so),
-// so try the end of the map first.
+// so the end of the map is the hint; a wrong hint only costs a search. An
+// existing key keeps its value, so the first occurrence wins.
 void storeFirst(RpcParams::ValueMap& values, std::string_view key, std::string_view value)
 {
-    if (values.empty() || std::string_view(values.rbegin()->first) < key) {
-        values.emplace_hint(values.end(), std::piecewise_construct,
-                            std::forward_as_tuple(key.data(), key.size()),
-                            std::forward_as_tuple(value.data(), value.size()));
-        return;
-    }
-    std::string k(key);
-    values.try_emplace(std::move(k), value.data(), value.size());
+    values.emplace_hint(values.end(), std::piecewise_construct,
+                        std::forward_as_tuple(key.data(), key.size()),
+                        std::forward_as_tuple(value.data(), value.size()));
 }
 
 void storeItem(RpcParams& params, std::string_view item)
@@ -260,13 +256,22 @@ int RpcParams::fromPayload(const char* data, std::size_t size)
         if (pos == end)
             break;
         const std::size_t itemStart = pos;
-        bool escaped = false;
-        while (pos < end && text[pos] != kItemEnd) {
-            if (text[pos] == kEscape) {
-                escaped = true;
-                pos = (end - pos > 1) ? pos + 2 : end;
-            } else {
-                ++pos;
+        // Most items hold no backslash: find their end with memchr and only
+        // walk byte by byte from the first backslash on.
+        std::size_t itemEnd = text.find(kItemEnd, pos);
+        if (itemEnd == std::string_view::npos)
+            itemEnd = end;
+        const void* firstEscape = std::memchr(data + pos, kEscape, itemEnd - pos);
+        const bool escaped = firstEscape != nullptr;
+        if (!escaped) {
+            pos = itemEnd;
+        } else {
+            pos = std::size_t(static_cast<const char*>(firstEscape) - data);
+            while (pos < end && text[pos] != kItemEnd) {
+                if (text[pos] == kEscape)
+                    pos = (end - pos > 1) ? pos + 2 : end;
+                else
+                    ++pos;
             }
         }
         std::string_view item = text.substr(itemStart, pos - itemStart);

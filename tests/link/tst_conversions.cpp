@@ -427,6 +427,18 @@ void tst_Conversions::latin1ToUtf8_data()
     QTest::newRow("lowest high byte") << QByteArray("\x80") << QByteArray("\xC2\x80");
     QTest::newRow("highest byte") << QByteArray("\xFF") << QByteArray("\xC3\xBF");
     QTest::newRow("nul kept") << QByteArray("\0\xE9", 2) << QByteArray("\0\xC3\xA9", 3);
+    // Characters beyond Latin-1 that folding kept as raw UTF-8 go back unchanged.
+    QTest::newRow("euro kept") << QByteArray("\xE2\x82\xAC") << QByteArray("\xE2\x82\xAC");
+    QTest::newRow("four bytes kept")
+        << QByteArray("\xF0\x9F\x8E\xB5") << QByteArray("\xF0\x9F\x8E\xB5");
+    QTest::newRow("A macron kept") << QByteArray("\xC4\x80") << QByteArray("\xC4\x80");
+    // Byte patterns that are not such a character are plain Latin-1.
+    QTest::newRow("A diaeresis then text") << QByteArray("\xC4x") << QByteArray("\xC3\x84x");
+    QTest::newRow("overlong three bytes")
+        << QByteArray("\xE0\x80\x80") << QByteArray("\xC3\xA0\xC2\x80\xC2\x80");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80")
+                               << QByteArray("\xC3\xAD\xC2\xA0\xC2\x80");
+    QTest::newRow("cut short at end") << QByteArray("\xE2\x82") << QByteArray("\xC3\xA2\xC2\x82");
 }
 
 void tst_Conversions::latin1ToUtf8()
@@ -453,6 +465,8 @@ void tst_Conversions::utf8BeyondLatin1KeepsItsBytes()
     const QByteArray text = QStringLiteral("Caf\u00e9 \u20ac \u65e5\u672c").toUtf8();
     const std::string folded = ::utf8ToLatin1(bytes(text));
     QCOMPARE(toBytes(folded), QByteArray("Caf\xE9 \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC"));
+    // ... and writing the folded text back gives the device the text it sent.
+    QCOMPARE(toBytes(::latin1ToUtf8(folded)), text);
 }
 
 void tst_Conversions::readToken_data()

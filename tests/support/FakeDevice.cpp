@@ -227,6 +227,17 @@ bool FakeDevice::connectClient(zel::CCom& com, quint16 audioPort, int timeoutMs)
         timeoutMs);
 }
 
+bool FakeDevice::connectClient(RpcClientConnection& connection, int timeoutMs)
+{
+    const int before = m_accepted;
+    connection.connectToHost(QStringLiteral("127.0.0.1"), m_port);
+    return QTest::qWaitFor(
+        [&] {
+            return connection.state() == RpcConnection::ConnectedState && m_accepted > before;
+        },
+        timeoutMs);
+}
+
 void FakeDevice::adopt(qintptr descriptor)
 {
     if (!m_accepting) {

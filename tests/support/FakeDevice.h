@@ -13,6 +13,7 @@
 //   zel::CCom com;                             // or *zel::CCom::instance()
 //   QVERIFY(dev.connectClient(com));           // open + wait for state 3 (audio port 0)
 //   QVERIFY(dev.connectClient(com, udpPort));  // ... with an audio-level port
+//   QVERIFY(dev.connectClient(rpcClientConnection)); // a bare connection
 //   dev.start(7001, QHostAddress::Any)         // fixed port/address (the stand-alone tool)
 //
 // Parameter table, one per (target, network); network "" for none
@@ -82,6 +83,7 @@
 class QTcpServer;
 class QUdpSocket;
 class FakeDeviceLink;
+class RpcClientConnection;
 namespace zel {
 class CCom;
 }
@@ -158,6 +160,7 @@ public:
     quint16 port() const { return m_port; }
     QString host() const { return m_address.toString(); }
     bool connectClient(zel::CCom& com, quint16 audioPort = 0, int timeoutMs = 5000);
+    bool connectClient(RpcClientConnection& connection, int timeoutMs = 5000);
 
     void setParam(const std::string& target, const std::string& network, const std::string& key,
                   const std::string& value);

@@ -1,0 +1,498 @@
+// Calls on an RPC connection against the fake device: ids, immediate failures,
+// merging of partial replies, final ERROR replies, error replies, time-outs,
+// cancellation and the notifications held back while calls are pending.
+#include "FakeDevice.h"
+#include "RpcAsyncCallWatcher.h"
+#include "RpcClientConnection.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QtTest>
+
+// Only the data tables of this test carry messages in QVariants.
+Q_DECLARE_METATYPE(RpcMessage)
+
+namespace {
+
+RpcParams makeParams(int verb, const FakeDevice::Values& values,
+                     const std::vector<std::string>& gets = {},
+                     const std::vector<std::string>& lists = {})
+{
+    RpcParams params(verb);
+    for (const auto& pair : values)
+        params.setValue(pair.first, pair.second);
+    for (const std::string& name : gets)
+        params.addGet(name);
+    for (const std::string& name : lists)
+        params.addList(name);
+    return params;
+}
+
+RpcParams eventParams(const std::string& type)
+{
+    return makeParams(RpcParams::EventVerb, {{"event_type", type}});
+}
+
+// Records, in order, what a connection tells its receivers.
+struct Recorder
+{
+    std::vector<std::string> events;
+    std::vector<RpcMessage> completed;
+    std::vector<RpcMessage> received;
+    std::vector<int> errors;
+
+    void attach(RpcConnection& connection, QObject* context)
+    {
+        QObject::connect(&connection, &RpcConnection::messageCompleted, context,
+                         [this](const RpcMessage& message) {
+                             completed.push_back(message);
+                             events.push_back("completed");
+                         });
+        QObject::connect(&connection, &RpcConnection::messageReceived, context,
+                         [this](const RpcMessage& message) {
+                             received.push_back(message);
+                             events.push_back("received " +
+                                              *message.params().value("event_type", true));
+                         });
+        QObject::connect(&connection, &RpcConnection::errorOccurred, context,
+                         [this](RpcConnection::ConnectionError error) { errors.push_back(error); });
+    }
+};
+
+enum ReplyKind {
+    ErrorOnlyNotSet,
+    ErrorWithValue,
+    BareError,
+    ReturnNok,
+    NoReturn,
+    ErrorReply27,
+    ErrorReplyZero,
+    HeaderOnlyReply,
+};
+
+} // namespace
+
+class tst_RpcCalls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void callIds();
+    void immediateFailures_data();
+    void immediateFailures();
+    void callBeforeConnected();
+    void partialReplies_data();
+    void partialReplies();
+    void finalReplies_data();
+    void finalReplies();
+    void notificationsHeldUntilCallCompletes();
+    void heldNotificationsDroppedOnDrop();
+    void heldNotificationsAreBounded();
+    void mergedReplyIsBounded();
+    void timeoutsAndLateReplies();
+    void cancelCall();
+    void watcherOfFinishedCallReportsOnce();
+    void destroyingConnectionCancelsCalls();
+};
+
+void tst_RpcCalls::callIds()
+{
+    QCOMPARE(RpcConnection::nextCallId(0), 1);
+    QCOMPARE(RpcConnection::nextCallId(41), 42);
+    QCOMPARE(RpcConnection::nextCallId(2147483647), 0);
+
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    RpcClientConnection connection;
+    QVERIFY(dev.connectClient(connection));
+    const RpcParams request = makeParams(RpcParams::DoVerb, {{"action", "x"}});
+    RpcAsyncCall first = connection.asyncCall(RpcMessage::request(request), 5);
+    RpcAsyncCall second = connection.asyncCall(RpcMessage::request(request), 5);
+    QCOMPARE(first.id(), 1);
+    QCOMPARE(second.id(), 2);
+    QTRY_VERIFY(second.isFinished());
+    QCOMPARE(int(dev.requests().size()), 2);
+    QCOMPARE(dev.requests()[0].id, 1);
+    QCOMPARE(dev.requests()[1].id, 2);
+}
+
+void tst_RpcCalls::immediateFailures_data()
+{
+    QTest::addColumn<RpcMessage>("request");
+    QTest::addColumn<int>("error");
+    const RpcParams good = makeParams(RpcParams::DoVerb, {{"action", "x"}});
+    QTest::newRow("notification") << RpcMessage::notification(good)
+                                  << int(RpcConnection::InvalidRequestError);
+    QTest::newRow("reply") << RpcMessage::reply(3, good) << int(RpcConnection::InvalidRequestError);
+    QTest::newRow("no verb") << RpcMessage::request(RpcParams()) << int(RpcConnection::EncodingError);
+    QTest::newRow("key with ;") << RpcMessage::request(makeParams(RpcParams::ParamVerb, {{"a;b", "1"}}))
+                                << int(RpcConnection::EncodingError);
+    QTest::newRow("GET name with ;")
+        << RpcMessage::request(makeParams(RpcParams::ParamVerb, {}, {"a;b"}))
+        << int(RpcConnection::EncodingError);
+}
+
+void tst_RpcCalls::immediateFailures()
+{
+    QFETCH(RpcMessage, request);
+    QFETCH(int, error);
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    RpcClientConnection connection;
+    QVERIFY(dev.connectClient(connection));
+    Recorder recorder;
+    recorder.attach(connection, this);
+
+    const RpcAsyncCall call = connection.asyncCall(request, 5);
+    QCOMPARE(call.error(), error);
+    QVERIFY(!call.isFinished());
+    QCOMPARE(connection.pendingCallCount(), 0);
+    // Nothing went out: the next good call is the first request the device sees.
+    const RpcAsyncCall next = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "y"}})), 5);
+    QTRY_VERIFY(next.isFinished());
+    QCOMPARE(int(dev.requests().size()), 1);
+    QCOMPARE(dev.lastRequest().action, std::string("y"));
+    QCOMPARE(recorder.completed.size(), size_t(1));
+}
+
+void tst_RpcCalls::callBeforeConnected()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    RpcClientConnection connection;
+    connection.connectToHost(QStringLiteral("127.0.0.1"), dev.port());
+    QCOMPARE(connection.state(), RpcConnection::ConnectingState);
+    const RpcAsyncCall call = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "x"}})), 5);
+    QCOMPARE(call.error(), int(RpcConnection::NotConnectedError));
+    QVERIFY(!call.isFinished());
+    QTRY_COMPARE(connection.state(), RpcConnection::ConnectedState);
+    QTRY_COMPARE(dev.connectionCount(), 1);
+    QVERIFY(dev.requests().empty());
+}
+
+void tst_RpcCalls::partialReplies_data()
+{
+    QTest::addColumn<bool>("list");
+    QTest::addColumn<bool>("ext");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("LIST, returnFmt EXT") << true << true << QByteArray("a\x1D" "b\x1D" "c\x1D" "d");
+    QTest::newRow("LIST") << true << false << QByteArray("a,b,c,d");
+    QTest::newRow("GET keeps the first") << false << false << QByteArray("a");
+    QTest::newRow("GET, returnFmt EXT") << false << true << QByteArray("a");
+}
+
+void tst_RpcCalls::partialReplies()
+{
+    QFETCH(bool, list);
+    QFETCH(bool, ext);
+    QFETCH(QByteArray, expected);
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("PARAM", "", "alg")
+        .partial({{"alg", "a"}})
+        .partial({{"alg", "b"}})
+        .partial({{"alg", "c"}, {"other", "1"}})
+        .ext(ext)
+        .reply({{"alg", "d"}});
+    RpcClientConnection connection;
+    QVERIFY(dev.connectClient(connection));
+
+    const RpcParams request = list ? makeParams(RpcParams::ParamVerb, {{"target", "audio"}}, {}, {"alg"})
+                                   : makeParams(RpcParams::ParamVerb, {{"target", "audio"}}, {"alg"});
+    const RpcAsyncCall call = connection.asyncCall(RpcMessage::request(request), 5);
+    QTRY_VERIFY(call.isFinished());
+    QVERIFY(call.hasReply());
+    const RpcParams reply = call.reply().params();
+    QCOMPARE(reply.verb, qint32(RpcParams::ParamVerb));
+    QCOMPARE(QByteArray::fromStdString(*reply.value("alg")), expected);
+    QCOMPARE(*reply.value("other"), std::string("1"));
+    QCOMPARE(*reply.value("return"), std::string("OK"));
+    QCOMPARE(*reply.value("returnFmt"), std::string(ext ? "EXT" : ""));
+}
+
+void tst_RpcCalls::finalReplies_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("returned");
+    QTest::addColumn<int>("reported");
+    QTest::newRow("ERROR, all not set") << int(ErrorOnlyNotSet) << 0 << "OK" << 0;
+    QTest::newRow("ERROR with a value") << int(ErrorWithValue) << 0 << "ERROR" << 0;
+    QTest::newRow("bare ERROR stays ERROR") << int(BareError) << 0 << "ERROR" << 0;
+    QTest::newRow("return NOK") << int(ReturnNok) << -10 << "" << -10;
+    QTest::newRow("no return") << int(NoReturn) << -10 << "" << -10;
+    QTest::newRow("error reply 27") << int(ErrorReply27) << 27 << "" << 0;
+    QTest::newRow("error reply, code 0") << int(ErrorReplyZero) << -10 << "" << -10;
+    QTest::newRow("header-only reply") << int(HeaderOnlyReply) << -10 << "" << -10;
+}
+
+void tst_RpcCalls::finalReplies()
+{
+    QFETCH(int, kind);
+    QFETCH(int, error);
+    QFETCH(QString, returned);
+    QFETCH(int, reported);
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    FakeDevice::Script& script = dev.on("PARAM");
+    switch (kind) {
+    case ErrorOnlyNotSet:
+        script.reply({{"alg", "101-parameter not set"}}, "ERROR");
+        break;
+    case ErrorWithValue:
+        script.reply({{"alg", "105-invalid value"}}, "ERROR");
+        break;
+    case BareError:
+        script.reply({}, "ERROR");
+        break;
+    case ReturnNok:
+        script.reply({{"alg", "x"}}, "NOK");
+        break;
+    case NoReturn:
+        script.reply({{"alg", "x"}}, "");
+        break;
+    case ErrorReply27:
+        script.errorReply(27);
+        break;
+    case ErrorReplyZero:
+        script.errorReply(0);
+        break;
+    case HeaderOnlyReply:
+        // The first call of a connection has id 1.
+        script.garbage(FakeDevice::frame(1, RpcMessage::ReplyMessage, RpcParams()));
+        break;
+    }
+    RpcClientConnection connection;
+    QVERIFY(dev.connectClient(connection));
+    Recorder recorder;
+    recorder.attach(connection, this);
+    if (reported != 0)
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("notifyErrorOccurred.*error=%1\\)")
+                                                    .arg(reported)));
+
+    const RpcAsyncCall call = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::ParamVerb, {{"target", "audio"}}, {"alg"})), 5);
+    QTRY_VERIFY(call.isFinished());
+    QCOMPARE(call.error(), error);
+    QCOMPARE(recorder.completed.size(), size_t(1));
+    const RpcMessage completed = recorder.completed.front();
+    QCOMPARE(completed.id(), call.id());
+    if (error == 0) {
+        QVERIFY(call.hasReply());
+        QCOMPARE(completed.type(), RpcMessage::ReplyMessage);
+        QCOMPARE(QString::fromStdString(*completed.params().value("return")), returned);
+        if (kind == ErrorOnlyNotSet)
+            QCOMPARE(*completed.params().value("alg", false), std::string());
+    } else {
+        QVERIFY(call.isError());
+        QCOMPARE(completed.type(), RpcMessage::ErrorMessage);
+        QCOMPARE(completed.code(), error);
+    }
+    QCOMPARE(recorder.errors, reported ? std::vector<int>{reported} : std::vector<int>{});
+}
+
+void tst_RpcCalls::notificationsHeldUntilCallCompletes()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("DO").notifyBefore(eventParams("n1")).notifyBefore(eventParams("n2")).reply();
+    RpcClientConnection connection;
+    connection.setHoldNotifications(true);
+    QVERIFY(dev.connectClient(connection));
+    Recorder recorder;
+    recorder.attach(connection, this);
+
+    const RpcAsyncCall call = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "x"}})), 5);
+    RpcAsyncCallWatcher watcher(call);
+    connect(&watcher, qOverload<RpcAsyncCallWatcher*>(&RpcAsyncCallWatcher::finished), this,
+            [&](RpcAsyncCallWatcher*) { recorder.events.push_back("finished"); });
+    QTRY_COMPARE(recorder.received.size(), size_t(2));
+    QCOMPARE(recorder.events, (std::vector<std::string>{"finished", "completed", "received n1",
+                                                        "received n2"}));
+    QCOMPARE(connection.heldNotificationCount(), 0);
+
+    // Without a pending call a notification goes out at once.
+    QVERIFY(dev.sendNotification(eventParams("n3")));
+    QTRY_COMPARE(recorder.received.size(), size_t(3));
+}
+
+void tst_RpcCalls::heldNotificationsDroppedOnDrop()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("DO").notifyBefore(eventParams("n1")).drop();
+    RpcClientConnection connection;
+    connection.setHoldNotifications(true);
+    QVERIFY(dev.connectClient(connection));
+    Recorder recorder;
+    recorder.attach(connection, this);
+
+    const RpcAsyncCall call = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "x"}})), 5);
+    QTRY_VERIFY(call.isFinished());
+    QCOMPARE(call.error(), int(RpcConnection::CanceledError));
+    QVERIFY(recorder.received.empty());
+    QCOMPARE(connection.heldNotificationCount(), 0);
+}
+
+void tst_RpcCalls::heldNotificationsAreBounded()
+{
+    const int extra = 5;
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    FakeDevice::Script& script = dev.on("DO");
+    for (int i = 0; i < RpcConnection::MaxHeldNotifications + extra; ++i)
+        script.notifyBefore(eventParams(std::to_string(i)));
+    script.reply();
+    RpcClientConnection connection;
+    connection.setHoldNotifications(true);
+    QVERIFY(dev.connectClient(connection));
+    Recorder recorder;
+    recorder.attach(connection, this);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the oldest are dropped"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^RpcConnection: %1 "
+                                                                         "notifications dropped")
+                                                              .arg(extra)));
+
+    const RpcAsyncCall call = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "x"}})), 10);
+    QTRY_VERIFY_WITH_TIMEOUT(call.isFinished(), 10000);
+    QVERIFY(call.hasReply());
+    QCOMPARE(int(recorder.received.size()), int(RpcConnection::MaxHeldNotifications));
+    QCOMPARE(*recorder.received.front().params().value("event_type"), std::to_string(extra));
+    QCOMPARE(*recorder.received.back().params().value("event_type"),
+             std::to_string(RpcConnection::MaxHeldNotifications + extra - 1));
+}
+
+void tst_RpcCalls::mergedReplyIsBounded()
+{
+    const std::string chunk(4 * 1024 * 1024, 'x');
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    FakeDevice::Script& script = dev.on("PARAM");
+    for (int i = 0; i < 5; ++i)
+        script.partial({{"alg", chunk}});
+    script.reply();
+    RpcClientConnection connection;
+    QVERIFY(dev.connectClient(connection));
+    Recorder recorder;
+    recorder.attach(connection, this);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("notifyErrorOccurred.*error=-10\\)"));
+
+    const RpcAsyncCall call = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::ParamVerb, {{"target", "audio"}}, {}, {"alg"})),
+        10);
+    QTRY_VERIFY_WITH_TIMEOUT(call.isFinished(), 10000);
+    QCOMPARE(call.error(), int(RpcConnection::InvalidReplyError));
+    QCOMPARE(recorder.errors, std::vector<int>{-10});
+    // The rest of the stream for that id is dropped quietly; the link stays usable.
+    const RpcAsyncCall next = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "y"}})), 5);
+    QTRY_VERIFY(next.isFinished());
+    QVERIFY(next.hasReply());
+    QCOMPARE(recorder.errors, std::vector<int>{-10});
+}
+
+void tst_RpcCalls::timeoutsAndLateReplies()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("DO", "late").delay(2500).reply();
+    dev.on("DO", "never").noReply();
+    RpcClientConnection connection;
+    QVERIFY(dev.connectClient(connection));
+    Recorder recorder;
+    recorder.attach(connection, this);
+
+    QElapsedTimer clock;
+    clock.start();
+    const RpcAsyncCall late = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "late"}})), 1);
+    const RpcAsyncCall never = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "never"}})), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(late.isFinished(), 3000);
+    const qint64 lateEnded = clock.elapsed();
+    QTRY_VERIFY_WITH_TIMEOUT(never.isFinished(), 5000);
+    const qint64 neverEnded = clock.elapsed();
+
+    QCOMPARE(late.error(), int(RpcConnection::TimeoutError));
+    QCOMPARE(never.error(), int(RpcConnection::TimeoutError));
+    QVERIFY2(lateEnded >= 1000 && lateEnded < 2300, qPrintable(QString::number(lateEnded)));
+    QVERIFY2(neverEnded >= 3000 && neverEnded < 4300, qPrintable(QString::number(neverEnded)));
+    // The late reply came in between and was dropped without a report.
+    QCOMPARE(recorder.completed.size(), size_t(2));
+    QVERIFY(recorder.errors.empty());
+}
+
+void tst_RpcCalls::cancelCall()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("DO").notifyBefore(eventParams("n1")).noReply();
+    RpcClientConnection connection;
+    connection.setHoldNotifications(true);
+    QVERIFY(dev.connectClient(connection));
+    Recorder recorder;
+    recorder.attach(connection, this);
+
+    const RpcAsyncCall call = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "x"}})), 5);
+    QTRY_COMPARE(connection.heldNotificationCount(), 1);
+    connection.cancelCall(call);
+    QCOMPARE(call.error(), int(RpcConnection::CanceledError));
+    QCOMPARE(recorder.events, (std::vector<std::string>{"completed", "received n1"}));
+    // A second cancel of the same call does nothing.
+    connection.cancelCall(call);
+    QCOMPARE(recorder.completed.size(), size_t(1));
+}
+
+void tst_RpcCalls::watcherOfFinishedCallReportsOnce()
+{
+    const RpcAsyncCall failed{qint32(RpcConnection::TimeoutError)};
+    QVERIFY(failed.isFinished());
+    QCOMPARE(failed.id(), -1);
+    QCOMPARE(failed.errorString(), QStringLiteral("errorCode -5"));
+    int reports = 0;
+    {
+        RpcAsyncCallWatcher watcher(failed);
+        connect(&watcher, qOverload<RpcAsyncCallWatcher*>(&RpcAsyncCallWatcher::finished), this,
+                [&](RpcAsyncCallWatcher* self) {
+                    QCOMPARE(self, &watcher);
+                    ++reports;
+                });
+        QCOMPARE(reports, 0);
+        QTRY_COMPARE(reports, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(reports, 1);
+    }
+    const RpcAsyncCall none;
+    QVERIFY(none.isFinished());
+    QVERIFY(none.isError());
+    QCOMPARE(none.error(), -1);
+    QCOMPARE(none.reply().type(), RpcMessage::ErrorMessage);
+    QCOMPARE(none.reply().code(), -1);
+}
+
+void tst_RpcCalls::destroyingConnectionCancelsCalls()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("DO").noReply();
+    auto* connection = new RpcClientConnection;
+    QVERIFY(dev.connectClient(*connection));
+    Recorder recorder;
+    recorder.attach(*connection, this);
+    const RpcAsyncCall call = connection->asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "x"}})), 5);
+    QTRY_COMPARE(int(dev.requests().size()), 1);
+    delete connection;
+    QCOMPARE(call.error(), int(RpcConnection::CanceledError));
+    QCOMPARE(recorder.completed.size(), size_t(1));
+}
+
+QTEST_GUILESS_MAIN(tst_RpcCalls)
+#include "tst_rpccalls.moc"
