@@ -15,7 +15,12 @@ class RpcAsyncCallWatcherHelper;
 class RpcAsyncCallPrivate : public QSharedData
 {
 public:
-    enum Status { Pending = 0, Finished = 2, Failed = 3 };
+    enum Status
+    {
+        Pending = 0,
+        Finished = 2,
+        Failed = 3
+    };
 
     RpcAsyncCallPrivate() = default;
     RpcAsyncCallPrivate(const RpcAsyncCallPrivate&) = delete;

@@ -19,6 +19,10 @@ void RpcClientConnection::connectToHost(const QString& host, quint16 port)
 
 void RpcClientConnection::connectSocket()
 {
+    // A socket still closing gracefully (close, then open at once) would refuse
+    // to connect.
+    if (socket()->state() != QAbstractSocket::UnconnectedState)
+        socket()->abort();
     beginLink();
     socket()->connectToHost(QHostAddress(host()), port(), QIODevice::ReadWrite);
 }

@@ -23,13 +23,15 @@ class RpcConnection : public QObject, public RpcFrameSink
     Q_DISABLE_COPY(RpcConnection)
 
 public:
-    enum ConnectionState {
+    enum ConnectionState
+    {
         UnconnectedState = 0,
         ClosingState = 1,
         ConnectingState = 2,
         ConnectedState = 3,
     };
-    enum ConnectionError {
+    enum ConnectionError
+    {
         NoError = 0,
         InvalidCallError = -1,
         InvalidRequestError = -2,

@@ -22,7 +22,14 @@ const std::string& ReturnKey = Rpc::KeyReturn;
 const std::string& ReturnFmtKey = Rpc::KeyReturnFmt;
 const std::string& ParameterNotSet = Rpc::ErrParameterNotSet;
 
-enum MergeKind { MergeTarget = 0, MergeDo = 1, MergeList = 2, MergeGet = 3, MergeOther = 4 };
+enum MergeKind
+{
+    MergeTarget = 0,
+    MergeDo = 1,
+    MergeList = 2,
+    MergeGet = 3,
+    MergeOther = 4
+};
 
 qint32 mergeKindOf(const RpcParams& params)
 {
@@ -309,8 +316,7 @@ void RpcConnection::dispatchReply(qint32 id, const RpcParams* received)
     notifyErrorOccurred(InvalidReplyError);
 }
 
-bool RpcConnection::mergePartial(const RpcAsyncCall& call, const RpcParams& partial,
-                                 char separator)
+bool RpcConnection::mergePartial(const RpcAsyncCall& call, const RpcParams& partial, char separator)
 {
     RpcParams& reply = call.d->reply;
     const bool append = call.d->mergeKind == MergeList;

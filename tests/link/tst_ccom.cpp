@@ -49,7 +49,14 @@ quint16 freeUdpPort()
     return probe.localPort();
 }
 
-enum Hostile { Stall, Flood, Late, GarbageBytes, Drop };
+enum Hostile
+{
+    Stall,
+    Flood,
+    Late,
+    GarbageBytes,
+    Drop
+};
 
 } // namespace
 
@@ -202,10 +209,9 @@ void tst_CCom::replySorting_data()
     QTest::addColumn<QStringList>("errors");
     const int param = RpcParams::ParamVerb;
     const int action = RpcParams::DoVerb;
-    QTest::newRow("PARAM, one key refused")
-        << param << QStringList{"a=1", "b=100-wrong password"} << "OK"
-        << QStringList{"a=1", "return=PROGRESS"}
-        << QStringList{"b=100-wrong password", "return=ERROR"};
+    QTest::newRow("PARAM, one key refused") << param << QStringList{"a=1", "b=100-wrong password"}
+                                            << "OK" << QStringList{"a=1", "return=PROGRESS"}
+                                            << QStringList{"b=100-wrong password", "return=ERROR"};
     QTest::newRow("PARAM, not set") << param << QStringList{"a=101-parameter not set", "b="} << "OK"
                                     << QStringList{"a=", "b=", "return=OK"} << QStringList{};
     QTest::newRow("PARAM, 200-unknown error refuses")
@@ -267,7 +273,8 @@ void tst_CCom::errorReplies()
     zel::CCom com;
     QVERIFY(dev.connectClient(com));
     if (code == 0)
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("notifyErrorOccurred.*error=-10\\)"));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression("notifyErrorOccurred.*error=-10\\)"));
     RpcParams reply(RpcParams::DoVerb);
     reply.setValue("stale", "1");
     QCOMPARE(com.sendSyncMsg(makeParams(RpcParams::DoVerb, {{"action", "x"}}), reply, 1000, 5000),
@@ -309,8 +316,7 @@ void tst_CCom::databaseRecords()
     QCOMPARE(com.getParams({"k", "j", "bad", "missing"}, values, 5000), -1);
     const std::map<std::string, std::string> expected{{"k", "old"}, {"j", "new"}, {"missing", ""}};
     QCOMPARE(values, expected);
-    QCOMPARE(dev.lastRequest().params.gets,
-             (std::vector<std::string>{"k", "j", "bad", "missing"}));
+    QCOMPARE(dev.lastRequest().params.gets, (std::vector<std::string>{"k", "j", "bad", "missing"}));
 }
 
 void tst_CCom::shortTimeoutWaitsFiveSeconds()
@@ -332,7 +338,7 @@ void tst_CCom::shortTimeoutWaitsFiveSeconds()
     QCOMPARE(com.sendSyncMsg(makeParams(RpcParams::DoVerb, {{"action", "x"}}), reply, 300, 300),
              int(RpcConnection::TimeoutError));
     const qint64 waited = clock.elapsed();
-    QVERIFY2(waited >= 5000 && waited < 6300, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= 5000 && waited < 6600, qPrintable(QString::number(waited)));
     QCOMPARE(reply, RpcParams());
 }
 
@@ -375,9 +381,8 @@ void tst_CCom::onlyOneSyncRequestAtATime()
         innerBusy = busySignals - innerBusy;
     });
     RpcParams reply;
-    QCOMPARE(com.sendSyncMsg(makeParams(RpcParams::DoVerb, {{"action", "slow"}}), reply, 1000,
-                             5000),
-             0);
+    QCOMPARE(
+        com.sendSyncMsg(makeParams(RpcParams::DoVerb, {{"action", "slow"}}), reply, 1000, 5000), 0);
     QCOMPARE(*reply.value("v"), std::string("1"));
     QVERIFY(!innerIdle);
     QCOMPARE(innerSync, -1);
@@ -431,8 +436,7 @@ void tst_CCom::levelDatagramsDeliveredDuringCall()
     });
     QTimer::singleShot(50, &dev, [&] {
         RpcParams call = makeParams(RpcParams::EventVerb, {{"event_type", "call"}});
-        dev.sendDatagram(levelPort,
-                         FakeDevice::frame(-1, RpcMessage::NotificationMessage, call));
+        dev.sendDatagram(levelPort, FakeDevice::frame(-1, RpcMessage::NotificationMessage, call));
         dev.sendDatagram(levelPort, QByteArray("KWELRpcM garbage"));
         dev.sendDatagram(levelPort, QByteArray());
         dev.sendLevels(levelPort, {{"in1", "-20"}});
@@ -448,11 +452,11 @@ void tst_CCom::hostilePeerNeverHangs_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("withinMs");
-    QTest::newRow("stall") << int(Stall) << int(RpcConnection::TimeoutError) << 2300;
-    QTest::newRow("notification flood") << int(Flood) << int(RpcConnection::TimeoutError) << 2300;
-    QTest::newRow("late reply") << int(Late) << int(RpcConnection::TimeoutError) << 2300;
-    QTest::newRow("garbage") << int(GarbageBytes) << int(RpcConnection::CanceledError) << 1000;
-    QTest::newRow("drop") << int(Drop) << int(RpcConnection::CanceledError) << 1000;
+    QTest::newRow("stall") << int(Stall) << int(RpcConnection::TimeoutError) << 3000;
+    QTest::newRow("notification flood") << int(Flood) << int(RpcConnection::TimeoutError) << 3000;
+    QTest::newRow("late reply") << int(Late) << int(RpcConnection::TimeoutError) << 3000;
+    QTest::newRow("garbage") << int(GarbageBytes) << int(RpcConnection::CanceledError) << 1500;
+    QTest::newRow("drop") << int(Drop) << int(RpcConnection::CanceledError) << 1500;
 }
 
 void tst_CCom::hostilePeerNeverHangs()

@@ -8,6 +8,7 @@
 
 namespace {
 
+// The magic and the four header words, written as hex with spaces between words.
 QByteArray header(const char* lengthIdTypeCodeHex)
 {
     return QByteArray("KWELRpcM") + QByteArray::fromHex(lengthIdTypeCodeHex);
@@ -48,13 +49,13 @@ void tst_FakeDevice::replyBytes()
     QVERIFY(client.waitForConnected(5000));
     // id 7, type 1, code 0, payload of 30 bytes: length 54 = 0x36.
     const QByteArray request =
-        header("36000000" "07000000" "01000000" "00000000") + "PARAM;target:general;GET:name;";
+        header("36000000 07000000 01000000 00000000") + "PARAM;target:general;GET:name;";
     QCOMPARE(request.size(), 54);
     client.write(request);
 
     // id 7, type 2, code 0, payload of 25 bytes: length 49 = 0x31.
     const QByteArray expected =
-        header("31000000" "07000000" "02000000" "00000000") + "PARAM;name:Bri;return:OK;";
+        header("31000000 07000000 02000000 00000000") + "PARAM;name:Bri;return:OK;";
     QCOMPARE(readExactly(client, expected.size()), expected);
 
     QCOMPARE(int(dev.requests().size()), 1);
@@ -80,12 +81,12 @@ void tst_FakeDevice::notificationAndErrorReplyBytes()
     QVERIFY(dev.sendEvent("x", {{"id", "3"}}));
     // id -1, type 4, code 0, payload "EVENT;event_type:x;id:3;" (24 bytes): length 48.
     const QByteArray event =
-        header("30000000" "ffffffff" "04000000" "00000000") + "EVENT;event_type:x;id:3;";
+        header("30000000 ffffffff 04000000 00000000") + "EVENT;event_type:x;id:3;";
     QCOMPARE(readExactly(client, event.size()), event);
 
-    client.write(header("29000000" "09000000" "01000000" "00000000") + "DO;action:reboot;");
+    client.write(header("29000000 09000000 01000000 00000000") + "DO;action:reboot;");
     // A header-only error reply: id 9, type 3, code 27.
-    const QByteArray error = header("18000000" "09000000" "03000000" "1b000000");
+    const QByteArray error = header("18000000 09000000 03000000 1b000000");
     QCOMPARE(readExactly(client, error.size()), error);
     QCOMPARE(dev.count("DO", "reboot"), 1);
 }
@@ -100,7 +101,7 @@ void tst_FakeDevice::datagramBytes()
     QByteArray datagram(int(receiver.pendingDatagramSize()), '\0');
     receiver.readDatagram(datagram.data(), datagram.size());
     // "EVENT;event_type:audio_levels;in1:-20;" is 38 bytes: length 62 = 0x3e.
-    QCOMPARE(datagram, header("3e000000" "ffffffff" "04000000" "00000000") +
+    QCOMPARE(datagram, header("3e000000 ffffffff 04000000 00000000") +
                            "EVENT;event_type:audio_levels;in1:-20;");
 }
 

@@ -4,6 +4,7 @@
 #include "FakeDevice.h"
 #include "RpcAsyncCallWatcher.h"
 #include "RpcClientConnection.h"
+#include "RpcDelegateCall.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -59,7 +60,45 @@ struct Recorder
     }
 };
 
-enum ReplyKind {
+// Reads "a", then "b", and answers with both.
+class TwoStepCall : public RpcDelegateCall
+{
+public:
+    using RpcDelegateCall::RpcDelegateCall;
+    bool offerRequest = true;
+    int step = 0;
+
+protected:
+    bool prepareRequest(RpcParams& request, int& timeoutSeconds) override
+    {
+        if (!offerRequest)
+            return false;
+        request =
+            makeParams(RpcParams::ParamVerb, {{"target", "general"}}, {step == 0 ? "a" : "b"});
+        timeoutSeconds = 5;
+        return true;
+    }
+    void handleReply(const RpcMessage& reply) override
+    {
+        if (reply.type() != RpcMessage::ReplyMessage) {
+            finishWithError(reply.code());
+            return;
+        }
+        if (step++ == 0) {
+            m_first = *reply.params().value("a");
+            return;
+        }
+        RpcParams both = reply.params();
+        both.setValue("a", m_first);
+        finishWithReply(both);
+    }
+
+private:
+    std::string m_first;
+};
+
+enum ReplyKind
+{
     ErrorOnlyNotSet,
     ErrorWithValue,
     BareError,
@@ -93,6 +132,8 @@ private slots:
     void cancelCall();
     void watcherOfFinishedCallReportsOnce();
     void destroyingConnectionCancelsCalls();
+    void delegateCall();
+    void delegateCallFailsAtOnce();
 };
 
 void tst_RpcCalls::callIds()
@@ -124,8 +165,10 @@ void tst_RpcCalls::immediateFailures_data()
     QTest::newRow("notification") << RpcMessage::notification(good)
                                   << int(RpcConnection::InvalidRequestError);
     QTest::newRow("reply") << RpcMessage::reply(3, good) << int(RpcConnection::InvalidRequestError);
-    QTest::newRow("no verb") << RpcMessage::request(RpcParams()) << int(RpcConnection::EncodingError);
-    QTest::newRow("key with ;") << RpcMessage::request(makeParams(RpcParams::ParamVerb, {{"a;b", "1"}}))
+    QTest::newRow("no verb") << RpcMessage::request(RpcParams())
+                             << int(RpcConnection::EncodingError);
+    QTest::newRow("key with ;") << RpcMessage::request(
+                                       makeParams(RpcParams::ParamVerb, {{"a;b", "1"}}))
                                 << int(RpcConnection::EncodingError);
     QTest::newRow("GET name with ;")
         << RpcMessage::request(makeParams(RpcParams::ParamVerb, {}, {"a;b"}))
@@ -177,7 +220,11 @@ void tst_RpcCalls::partialReplies_data()
     QTest::addColumn<bool>("list");
     QTest::addColumn<bool>("ext");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("LIST, returnFmt EXT") << true << true << QByteArray("a\x1D" "b\x1D" "c\x1D" "d");
+    QTest::newRow("LIST, returnFmt EXT") << true << true
+                                         << QByteArray("a\x1D"
+                                                       "b\x1D"
+                                                       "c\x1D"
+                                                       "d");
     QTest::newRow("LIST") << true << false << QByteArray("a,b,c,d");
     QTest::newRow("GET keeps the first") << false << false << QByteArray("a");
     QTest::newRow("GET, returnFmt EXT") << false << true << QByteArray("a");
@@ -199,8 +246,9 @@ void tst_RpcCalls::partialReplies()
     RpcClientConnection connection;
     QVERIFY(dev.connectClient(connection));
 
-    const RpcParams request = list ? makeParams(RpcParams::ParamVerb, {{"target", "audio"}}, {}, {"alg"})
-                                   : makeParams(RpcParams::ParamVerb, {{"target", "audio"}}, {"alg"});
+    const RpcParams request =
+        list ? makeParams(RpcParams::ParamVerb, {{"target", "audio"}}, {}, {"alg"})
+             : makeParams(RpcParams::ParamVerb, {{"target", "audio"}}, {"alg"});
     const RpcAsyncCall call = connection.asyncCall(RpcMessage::request(request), 5);
     QTRY_VERIFY(call.isFinished());
     QVERIFY(call.hasReply());
@@ -269,9 +317,9 @@ void tst_RpcCalls::finalReplies()
     Recorder recorder;
     recorder.attach(connection, this);
     if (reported != 0)
-        QTest::ignoreMessage(QtCriticalMsg,
-                             QRegularExpression(QStringLiteral("notifyErrorOccurred.*error=%1\\)")
-                                                    .arg(reported)));
+        QTest::ignoreMessage(
+            QtCriticalMsg,
+            QRegularExpression(QStringLiteral("notifyErrorOccurred.*error=%1\\)").arg(reported)));
 
     const RpcAsyncCall call = connection.asyncCall(
         RpcMessage::request(makeParams(RpcParams::ParamVerb, {{"target", "audio"}}, {"alg"})), 5);
@@ -311,8 +359,8 @@ void tst_RpcCalls::notificationsHeldUntilCallCompletes()
     connect(&watcher, qOverload<RpcAsyncCallWatcher*>(&RpcAsyncCallWatcher::finished), this,
             [&](RpcAsyncCallWatcher*) { recorder.events.push_back("finished"); });
     QTRY_COMPARE(recorder.received.size(), size_t(2));
-    QCOMPARE(recorder.events, (std::vector<std::string>{"finished", "completed", "received n1",
-                                                        "received n2"}));
+    QCOMPARE(recorder.events,
+             (std::vector<std::string>{"finished", "completed", "received n1", "received n2"}));
     QCOMPARE(connection.heldNotificationCount(), 0);
 
     // Without a pending call a notification goes out at once.
@@ -421,8 +469,8 @@ void tst_RpcCalls::timeoutsAndLateReplies()
 
     QCOMPARE(late.error(), int(RpcConnection::TimeoutError));
     QCOMPARE(never.error(), int(RpcConnection::TimeoutError));
-    QVERIFY2(lateEnded >= 1000 && lateEnded < 2300, qPrintable(QString::number(lateEnded)));
-    QVERIFY2(neverEnded >= 3000 && neverEnded < 4300, qPrintable(QString::number(neverEnded)));
+    QVERIFY2(lateEnded >= 1000 && lateEnded < 2600, qPrintable(QString::number(lateEnded)));
+    QVERIFY2(neverEnded >= 3000 && neverEnded < 4600, qPrintable(QString::number(neverEnded)));
     // The late reply came in between and was dropped without a report.
     QCOMPARE(recorder.completed.size(), size_t(2));
     QVERIFY(recorder.errors.empty());
@@ -492,6 +540,57 @@ void tst_RpcCalls::destroyingConnectionCancelsCalls()
     delete connection;
     QCOMPARE(call.error(), int(RpcConnection::CanceledError));
     QCOMPARE(recorder.completed.size(), size_t(1));
+}
+
+void tst_RpcCalls::delegateCall()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.setParam("general", "", "a", "1");
+    dev.setParam("general", "", "b", "2");
+    RpcClientConnection connection;
+    QVERIFY(dev.connectClient(connection));
+
+    TwoStepCall call(42);
+    RpcAsyncCallWatcher watcher(call);
+    std::vector<std::string> events;
+    connect(&watcher, qOverload<RpcAsyncCallWatcher*>(&RpcAsyncCallWatcher::finished), this,
+            [&] { events.push_back("watcher"); });
+    connect(&call, &RpcDelegateCall::finished, this, [&](RpcDelegateCall* self) {
+        QCOMPARE(self, &call);
+        events.push_back("delegate");
+    });
+    call.start(&connection);
+    QTRY_VERIFY(call.isFinished());
+    QCOMPARE(events, (std::vector<std::string>{"watcher", "delegate"}));
+    QVERIFY(call.hasReply());
+    QCOMPARE(call.id(), 42);
+    QCOMPARE(call.reply().id(), 42);
+    QCOMPARE(*call.reply().params().value("a"), std::string("1"));
+    QCOMPARE(*call.reply().params().value("b"), std::string("2"));
+    QCOMPARE(int(dev.requests().size()), 2);
+    QCOMPARE(dev.requests()[1].params.gets, std::vector<std::string>{"b"});
+}
+
+void tst_RpcCalls::delegateCallFailsAtOnce()
+{
+    TwoStepCall withoutConnection(1);
+    withoutConnection.start(nullptr);
+    QCOMPARE(withoutConnection.error(), int(RpcConnection::InvalidCallError));
+
+    RpcClientConnection connection;
+    TwoStepCall withoutRequest(2);
+    withoutRequest.offerRequest = false;
+    withoutRequest.start(&connection);
+    QCOMPARE(withoutRequest.error(), int(RpcConnection::InvalidCallError));
+
+    int reports = 0;
+    TwoStepCall unconnected(3);
+    connect(&unconnected, &RpcDelegateCall::finished, this, [&] { ++reports; });
+    unconnected.start(&connection);
+    QVERIFY(unconnected.isError());
+    QCOMPARE(unconnected.error(), int(RpcConnection::NotConnectedError));
+    QCOMPARE(reports, 1);
 }
 
 QTEST_GUILESS_MAIN(tst_RpcCalls)

@@ -221,8 +221,7 @@ bool FakeDevice::connectClient(zel::CCom& com, quint16 audioPort, int timeoutMs)
         return false;
     return QTest::qWaitFor(
         [&] {
-            return com.connectionState() == RpcConnection::ConnectedState &&
-                   m_accepted > before;
+            return com.connectionState() == RpcConnection::ConnectedState && m_accepted > before;
         },
         timeoutMs);
 }
@@ -232,9 +231,7 @@ bool FakeDevice::connectClient(RpcClientConnection& connection, int timeoutMs)
     const int before = m_accepted;
     connection.connectToHost(QStringLiteral("127.0.0.1"), m_port);
     return QTest::qWaitFor(
-        [&] {
-            return connection.state() == RpcConnection::ConnectedState && m_accepted > before;
-        },
+        [&] { return connection.state() == RpcConnection::ConnectedState && m_accepted > before; },
         timeoutMs);
 }
 
@@ -293,8 +290,7 @@ void FakeDevice::dropConnections()
     }
 }
 
-QByteArray FakeDevice::frame(qint32 id, RpcMessage::Type type, const RpcParams& params,
-                             qint32 code)
+QByteArray FakeDevice::frame(qint32 id, RpcMessage::Type type, const RpcParams& params, qint32 code)
 {
     return RpcMessage(type, id, code, params).serialize();
 }
@@ -426,8 +422,8 @@ RpcParams FakeDevice::defaultReply(const Request& request)
             // A name the table does not know is served the unknown text, which is
             // no refusal of its own.
             for (const auto& pair : reply.values)
-                refused = refused ||
-                          (pair.second != m_unknownText && isDeviceErrorText(pair.second));
+                refused =
+                    refused || (pair.second != m_unknownText && isDeviceErrorText(pair.second));
         } else {
             const auto refusals = m_refusals.find(scope);
             for (const auto& pair : in.values) {
@@ -534,8 +530,7 @@ bool FakeDevice::sendRaw(const QByteArray& bytes)
 
 bool FakeDevice::sendDatagram(quint16 port, const QByteArray& bytes)
 {
-    return m_udp->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), port) ==
-           bytes.size();
+    return m_udp->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), port) == bytes.size();
 }
 
 bool FakeDevice::sendLevels(quint16 port, const Values& levels)

@@ -115,7 +115,14 @@ public:
     class Script
     {
     public:
-        enum Kind { Answer, Silent, ErrorFrame, RawBytes, Drop };
+        enum Kind
+        {
+            Answer,
+            Silent,
+            ErrorFrame,
+            RawBytes,
+            Drop
+        };
 
         Script& reply(const Values& values = {}, const std::string& ret = "OK");
         Script& replyParams(const RpcParams& params);

@@ -1,0 +1,142 @@
+// fakedevice: the tests' fake device as a program, listening so that the
+// application can be tried against it.
+//
+//   fakedevice [--port 7001] [--bind 0.0.0.0] [--params FILE] [--levels UDPPORT]
+//
+// FILE holds one parameter a line, "target network key value" ("-" for no
+// network, the value runs to the end of the line; '#' starts a comment line).
+// --levels sends audio levels to 127.0.0.1:UDPPORT every 150 ms.
+#include "FakeDevice.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+bool loadParams(FakeDevice& dev, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "fakedevice: cannot read %s: %s\n", qPrintable(path),
+                     qPrintable(file.errorString()));
+        return false;
+    }
+    QTextStream in(&file);
+    int lineNumber = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        ++lineNumber;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() < 3) {
+            std::fprintf(stderr, "fakedevice: %s:%d: expected \"target network key value\"\n",
+                         qPrintable(path), lineNumber);
+            return false;
+        }
+        const QString network = words[1] == QLatin1String("-") ? QString() : words[1];
+        const QString value = words.mid(3).join(QLatin1Char(' '));
+        dev.setParam(words[0].toStdString(), network.toStdString(), words[2].toStdString(),
+                     value.toStdString());
+    }
+    return true;
+}
+
+QString describe(const FakeDevice::Request& request)
+{
+    QString text =
+        QStringLiteral("#%1 %2").arg(request.id).arg(QString::fromStdString(request.verb));
+    for (const auto& pair : request.params.values)
+        text += QStringLiteral(" %1=%2").arg(QString::fromStdString(pair.first),
+                                             QString::fromStdString(pair.second));
+    for (const std::string& name : request.params.gets)
+        text += QStringLiteral(" GET:%1").arg(QString::fromStdString(name));
+    for (const std::string& name : request.params.lists)
+        text += QStringLiteral(" LIST:%1").arg(QString::fromStdString(name));
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("A fake device to try the application against."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("port"), QStringLiteral("TCP port (7001)."),
+                      QStringLiteral("port"), QStringLiteral("7001")});
+    parser.addOption({QStringLiteral("bind"), QStringLiteral("Address to listen on (0.0.0.0)."),
+                      QStringLiteral("address"), QStringLiteral("0.0.0.0")});
+    parser.addOption(
+        {QStringLiteral("params"), QStringLiteral("Parameter file."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("levels"),
+                      QStringLiteral("Send audio levels to this local UDP port."),
+                      QStringLiteral("udpport")});
+    parser.process(app);
+
+    bool ok = false;
+    const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
+    if (!ok || port == 0 || port > 65535) {
+        std::fprintf(stderr, "fakedevice: the port must be 1..65535\n");
+        return 2;
+    }
+    const QHostAddress address(parser.value(QStringLiteral("bind")));
+    if (address.isNull()) {
+        std::fprintf(stderr, "fakedevice: not an address: %s\n",
+                     qPrintable(parser.value(QStringLiteral("bind"))));
+        return 2;
+    }
+
+    FakeDevice dev;
+    if (parser.isSet(QStringLiteral("params")) &&
+        !loadParams(dev, parser.value(QStringLiteral("params"))))
+        return 1;
+    if (!dev.start(quint16(port), address)) {
+        std::fprintf(stderr, "fakedevice: %s\n", qPrintable(dev.errorString()));
+        return 1;
+    }
+    std::printf("fakedevice: listening on %s:%u\n", qPrintable(address.toString()), port);
+    std::fflush(stdout);
+
+    QObject::connect(&dev, &FakeDevice::clientConnected, &dev, [] {
+        std::printf("client connected\n");
+        std::fflush(stdout);
+    });
+    QObject::connect(&dev, &FakeDevice::clientDisconnected, &dev, [] {
+        std::printf("client disconnected\n");
+        std::fflush(stdout);
+    });
+    QObject::connect(&dev, &FakeDevice::requestReceived, &dev, [&dev] {
+        std::printf("%s\n", qPrintable(describe(dev.lastRequest())));
+        std::fflush(stdout);
+        dev.clearRequests();
+    });
+
+    QTimer levels;
+    if (parser.isSet(QStringLiteral("levels"))) {
+        const uint levelPort = parser.value(QStringLiteral("levels")).toUInt(&ok);
+        if (!ok || levelPort == 0 || levelPort > 65535) {
+            std::fprintf(stderr, "fakedevice: the level port must be 1..65535\n");
+            return 2;
+        }
+        int tick = 0;
+        QObject::connect(&levels, &QTimer::timeout, &dev, [&dev, levelPort, tick]() mutable {
+            FakeDevice::Values values;
+            for (int i = 1; i <= 24; ++i)
+                values["in" + std::to_string(i)] = std::to_string(-60 + (tick + 3 * i) % 55);
+            for (int i = 1; i <= 7; ++i)
+                values["ou" + std::to_string(i)] = std::to_string(-60 + (tick + 5 * i) % 55);
+            ++tick;
+            dev.sendLevels(quint16(levelPort), values);
+        });
+        levels.start(150);
+    }
+    return app.exec();
+}
