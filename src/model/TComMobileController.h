@@ -90,8 +90,6 @@ public:
         OptionAuthChap = 0x10000
     };
 
-    // Bits the device reports by answering a read of the key itself.
-    static constexpr quint32 ReportedOptions = OptionEchoCancel | OptionNoiseGate | OptionDiversity;
     // Bits that describe what the device offers to choose from.
     static constexpr quint32 ChoiceOptions = 0x1FFF0;
 
@@ -99,7 +97,6 @@ public:
     static constexpr int PinTimeoutMs = 15000;
     static constexpr int PlmnTimeoutMs = 6000;
     static constexpr int PlmnWriteTimeoutMs = 60000;
-    static constexpr int DefaultTimeoutMs = 5000;
 
     static const std::string keyMode;
     static const std::string keyManufacturer;

@@ -123,7 +123,7 @@ bool TComMobileController::writeParams(const std::vector<std::string>& keys)
 
     // Changing the operator makes the modem search the networks before it
     // answers, so the whole write waits for it.
-    const int timeoutMs = pairs.count(keyPlmn) != 0 ? PlmnWriteTimeoutMs : DefaultTimeoutMs;
+    const int timeoutMs = pairs.count(keyPlmn) != 0 ? PlmnWriteTimeoutMs : RequestTimeoutMs;
     RpcParams request = networkRequest(true);
     for (const auto& pair : pairs)
         request.setValue(pair.first, pair.second, 0, ',');
@@ -211,7 +211,7 @@ bool TComMobileController::open(const std::string& name, int readFlags, bool mak
     if (readPinState(pinState))
         setState(pinState);
 
-    supportedOptions &= ReportedOptions;
+    supportedOptions &= ~ChoiceOptions;
     if ((readFlags & ReadFlagChoices) != 0) {
         if (!fetchModeChoices())
             supportedOptions |= OptionModeGsmVoice | OptionModeData;
