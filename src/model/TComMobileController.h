@@ -215,7 +215,6 @@ public:
     static std::string authenticationToString(int authentication);
     static int authenticationFromString(const std::string& text);
     static int technologyFromString(const std::string& text);
-    static int dataConnectionStateFromString(const std::string& text);
 
     int mode = -1;
     std::string manufacturer;
@@ -246,15 +245,10 @@ public:
     int ajbProfile = -1;
 
 private:
-    using Parser = bool (TComMobileController::*)(const std::string&);
+    using Parser = ParserOf<TComMobileController>;
 
-    template <typename T>
-    bool store(T& field, const T& value, bool send, const std::string& key,
-               const std::string& wire);
-    bool fetchKey(const std::string& key, Parser parser);
     bool fetchOption(const std::string& key, Parser parser, quint32 bit);
     bool fetchChoices(const std::string& key, const std::map<std::string, quint32>& bits);
     bool writtenText(const std::string& key, std::string& text) const;
-    static const std::string& flagText(bool on);
     static const std::map<std::string, Parser>& parsers();
 };
