@@ -1,0 +1,285 @@
+#include "TComMobileController.h"
+
+#include "CCom.h"
+#include "RpcParams.h"
+#include "RpcVocabulary.h"
+
+#include <algorithm>
+
+namespace {
+
+const std::string kReturn = "return";
+const std::string kCause = "cause";
+const std::string kOk = "OK";
+const std::string kProgress = "PROGRESS";
+const std::string kNetworkMode = "network_mode";
+const std::string kPin = "pin";
+const std::string kReady = "ready";
+const std::string kCodecInfo = "codec_info";
+const std::string kWrongPassword = "100-wrong password";
+const std::string kPukRequired = "124-puk required";
+const std::string kUnknownError = "200-unknown error";
+
+const std::string& textOf(const RpcParams& params, const std::string& key)
+{
+    return *params.value(key, true);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Reading and writing
+
+bool TComMobileController::readAll()
+{
+    static const std::vector<std::string> keys = {
+        keyMode,       keyManufacturer, keyModel,          keyRevision,
+        keyImei,       keyImsi,         keyEchoCancel,     keyNoiseGate,
+        keyDiversity,  keyRat,          keyPlmn,           keyPinPersistent,
+        keyApn,        keyMsisdn,       keyDataConnection, keyDataConnectionState,
+        keyUsername,   keyPassword,     keyAuthentication, KeyNetworkQuality,
+        KeyAjbProfile,
+    };
+    return readParams(keys);
+}
+
+bool TComMobileController::readParams(const std::vector<std::string>& keys)
+{
+    ValueMap refused;
+    const bool read = readParamsWith(
+        keys,
+        [this](const std::string& key, const std::string& value) {
+            return parseByTable(parsers(), key, value);
+        },
+        &refused);
+    if (!read)
+        return false;
+    for (const auto& pair : refused) {
+        if (pair.first == keyEchoCancel)
+            supportedOptions &= ~quint32(OptionEchoCancel);
+        else if (pair.first == keyNoiseGate)
+            supportedOptions &= ~quint32(OptionNoiseGate);
+        else if (pair.first == keyDiversity)
+            supportedOptions &= ~quint32(OptionDiversity);
+    }
+    return true;
+}
+
+bool TComMobileController::writtenText(const std::string& key, std::string& text) const
+{
+    if (key == keyMode)
+        text = modeToString(mode);
+    else if (key == keyEchoCancel)
+        text = flagText(echoCancel);
+    else if (key == keyNoiseGate)
+        text = flagText(noiseGate);
+    else if (key == keyDiversity)
+        text = flagText(diversity);
+    else if (key == keyPinPersistent)
+        text = flagText(pinPersistent);
+    else if (key == keyDataConnection)
+        text = flagText(dataConnection);
+    else if (key == keyRat)
+        text = ratToString(rat);
+    else if (key == keyPlmn)
+        text = plmn;
+    else if (key == keyApn)
+        text = apn;
+    else if (key == keyUsername)
+        text = username;
+    else if (key == keyPassword)
+        text = password;
+    else if (key == keyAuthentication)
+        text = authenticationToString(authentication);
+    else if (key == KeyNetworkQuality)
+        text = networkQualityToString(networkQuality);
+    else if (key == KeyAjbProfile)
+        text = ajbProfileToString(ajbProfile);
+    else
+        return false;
+    return true;
+}
+
+bool TComMobileController::writeParams(const std::vector<std::string>& keys)
+{
+    // Changing the operator makes the modem search the networks before it
+    // answers, so the whole write waits for it.
+    const bool searches = std::find(keys.begin(), keys.end(), keyPlmn) != keys.end();
+    return writeParamsWith(
+        keys, [this](const std::string& key, std::string& wire) { return writtenText(key, wire); },
+        searches ? PlmnWriteTimeoutMs : RequestTimeoutMs);
+}
+
+// ---------------------------------------------------------------------------
+// SIM and registration
+
+bool TComMobileController::readPinState(int& state)
+{
+    state = MobileError;
+    std::map<std::string, std::string> values;
+    std::map<std::string, std::string> refused;
+    const int received = getParams({kPin, keyRegistrationState}, values, refused, true);
+    if (received < 0 || (received == 0 && refused.empty()))
+        return false;
+
+    const auto pin = values.find(kPin);
+    if (pin != values.end() && pin->second == kReady) {
+        // A registration the device reports as a cause text ("123-not
+        // registered") reaches us among the refused keys, not the values.
+        auto registration = values.find(keyRegistrationState);
+        if (registration == values.end() || registration->second.empty())
+            registration = refused.find(keyRegistrationState);
+        if (registration != refused.end() && !registration->second.empty())
+            state = causeToState(registration->second);
+        return true;
+    }
+    // The SIM's own cause (PIN required, missing, locked) decides, whatever
+    // else came back beside it.
+    const auto refusedPin = refused.find(kPin);
+    if (refusedPin != refused.end())
+        state = causeToState(refusedPin->second);
+    return true;
+}
+
+int TComMobileController::enterPin(const std::string& pin, int timeoutMs)
+{
+    zel::CCom* const com = rpc().com();
+    if (com == nullptr)
+        return -1;
+    RpcParams message = networkRequest(true);
+    message.setValue(kPin, pin, 0, ',');
+    if (com->sendSyncMsg(message, message, 1000, timeoutMs) != 0)
+        return -1;
+
+    const std::string outcome = textOf(message, kReturn);
+    if (outcome == kProgress) {
+        if (com->lastErrors(message, 1000) != 0)
+            return 0;
+    } else if (outcome == kOk) {
+        return 0;
+    }
+
+    std::string cause = textOf(message, kPin);
+    if (cause.empty())
+        cause = textOf(message, kCause);
+    if (cause.empty())
+        cause = kUnknownError;
+    if (cause == kWrongPassword)
+        return -2;
+    if (cause == kPukRequired) {
+        setState(MobileSimLocked);
+        return -3;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+bool TComMobileController::open(const std::string& name, int readFlags, bool makeDefault)
+{
+    // The option bits describe the modem this open reads; nothing from an
+    // earlier interface may survive, but what the read below reports must.
+    const quint32 previousOptions = supportedOptions;
+    supportedOptions = 0;
+    if (!TComNetworkController::open(name, readFlags, makeDefault)) {
+        supportedOptions = previousOptions;
+        return false;
+    }
+
+    int pinState = MobileError;
+    if (readPinState(pinState))
+        setState(pinState);
+
+    supportedOptions &= ~ChoiceOptions;
+    if ((readFlags & ReadFlagChoices) != 0) {
+        if (!fetchModeChoices())
+            supportedOptions |= OptionModeGsmVoice | OptionModeData;
+        if (!fetchRatChoices())
+            supportedOptions |=
+                OptionRatAuto | OptionRatOnlyUmts | OptionRatOnlyGsm | OptionRatOnlyLte;
+        fetchAuthenticationChoices();
+    }
+    return true;
+}
+
+void TComMobileController::reset()
+{
+    const bool wasBlocked = blockSignals(true);
+    setMode(-1, false);
+    manufacturer.clear();
+    model.clear();
+    revision.clear();
+    plmn.clear();
+    operatorLong.clear();
+    operatorShort.clear();
+    apn.clear();
+    imei.clear();
+    imsi.clear();
+    msisdn.clear();
+    username.clear();
+    password.clear();
+    signalQuality = 0;
+    technology = TechnologyUnknown;
+    diversity = false;
+    echoCancel = false;
+    noiseGate = false;
+    pinPersistent = false;
+    hdVoice = false;
+    dataConnection = false;
+    dataConnectionState = DataInactive;
+    rat = -1;
+    authentication = AuthNone;
+    networkQuality = -1;
+    ajbProfile = -1;
+    blockSignals(wasBlocked);
+    TComController::reset();
+}
+
+// ---------------------------------------------------------------------------
+// Notifications
+
+bool TComMobileController::handleInfo(const RpcParams& params)
+{
+    if (!isOwnNetworkInfo(params))
+        return false;
+
+    const std::string& opLong = textOf(params, keyOperatorLong);
+    const std::string& opShort = textOf(params, keyOperatorShort);
+    const std::string& registration = textOf(params, keyRegistrationState);
+    const std::string& codecInfo = textOf(params, kCodecInfo);
+
+    parseTechnology(textOf(params, keyTechnology));
+    parseSignalQuality(textOf(params, keySignalQuality));
+    hdVoice = !codecInfo.empty() && model.compare(0, 5, "HE910") == 0 &&
+              (codecInfo == "UAWB" || codecInfo == "FAWB");
+
+    int newState = MobileError;
+    if (!registration.empty()) {
+        newState = causeToState(registration);
+        // A plain operator name beside "not registered" still means the
+        // modem is on a network; a cause in its place decides instead.
+        if ((newState == MobileReady || newState == MobileNotRegistered) && !opLong.empty())
+            newState = causeToState(opLong);
+    }
+    if (newState == MobileReady) {
+        operatorLong = opLong;
+        operatorShort = opShort;
+    } else {
+        operatorLong.clear();
+        operatorShort.clear();
+    }
+    setState(newState);
+    return true;
+}
+
+bool TComMobileController::handleEvent(const RpcParams& params)
+{
+    const std::string& eventType = ownNetworkEvent(params);
+    if (eventType != Rpc::NotifyDefaultNetwork && eventType != Rpc::NotifyConfigInfo)
+        return false;
+    const std::string& networkMode = textOf(params, kNetworkMode);
+    if (!networkMode.empty())
+        parseMode(networkMode);
+    return true;
+}
