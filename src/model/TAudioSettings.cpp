@@ -114,14 +114,8 @@ bool TAudioSettings::start(bool readNow)
 {
     if (state() != StateClosed)
         reset();
-    // The first read fills the cache silently; listeners learn of it through
-    // the change of state that follows.
-    const bool wasBlocked = blockSignals(true);
-    if (readNow && !readAll()) {
-        blockSignals(wasBlocked);
+    if (readNow && !readQuietly([this] { return readAll(); }))
         return false;
-    }
-    blockSignals(wasBlocked);
     setState(StateReady);
     rpc().subscribe(Rpc::NotifyAudioChangeset);
     return true;
@@ -186,14 +180,8 @@ bool TAudioSettings::readAll()
 
 bool TAudioSettings::readParams(const std::vector<std::string>& keys)
 {
-    if (keys.empty())
-        return false;
-    ValueMap values;
-    ValueMap refused;
-    if (getParams(keys, values, refused) <= 0 || values.empty())
-        return false;
-    // Refused keys keep their cached values.
-    return applyValues(values);
+    return readTargetParams(Rpc::TargetAudio, keys, kTimeoutMs,
+                            [this](const ValueMap& values) { return applyValues(values); });
 }
 
 bool TAudioSettings::writeParams(const std::vector<std::string>& keys)
@@ -212,19 +200,12 @@ bool TAudioSettings::handleInfo(const RpcParams& params)
 int TAudioSettings::getParams(const std::vector<std::string>& keys, ValueMap& values,
                               ValueMap& refused)
 {
-    RpcParams request(RpcParams::ParamVerb);
-    request.setValue(Rpc::KeyTarget, Rpc::TargetAudio);
-    for (const std::string& key : keys)
-        request.addGet(key);
-    return rpc().callMapProgress(request, values, refused, kTimeoutMs);
+    return getTargetParams(Rpc::TargetAudio, keys, values, refused, kTimeoutMs);
 }
 
 bool TAudioSettings::setParam(const std::string& key, const std::string& text)
 {
-    RpcParams request(RpcParams::ParamVerb);
-    request.setValue(Rpc::KeyTarget, Rpc::TargetAudio);
-    request.setValue(key, text);
-    return rpc().callCount(request, kTimeoutMs) == static_cast<int>(request.values.size());
+    return setTargetParam(Rpc::TargetAudio, key, text, kTimeoutMs);
 }
 
 bool TAudioSettings::setIntParam(const std::string& key, int value)

@@ -38,15 +38,8 @@ bool TComNetworkController::open(const std::string& name, int readFlags, bool ma
     if (makeDefault && !setDefaultNetwork(name))
         return false;
     networkName = name;
-
-    // Values learnt during the bulk read are not announced one by one;
-    // listeners follow the state change that ends the open.
-    const bool wasBlocked = blockSignals(true);
-    if ((readFlags & ReadFlagAll) && !readAll()) {
-        blockSignals(wasBlocked);
+    if ((readFlags & ReadFlagAll) && !readQuietly([this] { return readAll(); }))
         return false;
-    }
-    blockSignals(wasBlocked);
     setState(StateOpened);
     return true;
 }
@@ -136,14 +129,7 @@ bool TComNetworkController::readParamsWith(const KeyList& keys, const ParseFn& p
 bool TComNetworkController::writeParamsWith(const KeyList& keys, const WireFn& wireOf,
                                             int timeoutMs)
 {
-    if (keys.empty())
-        return false;
-    ValueMap values;
-    for (const std::string& key : keys) {
-        std::string wire;
-        if (wireOf(key, wire))
-            values.emplace(key, wire);
-    }
+    const ValueMap values = wireValues(keys, wireOf);
     if (values.empty())
         return false;
     return setParams(values, true, timeoutMs);

@@ -187,9 +187,6 @@ protected:
     // answer the parser's result, or true for a key the controller does not
     // handle (it is skipped).
     using ParseFn = std::function<bool(const std::string& key, const std::string& value)>;
-    // For writeParams: put the wire text of the key's cached value into wire
-    // and answer true, or answer false for a key the controller does not write.
-    using WireFn = std::function<bool(const std::string& key, std::string& wire)>;
 
     // The common body of readParams: false for an empty list or when nothing
     // came back; otherwise every returned pair in ascending key order through

@@ -47,12 +47,8 @@ bool TMatrixSettings::start(bool readNow)
 {
     if (state() != StateClosed)
         reset();
-    const bool wasBlocked = blockSignals(true);
-    if (readNow && !readAll()) {
-        blockSignals(wasBlocked);
+    if (readNow && !readQuietly([this] { return readAll(); }))
         return false;
-    }
-    blockSignals(wasBlocked);
     setState(StateReady);
     rpc().subscribe(Rpc::NotifyAudioChangeset);
     return true;
@@ -93,13 +89,8 @@ bool TMatrixSettings::readAll()
 
 bool TMatrixSettings::readParams(const std::vector<std::string>& keys)
 {
-    if (keys.empty())
-        return false;
-    ValueMap values;
-    ValueMap refused;
-    if (getParams(keys, values, refused) <= 0)
-        return false;
-    return applyValues(values);
+    return readTargetParams(Rpc::TargetAudio, keys, kTimeoutMs,
+                            [this](const ValueMap& values) { return applyValues(values); });
 }
 
 bool TMatrixSettings::writeParams(const std::vector<std::string>& keys)
@@ -148,17 +139,10 @@ bool TMatrixSettings::applyValues(const ValueMap& values)
 int TMatrixSettings::getParams(const std::vector<std::string>& keys, ValueMap& values,
                                ValueMap& refused)
 {
-    RpcParams request(RpcParams::ParamVerb);
-    request.setValue(Rpc::KeyTarget, Rpc::TargetAudio);
-    for (const std::string& key : keys)
-        request.addGet(key);
-    return rpc().callMapProgress(request, values, refused, kTimeoutMs);
+    return getTargetParams(Rpc::TargetAudio, keys, values, refused, kTimeoutMs);
 }
 
 bool TMatrixSettings::setParam(const std::string& key, const std::string& text)
 {
-    RpcParams request(RpcParams::ParamVerb);
-    request.setValue(Rpc::KeyTarget, Rpc::TargetAudio);
-    request.setValue(key, text);
-    return rpc().callCount(request, kTimeoutMs) == static_cast<int>(request.values.size());
+    return setTargetParam(Rpc::TargetAudio, key, text, kTimeoutMs);
 }
