@@ -1,5 +1,5 @@
 #include "CCom.h"
-#include "FakeDevice.h"
+#include "DeviceFixture.h"
 #include "RpcParams.h"
 #include "TAudioSettings.h"
 
@@ -22,9 +22,7 @@ struct Rig
     TAudioSettings audio{&com};
 };
 
-#define CONNECT_RIG(rig)                                                                           \
-    FAKE_DEVICE_START((rig).dev);                                                                  \
-    QVERIFY((rig).dev.connectClient((rig).com))
+#define CONNECT_RIG(rig) CONNECT_FAKE_DEVICE((rig).dev, (rig).com)
 
 #define START_RIG(rig)                                                                             \
     CONNECT_RIG(rig);                                                                              \

@@ -1,6 +1,6 @@
 // The Ethernet controller against the fake device over loopback sockets.
 #include "CCom.h"
-#include "FakeDevice.h"
+#include "DeviceFixture.h"
 #include "TComEthernetController.h"
 
 #include <QSignalSpy>
@@ -14,13 +14,6 @@ using Eth = TComEthernetController;
 
 const std::string kNet = "eth.0";
 
-std::string payloadOf(const FakeDevice::Request& request)
-{
-    std::string out;
-    request.params.toPayload(out);
-    return out;
-}
-
 std::vector<int> paramIds(const QSignalSpy& spy)
 {
     std::vector<int> ids;
@@ -29,17 +22,9 @@ std::vector<int> paramIds(const QSignalSpy& spy)
     return ids;
 }
 
-RpcParams makeEvent(const FakeDevice::Values& values)
-{
-    RpcParams params(RpcParams::EventVerb);
-    for (const auto& pair : values)
-        params.setValue(pair.first, pair.second);
-    return params;
-}
-
 } // namespace
 
-class tst_EthernetController : public QObject
+class tst_EthernetController : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -68,22 +53,16 @@ private slots:
     void wordConversions();
 
 private:
-    std::unique_ptr<FakeDevice> m_dev;
-    std::unique_ptr<zel::CCom> m_com;
 };
 
 void tst_EthernetController::init()
 {
-    m_dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*m_dev);
-    m_com = std::make_unique<zel::CCom>();
-    QVERIFY(m_dev->connectClient(*m_com));
+    START_FAKE_DEVICE();
 }
 
 void tst_EthernetController::cleanup()
 {
-    m_com.reset();
-    m_dev.reset();
+    stopDevice();
 }
 
 void tst_EthernetController::openReadsEverythingInOneRequest()
@@ -588,13 +567,13 @@ void tst_EthernetController::handleEvent()
         const int equals = item.indexOf('=');
         values[item.left(equals).toStdString()] = item.mid(equals + 1).toStdString();
     }
-    QCOMPARE(eth.handleEvent(makeEvent(values)), taken);
+    QCOMPARE(eth.handleEvent(eventOf(values)), taken);
     QCOMPARE(eth.mode, mode);
     QList<int> ids;
     for (int id : paramIds(params))
         ids << id;
     QCOMPARE(ids, signalled);
-    QVERIFY(!eth.handleInfo(makeEvent(values)));
+    QVERIFY(!eth.handleInfo(eventOf(values)));
     QVERIFY(m_dev->requests().empty());
 }
 

@@ -1,6 +1,6 @@
 // The ISDN controller against the fake device over loopback sockets.
 #include "CCom.h"
-#include "FakeDevice.h"
+#include "DeviceFixture.h"
 #include "TComIsdnController.h"
 
 #include <QSignalSpy>
@@ -14,13 +14,6 @@ using Isdn = TComIsdnController;
 
 const std::string kNet = "isdn.0";
 
-std::string payloadOf(const FakeDevice::Request& request)
-{
-    std::string out;
-    request.params.toPayload(out);
-    return out;
-}
-
 std::vector<int> paramIds(const QSignalSpy& spy)
 {
     std::vector<int> ids;
@@ -31,7 +24,7 @@ std::vector<int> paramIds(const QSignalSpy& spy)
 
 } // namespace
 
-class tst_IsdnController : public QObject
+class tst_IsdnController : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -54,22 +47,16 @@ private slots:
     void resetSignalsOnlyTheState();
 
 private:
-    std::unique_ptr<FakeDevice> m_dev;
-    std::unique_ptr<zel::CCom> m_com;
 };
 
 void tst_IsdnController::init()
 {
-    m_dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*m_dev);
-    m_com = std::make_unique<zel::CCom>();
-    QVERIFY(m_dev->connectClient(*m_com));
+    START_FAKE_DEVICE();
 }
 
 void tst_IsdnController::cleanup()
 {
-    m_com.reset();
-    m_dev.reset();
+    stopDevice();
 }
 
 void tst_IsdnController::protocolFromString_data()

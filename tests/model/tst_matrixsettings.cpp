@@ -1,5 +1,5 @@
 #include "CCom.h"
-#include "FakeDevice.h"
+#include "DeviceFixture.h"
 #include "RpcParams.h"
 #include "TAudioSettings.h"
 #include "TMatrixSettings.h"
@@ -28,9 +28,7 @@ struct Rig
 };
 
 // Connects the rig's facade to its fake device; the model stays stopped.
-#define CONNECT_RIG(rig)                                                                           \
-    FAKE_DEVICE_START((rig).dev);                                                                  \
-    QVERIFY((rig).dev.connectClient((rig).com))
+#define CONNECT_RIG(rig) CONNECT_FAKE_DEVICE((rig).dev, (rig).com)
 
 // Connected and started without a first read; the request log starts empty.
 #define START_RIG(rig)                                                                             \
