@@ -354,10 +354,7 @@ void TComEthernetController::takeConfigInfo(const RpcParams& params)
 
 bool TComEthernetController::handleEvent(const RpcParams& params)
 {
-    const std::string& type = valueOf(params, Rpc::KeyEventType);
-    const std::string& network = valueOf(params, Rpc::KeyNetwork);
-    if (type.empty() || network.empty() || network != networkName)
-        return false;
+    const std::string& type = ownNetworkEvent(params);
     if (type == Rpc::NotifyDefaultNetwork) {
         const std::string& modeWord = valueOf(params, KeyMode);
         if (!modeWord.empty())

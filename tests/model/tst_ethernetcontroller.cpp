@@ -14,14 +14,6 @@ using Eth = TComEthernetController;
 
 const std::string kNet = "eth.0";
 
-std::vector<int> paramIds(const QSignalSpy& spy)
-{
-    std::vector<int> ids;
-    for (const QList<QVariant>& args : spy)
-        ids.push_back(args.at(1).toInt());
-    return ids;
-}
-
 } // namespace
 
 class tst_EthernetController : public QObject, protected DeviceFixture
@@ -115,7 +107,7 @@ void tst_EthernetController::openReadsEverythingInOneRequest()
 
     // Signals flow again once the open is over.
     eth.setDns2("1.1.1.1", false);
-    QCOMPARE(paramIds(params), (std::vector<int>{Eth::ParamDns2}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Eth::ParamDns2}));
 }
 
 void tst_EthernetController::reopenResetsFirst()
@@ -267,7 +259,7 @@ void tst_EthernetController::setterSendGuards()
         QCOMPARE(m_dev->requests().size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(payloadOf(m_dev->lastRequest())), payload);
     }
-    QCOMPARE(paramIds(params), (std::vector<int>{param}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{param}));
     QCOMPARE(params.at(0).at(0).value<TComController*>(), &eth);
 }
 
@@ -306,8 +298,8 @@ void tst_EthernetController::readOnlySetters()
     QVERIFY(eth.setHwAddr("aa:bb"));
     eth.setCable(true);
     eth.setCable(true);
-    QCOMPARE(paramIds(params), (std::vector<int>{Eth::ParamLinkMode, Eth::ParamLinkModeNeg,
-                                                 Eth::ParamHwAddr, Eth::ParamCable}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Eth::ParamLinkMode, Eth::ParamLinkModeNeg,
+                                                        Eth::ParamHwAddr, Eth::ParamCable}));
     QCOMPARE(eth.linkModeNeg, int(Eth::Link100baseTFD));
     QVERIFY(m_dev->requests().empty());
 }
@@ -396,7 +388,7 @@ void tst_EthernetController::fetchReadsOneKey()
     QSignalSpy params(&eth, &TComNetworkController::controllerParamChanged);
     QVERIFY(eth.fetchLinkModeNeg());
     QCOMPARE(eth.linkModeNeg, int(Eth::Link1000baseTHD));
-    QCOMPARE(paramIds(params), (std::vector<int>{Eth::ParamLinkModeNeg}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Eth::ParamLinkModeNeg}));
     QCOMPARE(payloadOf(m_dev->lastRequest()),
              std::string("PARAM;network:eth.0;target:network;GET:link_mode_neg;"));
 
@@ -570,7 +562,7 @@ void tst_EthernetController::handleEvent()
     QCOMPARE(eth.handleEvent(eventOf(values)), taken);
     QCOMPARE(eth.mode, mode);
     QList<int> ids;
-    for (int id : paramIds(params))
+    for (int id : announcedParams(params))
         ids << id;
     QCOMPARE(ids, signalled);
     QVERIFY(!eth.handleInfo(eventOf(values)));
@@ -594,7 +586,7 @@ void tst_EthernetController::configInfoClearsMissingAddress()
     QTRY_VERIFY(taken);
     QCOMPARE(eth.localAddr, std::string());
     QCOMPARE(eth.gateway, std::string("10.0.0.1"));
-    QCOMPARE(paramIds(params), (std::vector<int>{Eth::ParamLocalAddr, Eth::ParamConfig}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Eth::ParamLocalAddr, Eth::ParamConfig}));
 }
 
 void tst_EthernetController::wordConversions_data()

@@ -14,14 +14,6 @@ using Isdn = TComIsdnController;
 
 const std::string kNet = "isdn.0";
 
-std::vector<int> paramIds(const QSignalSpy& spy)
-{
-    std::vector<int> ids;
-    for (const QList<QVariant>& args : spy)
-        ids.push_back(args.at(1).toInt());
-    return ids;
-}
-
 } // namespace
 
 class tst_IsdnController : public QObject, protected DeviceFixture
@@ -148,7 +140,7 @@ void tst_IsdnController::flagAloneIsOneAudioRequest()
     QCOMPARE(m_dev->requests().size(), std::size_t(1));
     QCOMPARE(payloadOf(m_dev->lastRequest()), std::string("PARAM;target:audio;GET:5as;"));
     QCOMPARE(isdn.flag5as, true);
-    QCOMPARE(paramIds(params), (std::vector<int>{Isdn::Param5as}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Isdn::Param5as}));
 
     m_dev->clearRequests();
     QVERIFY(isdn.set5as(false, false));
@@ -213,7 +205,7 @@ void tst_IsdnController::flagReadWhenNetworkReadFails()
     QCOMPARE(m_dev->requests().size(), std::size_t(2));
     QCOMPARE(isdn.spid, std::string("old"));
     QCOMPARE(isdn.flag5as, true);
-    QCOMPARE(paramIds(params), (std::vector<int>{Isdn::Param5as}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Isdn::Param5as}));
 
     // Neither read brings anything back: false, nothing changed.
     m_dev->refuseKey("audio", "", "5as", "102-unknown parameter");
@@ -243,8 +235,8 @@ void tst_IsdnController::settersSendAndSignal()
     QCOMPARE(payloadOf(m_dev->lastRequest()),
              std::string("PARAM;network:isdn.0;subaddr_sb0_ch0:7;target:network;"));
     QCOMPARE(m_dev->requests().size(), std::size_t(4));
-    QCOMPARE(paramIds(params), (std::vector<int>{Isdn::ParamProtocol, Isdn::ParamProtocol,
-                                                 Isdn::Param5as, Isdn::ParamSubaddrB1}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Isdn::ParamProtocol, Isdn::ParamProtocol,
+                                                        Isdn::Param5as, Isdn::ParamSubaddrB1}));
 
     // The fetches read one key each and store it.
     m_dev->setParam("network", kNet, "addr_sb0_ch0", "5550100");

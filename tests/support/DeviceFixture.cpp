@@ -16,6 +16,14 @@ bool connectFakeDevice(FakeDevice& dev, zel::CCom& com, QString& error)
     return true;
 }
 
+std::vector<int> announcedParams(const QSignalSpy& spy)
+{
+    std::vector<int> ids;
+    for (const QList<QVariant>& args : spy)
+        ids.push_back(args.at(1).toInt());
+    return ids;
+}
+
 bool DeviceFixture::startDevice()
 {
     m_deviceError.clear();

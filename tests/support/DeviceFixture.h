@@ -16,18 +16,23 @@
 #include "FakeDevice.h"
 #include "TestParams.h"
 
+#include <QSignalSpy>
 #include <QString>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class RpcParams;
 
 // Starts dev on loopback and connects com to it; false with the reason in
 // error when the device cannot bind or the facade does not connect.
 bool connectFakeDevice(FakeDevice& dev, zel::CCom& com, QString& error);
+
+// The parameter ids a spy on controllerParamChanged caught, in order.
+std::vector<int> announcedParams(const QSignalSpy& spy);
 
 // Fails (never skips) the test when the device is not reachable.
 #define CONNECT_FAKE_DEVICE(dev, com)                                                              \
