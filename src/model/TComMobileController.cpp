@@ -4,18 +4,6 @@
 #include "Conversions.h"
 #include "RpcParams.h"
 
-namespace {
-
-// Signal texts come either as a bare figure or with a unit behind it; only
-// the figure counts.
-int signalFigure(const std::string& text)
-{
-    const std::string::size_type unit = text.find_first_of(" dBm");
-    return toInt(unit == std::string::npos ? text : text.substr(0, unit));
-}
-
-} // namespace
-
 const std::string TComMobileController::keyMode = "mode";
 const std::string TComMobileController::keyManufacturer = "manufacturer";
 const std::string TComMobileController::keyModel = "model";
