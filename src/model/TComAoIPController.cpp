@@ -65,7 +65,7 @@ std::string TComAoIPController::mpEcmBfShiftToString(int replication)
 
 std::string TComAoIPController::onOffString(bool on)
 {
-    return on ? "on" : "off";
+    return flagText(on);
 }
 
 // The writable parameters of the controller itself, with their parsers and

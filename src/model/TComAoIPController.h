@@ -240,8 +240,6 @@ private:
     static const std::map<std::string, Param>& paramTable();
 
     bool setFlag(bool& field, bool value, bool send, const std::string& key);
-    bool setNumber(int& field, int value, bool send, const std::string& key,
-                   const std::string& wire);
     bool setText(std::string& field, const std::string& value, bool send, const std::string& key);
     bool fetch(const std::string& key, Parser parse);
 

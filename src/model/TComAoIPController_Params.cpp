@@ -6,13 +6,6 @@
 
 namespace {
 
-const std::string OnWord = "on";
-
-bool isOn(const std::string& text)
-{
-    return text == OnWord;
-}
-
 // A decimal parameter: the device leaves it empty when it has no value, and
 // that empty text stands for the parameter's default.
 int numberOr(const std::string& text, int emptyValue)
@@ -24,34 +17,13 @@ int numberOr(const std::string& text, int emptyValue)
 
 bool TComAoIPController::setFlag(bool& field, bool value, bool send, const std::string& key)
 {
-    if (value == field)
-        return true;
-    if (send && !setParam(key, onOffString(value), true))
-        return false;
-    field = value;
-    return true;
-}
-
-bool TComAoIPController::setNumber(int& field, int value, bool send, const std::string& key,
-                                   const std::string& wire)
-{
-    if (value == field)
-        return true;
-    if (send && !setParam(key, wire, true))
-        return false;
-    field = value;
-    return true;
+    return storeParam(field, value, send, key, onOffString(value));
 }
 
 bool TComAoIPController::setText(std::string& field, const std::string& value, bool send,
                                  const std::string& key)
 {
-    if (value == field)
-        return true;
-    if (send && !setParam(key, latin1ToUtf8(value), true))
-        return false;
-    field = value;
-    return true;
+    return storeParam(field, value, send, key, latin1ToUtf8(value));
 }
 
 bool TComAoIPController::fetch(const std::string& key, Parser parse)
@@ -66,12 +38,12 @@ bool TComAoIPController::fetch(const std::string& key, Parser parse)
 
 bool TComAoIPController::setAudioMode(int value, bool send)
 {
-    return setNumber(audioMode, value, send, KeyAudioMode, audioModeToString(value));
+    return storeParam(audioMode, value, send, KeyAudioMode, audioModeToString(value));
 }
 
 bool TComAoIPController::setStreamPattern(int value, bool send)
 {
-    return setNumber(streamPattern, value, send, KeyStreamPattern, streamPatternToString(value));
+    return storeParam(streamPattern, value, send, KeyStreamPattern, streamPatternToString(value));
 }
 
 bool TComAoIPController::setDoubleCodec(bool value, bool send)
@@ -131,52 +103,53 @@ bool TComAoIPController::setStunMode(bool value, bool send)
 
 bool TComAoIPController::setSipDefAccount(int value, bool send)
 {
-    return value <= 0 || setNumber(sipDefAccount, value, send, KeySipDefAccount, toString(value));
+    return value <= 0 || storeParam(sipDefAccount, value, send, KeySipDefAccount, toString(value));
 }
 
 bool TComAoIPController::setSipKaInterval(int value, bool send)
 {
-    return value <= 0 || setNumber(sipKaInterval, value, send, KeySipKaInterval, toString(value));
+    return value <= 0 || storeParam(sipKaInterval, value, send, KeySipKaInterval, toString(value));
 }
 
 bool TComAoIPController::setSipKaTarget(int value, bool send)
 {
-    return setNumber(sipKaTarget, value, send, KeySipKaTarget, toString(value));
+    return storeParam(sipKaTarget, value, send, KeySipKaTarget, toString(value));
 }
 
 bool TComAoIPController::setSipReRegTo(int value, bool send)
 {
-    return value <= 0 || setNumber(sipReRegTo, value, send, KeySipReRegTo, toString(value));
+    return value <= 0 || storeParam(sipReRegTo, value, send, KeySipReRegTo, toString(value));
 }
 
 bool TComAoIPController::setSipUdpPort(int value, bool send)
 {
-    return value <= 0 || setNumber(sipUdpPort, value, send, KeySipUdpPort, toString(value));
+    return value <= 0 || storeParam(sipUdpPort, value, send, KeySipUdpPort, toString(value));
 }
 
 bool TComAoIPController::setRtpStartPort(int value, bool send)
 {
-    return value <= 0 || setNumber(rtpStartPort, value, send, KeyRtpStartPort, toString(value));
+    return value <= 0 || storeParam(rtpStartPort, value, send, KeyRtpStartPort, toString(value));
 }
 
 bool TComAoIPController::setDrtpRtpPort(int value, bool send)
 {
-    return value <= 0 || setNumber(drtpRtpPort, value, send, KeyDrtpRtpPort, toString(value));
+    return value <= 0 || storeParam(drtpRtpPort, value, send, KeyDrtpRtpPort, toString(value));
 }
 
 bool TComAoIPController::setDrtpRelTimeout(int value, bool send)
 {
-    return value <= 0 || setNumber(drtpRelTimeout, value, send, KeyDrtpRelTimeout, toString(value));
+    return value <= 0 ||
+           storeParam(drtpRelTimeout, value, send, KeyDrtpRelTimeout, toString(value));
 }
 
 bool TComAoIPController::setRtpTos(int value, bool send)
 {
-    return value < 0 || setNumber(rtpTos, value, send, KeyRtpTos, toString(value));
+    return value < 0 || storeParam(rtpTos, value, send, KeyRtpTos, toString(value));
 }
 
 bool TComAoIPController::setMpEcmBfShift(int value, bool send)
 {
-    return setNumber(mpEcmBfShift, value, send, KeyMpEcmBfShift, mpEcmBfShiftToString(value));
+    return storeParam(mpEcmBfShift, value, send, KeyMpEcmBfShift, mpEcmBfShiftToString(value));
 }
 
 bool TComAoIPController::setStunServer(const std::string& value, bool send)

@@ -1,6 +1,9 @@
 #include "TComController.h"
 
+#include "RpcParams.h"
 #include "RpcVocabulary.h"
+
+#include <QSignalBlocker>
 
 TComController::TComController(zel::CCom* com, int controllerType)
     : QObject(nullptr), m_rpc(com), m_controllerType(controllerType)
@@ -20,6 +23,61 @@ void TComController::setState(int state)
 void TComController::reset()
 {
     setState(StateClosed);
+}
+
+bool TComController::readQuietly(const std::function<bool()>& read)
+{
+    const QSignalBlocker quiet(this);
+    return read();
+}
+
+TComController::ValueMap TComController::wireValues(const std::vector<std::string>& keys,
+                                                    const WireFn& wireOf)
+{
+    ValueMap values;
+    for (const std::string& key : keys) {
+        std::string wire;
+        if (wireOf(key, wire))
+            values.emplace(key, wire);
+    }
+    return values;
+}
+
+RpcParams TComController::targetRequest(const std::string& target)
+{
+    RpcParams request(RpcParams::ParamVerb);
+    request.setValue(Rpc::KeyTarget, target);
+    return request;
+}
+
+int TComController::getTargetParams(const std::string& target, const std::vector<std::string>& keys,
+                                    ValueMap& values, ValueMap& refused, int timeoutMs)
+{
+    RpcParams request = targetRequest(target);
+    for (const std::string& key : keys)
+        request.addGet(key);
+    return rpc().callMapProgress(request, values, refused, timeoutMs);
+}
+
+bool TComController::setTargetParam(const std::string& target, const std::string& key,
+                                    const std::string& value, int timeoutMs)
+{
+    RpcParams request = targetRequest(target);
+    request.setValue(key, value);
+    return rpc().callCount(request, timeoutMs) == static_cast<int>(request.values.size());
+}
+
+bool TComController::readTargetParams(const std::string& target,
+                                      const std::vector<std::string>& keys, int timeoutMs,
+                                      const std::function<bool(const ValueMap&)>& apply)
+{
+    if (keys.empty())
+        return false;
+    ValueMap values;
+    ValueMap refused;
+    if (getTargetParams(target, keys, values, refused, timeoutMs) <= 0)
+        return false;
+    return apply(values);
 }
 
 bool TComController::handleInfo(const RpcParams&)

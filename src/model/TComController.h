@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,36 @@ public:
 
 signals:
     void controllerStateChanged(TComController* sender);
+
+protected:
+    using ValueMap = std::map<std::string, std::string>;
+
+    // Runs a bulk read with the controller's signals blocked: its values are
+    // not announced one by one, listeners follow the state change that ends
+    // the open or start. The earlier blocking state comes back either way.
+    bool readQuietly(const std::function<bool()>& read);
+
+    // For writeParams: put the wire text of the key's cached value into wire
+    // and answer true, or answer false for a key the controller does not write.
+    using WireFn = std::function<bool(const std::string& key, std::string& wire)>;
+    // The wire texts of the listed keys that the controller writes (a key
+    // listed twice once); empty when none is written.
+    static ValueMap wireValues(const std::vector<std::string>& keys, const WireFn& wireOf);
+
+    // Requests to a target that has no networks (the audio settings, the
+    // routing matrix, the AoIP audio module): "PARAM" with "target" alone.
+    static RpcParams targetRequest(const std::string& target);
+    // See TComRpcHelper::callMapProgress.
+    int getTargetParams(const std::string& target, const std::vector<std::string>& keys,
+                        ValueMap& values, ValueMap& refused, int timeoutMs);
+    // True when the device applied the key ("target" included).
+    bool setTargetParam(const std::string& target, const std::string& key, const std::string& value,
+                        int timeoutMs);
+    // The common body of readParams for such a target: false for an empty
+    // list or when nothing came back, otherwise what apply makes of the
+    // values. Refused keys keep their cached values.
+    bool readTargetParams(const std::string& target, const std::vector<std::string>& keys,
+                          int timeoutMs, const std::function<bool(const ValueMap&)>& apply);
 
 private:
     TComRpcHelper m_rpc;

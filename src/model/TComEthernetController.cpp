@@ -78,36 +78,10 @@ int TComEthernetController::linkModeFromString(const std::string& text)
     return wordIndex(kLinkModeWords, text);
 }
 
-// The pattern every setter with a send flag follows: the cached value needs
-// nothing; a value that may be sent is set on the device first and kept only
-// when the device applied it; then it is stored and announced.
-bool TComEthernetController::setInt(int& field, int value, bool sendIt, const std::string& key,
-                                    const std::string& wire, int parameter)
-{
-    if (value == field)
-        return true;
-    if (sendIt && !setParam(key, wire, true))
-        return false;
-    field = value;
-    emit controllerParamChanged(this, parameter);
-    return true;
-}
-
-bool TComEthernetController::setText(std::string& field, const std::string& value, bool sendIt,
-                                     const std::string& key, int parameter)
-{
-    if (value == field)
-        return true;
-    if (sendIt && !setParam(key, value, true))
-        return false;
-    field = value;
-    emit controllerParamChanged(this, parameter);
-    return true;
-}
-
 bool TComEthernetController::setMode(int value, bool send)
 {
-    return setInt(mode, value, send && value != -1, KeyMode, modeToString(value), ParamMode);
+    return storeAndAnnounce(mode, value, send && value != -1, KeyMode, modeToString(value),
+                            ParamMode);
 }
 
 bool TComEthernetController::setModeText(const std::string& word, bool send)
@@ -118,56 +92,57 @@ bool TComEthernetController::setModeText(const std::string& word, bool send)
 bool TComEthernetController::setLocalAddr(const std::string& value, bool send)
 {
     const bool sendIt = send && !value.empty() && mode == ModeManual;
-    return setText(localAddr, value, sendIt, KeyLocalAddr, ParamLocalAddr);
+    return storeAndAnnounce(localAddr, value, sendIt, KeyLocalAddr, value, ParamLocalAddr);
 }
 
 bool TComEthernetController::setSubnet(const std::string& value, bool send)
 {
     const bool sendIt = send && !value.empty() && mode == ModeManual;
-    return setText(subnet, value, sendIt, KeySubnet, ParamSubnet);
+    return storeAndAnnounce(subnet, value, sendIt, KeySubnet, value, ParamSubnet);
 }
 
 bool TComEthernetController::setGateway(const std::string& value, bool send)
 {
-    return setText(gateway, value, send && mode == ModeManual, KeyGateway, ParamGateway);
+    return storeAndAnnounce(gateway, value, send && mode == ModeManual, KeyGateway, value,
+                            ParamGateway);
 }
 
 bool TComEthernetController::setDns1(const std::string& value, bool send)
 {
-    return setText(dns1, value, send && mode == ModeManual, KeyDns1, ParamDns1);
+    return storeAndAnnounce(dns1, value, send && mode == ModeManual, KeyDns1, value, ParamDns1);
 }
 
 bool TComEthernetController::setDns2(const std::string& value, bool send)
 {
-    return setText(dns2, value, send && mode == ModeManual, KeyDns2, ParamDns2);
+    return storeAndAnnounce(dns2, value, send && mode == ModeManual, KeyDns2, value, ParamDns2);
 }
 
 bool TComEthernetController::setLinkMode(int value, bool send)
 {
-    return setInt(linkMode, value, send && value != -1, KeyLinkMode, linkModeToString(value),
-                  ParamLinkMode);
+    return storeAndAnnounce(linkMode, value, send && value != -1, KeyLinkMode,
+                            linkModeToString(value), ParamLinkMode);
 }
 
 bool TComEthernetController::setNetworkQuality(int value, bool send)
 {
-    return setInt(networkQuality, value, send && value != -1, KeyNetworkQuality,
-                  networkQualityToString(value), ParamNetworkQuality);
+    return storeAndAnnounce(networkQuality, value, send && value != -1, KeyNetworkQuality,
+                            networkQualityToString(value), ParamNetworkQuality);
 }
 
 bool TComEthernetController::setAjbProfile(int value, bool send)
 {
-    return setInt(ajbProfile, value, send && value != -1, KeyAjbProfile, ajbProfileToString(value),
-                  ParamAjbProfile);
+    return storeAndAnnounce(ajbProfile, value, send && value != -1, KeyAjbProfile,
+                            ajbProfileToString(value), ParamAjbProfile);
 }
 
 void TComEthernetController::setLinkModeNeg(int value)
 {
-    setInt(linkModeNeg, value, false, KeyLinkModeNeg, std::string(), ParamLinkModeNeg);
+    storeAndAnnounce(linkModeNeg, value, false, KeyLinkModeNeg, std::string(), ParamLinkModeNeg);
 }
 
 bool TComEthernetController::setHwAddr(const std::string& value)
 {
-    return setText(hwAddr, value, false, KeyHwAddr, ParamHwAddr);
+    return storeAndAnnounce(hwAddr, value, false, KeyHwAddr, value, ParamHwAddr);
 }
 
 void TComEthernetController::setCable(bool value)
@@ -240,62 +215,53 @@ bool TComEthernetController::parseAjbProfile(const std::string& text)
     return setAjbProfile(ajbProfileFromString(text), false);
 }
 
-bool TComEthernetController::fetch(const std::string& key, Parser parse)
-{
-    std::string value;
-    if (!getParam(key, value, true))
-        return false;
-    (this->*parse)(value);
-    return true;
-}
-
 bool TComEthernetController::fetchMode()
 {
-    return fetch(KeyMode, &TComEthernetController::parseMode);
+    return fetchKey(KeyMode, &TComEthernetController::parseMode);
 }
 bool TComEthernetController::fetchLocalAddr()
 {
-    return fetch(KeyLocalAddr, &TComEthernetController::parseLocalAddr);
+    return fetchKey(KeyLocalAddr, &TComEthernetController::parseLocalAddr);
 }
 bool TComEthernetController::fetchSubnet()
 {
-    return fetch(KeySubnet, &TComEthernetController::parseSubnet);
+    return fetchKey(KeySubnet, &TComEthernetController::parseSubnet);
 }
 bool TComEthernetController::fetchGateway()
 {
-    return fetch(KeyGateway, &TComEthernetController::parseGateway);
+    return fetchKey(KeyGateway, &TComEthernetController::parseGateway);
 }
 bool TComEthernetController::fetchDns1()
 {
-    return fetch(KeyDns1, &TComEthernetController::parseDns1);
+    return fetchKey(KeyDns1, &TComEthernetController::parseDns1);
 }
 bool TComEthernetController::fetchDns2()
 {
-    return fetch(KeyDns2, &TComEthernetController::parseDns2);
+    return fetchKey(KeyDns2, &TComEthernetController::parseDns2);
 }
 bool TComEthernetController::fetchLinkMode()
 {
-    return fetch(KeyLinkMode, &TComEthernetController::parseLinkMode);
+    return fetchKey(KeyLinkMode, &TComEthernetController::parseLinkMode);
 }
 bool TComEthernetController::fetchLinkModeNeg()
 {
-    return fetch(KeyLinkModeNeg, &TComEthernetController::parseLinkModeNeg);
+    return fetchKey(KeyLinkModeNeg, &TComEthernetController::parseLinkModeNeg);
 }
 bool TComEthernetController::fetchHwAddr()
 {
-    return fetch(KeyHwAddr, &TComEthernetController::parseHwAddr);
+    return fetchKey(KeyHwAddr, &TComEthernetController::parseHwAddr);
 }
 bool TComEthernetController::fetchCable()
 {
-    return fetch(KeyCable, &TComEthernetController::parseCable);
+    return fetchKey(KeyCable, &TComEthernetController::parseCable);
 }
 bool TComEthernetController::fetchNetworkQuality()
 {
-    return fetch(KeyNetworkQuality, &TComEthernetController::parseNetworkQuality);
+    return fetchKey(KeyNetworkQuality, &TComEthernetController::parseNetworkQuality);
 }
 bool TComEthernetController::fetchAjbProfile()
 {
-    return fetch(KeyAjbProfile, &TComEthernetController::parseAjbProfile);
+    return fetchKey(KeyAjbProfile, &TComEthernetController::parseAjbProfile);
 }
 
 void TComEthernetController::reset()
@@ -324,18 +290,10 @@ bool TComEthernetController::readAll()
                        KeyLinkMode, KeyLinkModeNeg, KeyHwAddr, KeyNetworkQuality, KeyAjbProfile});
 }
 
-bool TComEthernetController::parseKey(const std::string& key, const std::string& value)
-{
-    const auto found = parsers().find(key);
-    if (found == parsers().end())
-        return true; // not ours: skipped
-    return (this->*(found->second))(value);
-}
-
 bool TComEthernetController::readParams(const std::vector<std::string>& keys)
 {
     return readParamsWith(keys, [this](const std::string& key, const std::string& value) {
-        return parseKey(key, value);
+        return parseByTable(parsers(), key, value);
     });
 }
 
@@ -396,10 +354,7 @@ void TComEthernetController::takeConfigInfo(const RpcParams& params)
 
 bool TComEthernetController::handleEvent(const RpcParams& params)
 {
-    const std::string& type = valueOf(params, Rpc::KeyEventType);
-    const std::string& network = valueOf(params, Rpc::KeyNetwork);
-    if (type.empty() || network.empty() || network != networkName)
-        return false;
+    const std::string& type = ownNetworkEvent(params);
     if (type == Rpc::NotifyDefaultNetwork) {
         const std::string& modeWord = valueOf(params, KeyMode);
         if (!modeWord.empty())

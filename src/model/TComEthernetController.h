@@ -143,12 +143,6 @@ public:
     bool open(const std::string& networkName, int readFlags, bool makeDefault) override;
 
 private:
-    bool setInt(int& field, int value, bool sendIt, const std::string& key, const std::string& wire,
-                int parameter);
-    bool setText(std::string& field, const std::string& value, bool sendIt, const std::string& key,
-                 int parameter);
-    bool fetch(const std::string& key, bool (TComEthernetController::*parse)(const std::string&));
-    bool parseKey(const std::string& key, const std::string& value);
     bool wireOf(const std::string& key, std::string& wire) const;
     void takeConfigInfo(const RpcParams& params);
 };

@@ -80,57 +80,40 @@ bool TComIsdnController::set5as(bool value, bool send)
 // go out as the Euro ISDN word.
 bool TComIsdnController::setProtocol(int value, bool send)
 {
-    if (value == protocol)
-        return true;
-    if (send && !setParam(KeyProtocol, protocolToString(value), true))
-        return false;
-    protocol = value;
-    emit controllerParamChanged(this, ParamProtocol);
-    return true;
-}
-
-bool TComIsdnController::setText(std::string& field, const std::string& value, bool send,
-                                 const std::string& key, int parameter)
-{
-    if (value == field)
-        return true;
-    if (send && !setParam(key, value, true))
-        return false;
-    field = value;
-    emit controllerParamChanged(this, parameter);
-    return true;
+    return storeAndAnnounce(protocol, value, send, KeyProtocol, protocolToString(value),
+                            ParamProtocol);
 }
 
 bool TComIsdnController::setSpid(const std::string& value, bool send)
 {
-    return setText(spid, value, send, KeySpid, ParamSpid);
+    return storeAndAnnounce(spid, value, send, KeySpid, value, ParamSpid);
 }
 
 bool TComIsdnController::setAddrB1(const std::string& value, bool send)
 {
-    return setText(addrB1, value, send, KeyAddrB1, ParamAddrB1);
+    return storeAndAnnounce(addrB1, value, send, KeyAddrB1, value, ParamAddrB1);
 }
 
 bool TComIsdnController::setAddrB2(const std::string& value, bool send)
 {
-    return setText(addrB2, value, send, KeyAddrB2, ParamAddrB2);
+    return storeAndAnnounce(addrB2, value, send, KeyAddrB2, value, ParamAddrB2);
 }
 
 bool TComIsdnController::setSubaddrB1(const std::string& value, bool send)
 {
-    return setText(subaddrB1, value, send, KeySubaddrB1, ParamSubaddrB1);
+    return storeAndAnnounce(subaddrB1, value, send, KeySubaddrB1, value, ParamSubaddrB1);
 }
 
 bool TComIsdnController::setSubaddrB2(const std::string& value, bool send)
 {
-    return setText(subaddrB2, value, send, KeySubaddrB2, ParamSubaddrB2);
+    return storeAndAnnounce(subaddrB2, value, send, KeySubaddrB2, value, ParamSubaddrB2);
 }
 
 // ---- parsers and fetches ----------------------------------------------------
 
 bool TComIsdnController::parse5as(const std::string& text)
 {
-    return set5as(text == "on", false);
+    return set5as(isOn(text), false);
 }
 
 bool TComIsdnController::parseProtocol(const std::string& text)
@@ -166,7 +149,7 @@ bool TComIsdnController::parseSubaddrB2(const std::string& text)
 bool TComIsdnController::write5as(bool value)
 {
     RpcParams request = flagRequest();
-    request.setValue(Key5as, value ? "on" : "off", RpcParams::KeepFirst, ',');
+    request.setValue(Key5as, flagText(value), RpcParams::KeepFirst, ',');
     return rpc().callCount(request, RequestTimeoutMs) == 2;
 }
 
@@ -181,38 +164,29 @@ bool TComIsdnController::fetch5as()
     return true;
 }
 
-bool TComIsdnController::fetch(const std::string& key, Parser parse)
-{
-    std::string value;
-    if (!getParam(key, value, true))
-        return false;
-    (this->*parse)(value);
-    return true;
-}
-
 bool TComIsdnController::fetchProtocol()
 {
-    return fetch(KeyProtocol, &TComIsdnController::parseProtocol);
+    return fetchKey(KeyProtocol, &TComIsdnController::parseProtocol);
 }
 bool TComIsdnController::fetchSpid()
 {
-    return fetch(KeySpid, &TComIsdnController::parseSpid);
+    return fetchKey(KeySpid, &TComIsdnController::parseSpid);
 }
 bool TComIsdnController::fetchAddrB1()
 {
-    return fetch(KeyAddrB1, &TComIsdnController::parseAddrB1);
+    return fetchKey(KeyAddrB1, &TComIsdnController::parseAddrB1);
 }
 bool TComIsdnController::fetchAddrB2()
 {
-    return fetch(KeyAddrB2, &TComIsdnController::parseAddrB2);
+    return fetchKey(KeyAddrB2, &TComIsdnController::parseAddrB2);
 }
 bool TComIsdnController::fetchSubaddrB1()
 {
-    return fetch(KeySubaddrB1, &TComIsdnController::parseSubaddrB1);
+    return fetchKey(KeySubaddrB1, &TComIsdnController::parseSubaddrB1);
 }
 bool TComIsdnController::fetchSubaddrB2()
 {
-    return fetch(KeySubaddrB2, &TComIsdnController::parseSubaddrB2);
+    return fetchKey(KeySubaddrB2, &TComIsdnController::parseSubaddrB2);
 }
 
 // ---- virtual operations -----------------------------------------------------
@@ -238,14 +212,6 @@ bool TComIsdnController::readAll()
         {Key5as, KeyProtocol, KeySpid, KeyAddrB1, KeyAddrB2, KeySubaddrB1, KeySubaddrB2});
 }
 
-bool TComIsdnController::parseKey(const std::string& key, const std::string& value)
-{
-    const auto found = parsers().find(key);
-    if (found == parsers().end())
-        return true; // not ours: skipped
-    return (this->*(found->second))(value);
-}
-
 // The network keys go in one read of the interface, "5as" in its own read of
 // the audio target. True when at least one of the two brought values back.
 bool TComIsdnController::readParams(const std::vector<std::string>& keys)
@@ -267,7 +233,7 @@ bool TComIsdnController::readParams(const std::vector<std::string>& keys)
     if (with5as)
         ok = fetch5as() || ok; // the flag is read even when the network read failed
     for (const auto& pair : values)
-        parseKey(pair.first, pair.second);
+        parseByTable(parsers(), pair.first, pair.second);
     return ok;
 }
 

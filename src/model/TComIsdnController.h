@@ -99,9 +99,5 @@ public:
     bool open(const std::string& networkName, int readFlags, bool makeDefault) override;
 
 private:
-    bool setText(std::string& field, const std::string& value, bool send, const std::string& key,
-                 int parameter);
-    bool fetch(const std::string& key, bool (TComIsdnController::*parse)(const std::string&));
-    bool parseKey(const std::string& key, const std::string& value);
     bool wireOf(const std::string& key, std::string& wire) const;
 };

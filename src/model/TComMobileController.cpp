@@ -6,9 +6,6 @@
 
 namespace {
 
-const std::string kOn = "on";
-const std::string kOff = "off";
-
 // Signal texts come either as a bare figure or with a unit behind it; only
 // the figure counts.
 int signalFigure(const std::string& text)
@@ -50,11 +47,6 @@ TComMobileController::TComMobileController(zel::CCom* com) : TComNetworkControll
 }
 
 TComMobileController::~TComMobileController() = default;
-
-const std::string& TComMobileController::flagText(bool on)
-{
-    return on ? kOn : kOff;
-}
 
 // ---------------------------------------------------------------------------
 // Wire words
@@ -125,35 +117,12 @@ int TComMobileController::technologyFromString(const std::string& text)
     return Technology3g;
 }
 
-int TComMobileController::dataConnectionStateFromString(const std::string& text)
-{
-    if (text == "failure")
-        return DataFailure;
-    if (text == "processing")
-        return DataProcessing;
-    if (text == "active")
-        return DataActive;
-    return DataInactive;
-}
-
 // ---------------------------------------------------------------------------
 // Setters
 
-template <typename T>
-bool TComMobileController::store(T& field, const T& value, bool send, const std::string& key,
-                                 const std::string& wire)
-{
-    if (field == value)
-        return true;
-    if (send && !setParam(key, wire, true))
-        return false;
-    field = value;
-    return true;
-}
-
 bool TComMobileController::setMode(int value, bool send)
 {
-    return store(mode, value, send && value != -1, keyMode, modeToString(value));
+    return storeParam(mode, value, send && value != -1, keyMode, modeToString(value));
 }
 
 bool TComMobileController::setModeText(const std::string& word, bool send)
@@ -163,7 +132,7 @@ bool TComMobileController::setModeText(const std::string& word, bool send)
 
 bool TComMobileController::setRat(int value, bool send)
 {
-    return store(rat, value, send && value != -1, keyRat, ratToString(value));
+    return storeParam(rat, value, send && value != -1, keyRat, ratToString(value));
 }
 
 // The operator selection makes the modem search the networks, which takes
@@ -185,58 +154,60 @@ bool TComMobileController::setPlmn(const std::string& value, bool send)
 
 bool TComMobileController::setApn(const std::string& value, bool send)
 {
-    return store(apn, value, send, keyApn, value);
+    return storeParam(apn, value, send, keyApn, value);
 }
 
 bool TComMobileController::setUsername(const std::string& value, bool send)
 {
-    return store(username, value, send, keyUsername, value);
+    return storeParam(username, value, send, keyUsername, value);
 }
 
 bool TComMobileController::setPassword(const std::string& value, bool send)
 {
-    return store(password, value, send, keyPassword, value);
+    return storeParam(password, value, send, keyPassword, value);
 }
 
 bool TComMobileController::setAuthentication(int value, bool send)
 {
-    return store(authentication, value, send, keyAuthentication, authenticationToString(value));
+    return storeParam(authentication, value, send, keyAuthentication,
+                      authenticationToString(value));
 }
 
 bool TComMobileController::setPinPersistent(bool value, bool send)
 {
-    return store(pinPersistent, value, send, keyPinPersistent, flagText(value));
+    return storeParam(pinPersistent, value, send, keyPinPersistent, flagText(value));
 }
 
 bool TComMobileController::setDataConnection(bool value, bool send)
 {
-    return store(dataConnection, value, send, keyDataConnection, flagText(value));
+    return storeParam(dataConnection, value, send, keyDataConnection, flagText(value));
 }
 
 bool TComMobileController::setEchoCancel(bool value, bool send)
 {
-    return store(echoCancel, value, send, keyEchoCancel, flagText(value));
+    return storeParam(echoCancel, value, send, keyEchoCancel, flagText(value));
 }
 
 bool TComMobileController::setNoiseGate(bool value, bool send)
 {
-    return store(noiseGate, value, send, keyNoiseGate, flagText(value));
+    return storeParam(noiseGate, value, send, keyNoiseGate, flagText(value));
 }
 
 bool TComMobileController::setDiversity(bool value, bool send)
 {
-    return store(diversity, value, send, keyDiversity, flagText(value));
+    return storeParam(diversity, value, send, keyDiversity, flagText(value));
 }
 
 bool TComMobileController::setNetworkQuality(int value, bool send)
 {
-    return store(networkQuality, value, send && value != -1, KeyNetworkQuality,
-                 networkQualityToString(value));
+    return storeParam(networkQuality, value, send && value != -1, KeyNetworkQuality,
+                      networkQualityToString(value));
 }
 
 bool TComMobileController::setAjbProfile(int value, bool send)
 {
-    return store(ajbProfile, value, send && value != -1, KeyAjbProfile, ajbProfileToString(value));
+    return storeParam(ajbProfile, value, send && value != -1, KeyAjbProfile,
+                      ajbProfileToString(value));
 }
 
 // ---------------------------------------------------------------------------
@@ -279,30 +250,30 @@ bool TComMobileController::parseAuthentication(const std::string& text)
 
 bool TComMobileController::parsePinPersistent(const std::string& text)
 {
-    return setPinPersistent(text == kOn, false);
+    return setPinPersistent(isOn(text), false);
 }
 
 bool TComMobileController::parseDataConnection(const std::string& text)
 {
-    return setDataConnection(text == kOn, false);
+    return setDataConnection(isOn(text), false);
 }
 
 bool TComMobileController::parseEchoCancel(const std::string& text)
 {
     supportedOptions |= OptionEchoCancel;
-    return setEchoCancel(text == kOn, false);
+    return setEchoCancel(isOn(text), false);
 }
 
 bool TComMobileController::parseNoiseGate(const std::string& text)
 {
     supportedOptions |= OptionNoiseGate;
-    return setNoiseGate(text == kOn, false);
+    return setNoiseGate(isOn(text), false);
 }
 
 bool TComMobileController::parseDiversity(const std::string& text)
 {
     supportedOptions |= OptionDiversity;
-    return setDiversity(text == kOn, false);
+    return setDiversity(isOn(text), false);
 }
 
 bool TComMobileController::parseNetworkQuality(const std::string& text)
@@ -420,15 +391,6 @@ const std::map<std::string, TComMobileController::Parser>& TComMobileController:
 
 // ---------------------------------------------------------------------------
 // One-key reads
-
-bool TComMobileController::fetchKey(const std::string& key, Parser parser)
-{
-    std::string value;
-    if (!getParam(key, value, true))
-        return false;
-    (this->*parser)(value);
-    return true;
-}
 
 // A modem without the option refuses its key: it then counts as unsupported.
 bool TComMobileController::fetchOption(const std::string& key, Parser parser, quint32 bit)

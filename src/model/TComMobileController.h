@@ -90,8 +90,6 @@ public:
         OptionAuthChap = 0x10000
     };
 
-    // Bits the device reports by answering a read of the key itself.
-    static constexpr quint32 ReportedOptions = OptionEchoCancel | OptionNoiseGate | OptionDiversity;
     // Bits that describe what the device offers to choose from.
     static constexpr quint32 ChoiceOptions = 0x1FFF0;
 
@@ -99,7 +97,6 @@ public:
     static constexpr int PinTimeoutMs = 15000;
     static constexpr int PlmnTimeoutMs = 6000;
     static constexpr int PlmnWriteTimeoutMs = 60000;
-    static constexpr int DefaultTimeoutMs = 5000;
 
     static const std::string keyMode;
     static const std::string keyManufacturer;
@@ -218,7 +215,6 @@ public:
     static std::string authenticationToString(int authentication);
     static int authenticationFromString(const std::string& text);
     static int technologyFromString(const std::string& text);
-    static int dataConnectionStateFromString(const std::string& text);
 
     int mode = -1;
     std::string manufacturer;
@@ -249,15 +245,10 @@ public:
     int ajbProfile = -1;
 
 private:
-    using Parser = bool (TComMobileController::*)(const std::string&);
+    using Parser = ParserOf<TComMobileController>;
 
-    template <typename T>
-    bool store(T& field, const T& value, bool send, const std::string& key,
-               const std::string& wire);
-    bool fetchKey(const std::string& key, Parser parser);
     bool fetchOption(const std::string& key, Parser parser, quint32 bit);
     bool fetchChoices(const std::string& key, const std::map<std::string, quint32>& bits);
     bool writtenText(const std::string& key, std::string& text) const;
-    static const std::string& flagText(bool on);
     static const std::map<std::string, Parser>& parsers();
 };

@@ -2,20 +2,16 @@
 
 #include "CCom.h"
 #include "RpcParams.h"
+#include "RpcVocabulary.h"
+
+#include <algorithm>
 
 namespace {
 
-const std::string kNetwork = "network";
 const std::string kReturn = "return";
 const std::string kCause = "cause";
 const std::string kOk = "OK";
 const std::string kProgress = "PROGRESS";
-const std::string kInfoType = "info_type";
-const std::string kInfoSource = "info_source";
-const std::string kNetworkInfo = "network_info";
-const std::string kEventType = "event_type";
-const std::string kDefaultNetwork = "default_network";
-const std::string kConfigInfo = "config info";
 const std::string kNetworkMode = "network_mode";
 const std::string kPin = "pin";
 const std::string kReady = "ready";
@@ -49,19 +45,15 @@ bool TComMobileController::readAll()
 
 bool TComMobileController::readParams(const std::vector<std::string>& keys)
 {
-    if (keys.empty())
+    ValueMap refused;
+    const bool read = readParamsWith(
+        keys,
+        [this](const std::string& key, const std::string& value) {
+            return parseByTable(parsers(), key, value);
+        },
+        &refused);
+    if (!read)
         return false;
-    std::map<std::string, std::string> values;
-    std::map<std::string, std::string> refused;
-    if (getParams(keys, values, refused, true) <= 0)
-        return false;
-
-    const auto& table = parsers();
-    for (const auto& pair : values) {
-        const auto it = table.find(pair.first);
-        if (it != table.end())
-            (this->*(it->second))(pair.second);
-    }
     for (const auto& pair : refused) {
         if (pair.first == keyEchoCancel)
             supportedOptions &= ~quint32(OptionEchoCancel);
@@ -110,24 +102,12 @@ bool TComMobileController::writtenText(const std::string& key, std::string& text
 
 bool TComMobileController::writeParams(const std::vector<std::string>& keys)
 {
-    if (keys.empty())
-        return false;
-    std::map<std::string, std::string> pairs;
-    for (const std::string& key : keys) {
-        std::string text;
-        if (writtenText(key, text))
-            pairs.emplace(key, text);
-    }
-    if (pairs.empty())
-        return false;
-
     // Changing the operator makes the modem search the networks before it
     // answers, so the whole write waits for it.
-    const int timeoutMs = pairs.count(keyPlmn) != 0 ? PlmnWriteTimeoutMs : DefaultTimeoutMs;
-    RpcParams request = networkRequest(true);
-    for (const auto& pair : pairs)
-        request.setValue(pair.first, pair.second, 0, ',');
-    return rpc().callCount(request, timeoutMs) == int(pairs.size()) + 2;
+    const bool searches = std::find(keys.begin(), keys.end(), keyPlmn) != keys.end();
+    return writeParamsWith(
+        keys, [this](const std::string& key, std::string& wire) { return writtenText(key, wire); },
+        searches ? PlmnWriteTimeoutMs : RequestTimeoutMs);
 }
 
 // ---------------------------------------------------------------------------
@@ -211,7 +191,7 @@ bool TComMobileController::open(const std::string& name, int readFlags, bool mak
     if (readPinState(pinState))
         setState(pinState);
 
-    supportedOptions &= ReportedOptions;
+    supportedOptions &= ~ChoiceOptions;
     if ((readFlags & ReadFlagChoices) != 0) {
         if (!fetchModeChoices())
             supportedOptions |= OptionModeGsmVoice | OptionModeData;
@@ -261,9 +241,7 @@ void TComMobileController::reset()
 
 bool TComMobileController::handleInfo(const RpcParams& params)
 {
-    const std::string& infoType = textOf(params, kInfoType);
-    const std::string& source = textOf(params, kInfoSource);
-    if (infoType.empty() || source.empty() || source != networkName || infoType != kNetworkInfo)
+    if (!isOwnNetworkInfo(params))
         return false;
 
     const std::string& opLong = textOf(params, keyOperatorLong);
@@ -297,11 +275,8 @@ bool TComMobileController::handleInfo(const RpcParams& params)
 
 bool TComMobileController::handleEvent(const RpcParams& params)
 {
-    const std::string& eventType = textOf(params, kEventType);
-    const std::string& network = textOf(params, kNetwork);
-    if (eventType.empty() || network.empty() || network != networkName)
-        return false;
-    if (eventType != kDefaultNetwork && eventType != kConfigInfo)
+    const std::string& eventType = ownNetworkEvent(params);
+    if (eventType != Rpc::NotifyDefaultNetwork && eventType != Rpc::NotifyConfigInfo)
         return false;
     const std::string& networkMode = textOf(params, kNetworkMode);
     if (!networkMode.empty())

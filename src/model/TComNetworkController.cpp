@@ -38,15 +38,8 @@ bool TComNetworkController::open(const std::string& name, int readFlags, bool ma
     if (makeDefault && !setDefaultNetwork(name))
         return false;
     networkName = name;
-
-    // Values learnt during the bulk read are not announced one by one;
-    // listeners follow the state change that ends the open.
-    const bool wasBlocked = blockSignals(true);
-    if ((readFlags & ReadFlagAll) && !readAll()) {
-        blockSignals(wasBlocked);
+    if ((readFlags & ReadFlagAll) && !readQuietly([this] { return readAll(); }))
         return false;
-    }
-    blockSignals(wasBlocked);
     setState(StateOpened);
     return true;
 }
@@ -93,12 +86,12 @@ bool TComNetworkController::setParam(const std::string& key, const std::string& 
     return rpc().callCount(request, RequestTimeoutMs) == static_cast<int>(request.values.size());
 }
 
-bool TComNetworkController::setParams(const ValueMap& values, bool withNetwork)
+bool TComNetworkController::setParams(const ValueMap& values, bool withNetwork, int timeoutMs)
 {
     RpcParams request = networkRequest(withNetwork);
     for (const auto& pair : values)
         put(request, pair.first, pair.second);
-    return rpc().callCount(request, RequestTimeoutMs) == static_cast<int>(request.values.size());
+    return rpc().callCount(request, timeoutMs) == static_cast<int>(request.values.size());
 }
 
 int TComNetworkController::getParams(const KeyList& keys, ValueMap& values, ValueMap& refused,
@@ -118,13 +111,14 @@ bool TComNetworkController::getValueList(const std::string& key, std::vector<std
     return rpc().callList(request, items, RequestTimeoutMs);
 }
 
-bool TComNetworkController::readParamsWith(const KeyList& keys, const ParseFn& parse)
+bool TComNetworkController::readParamsWith(const KeyList& keys, const ParseFn& parse,
+                                           ValueMap* refused)
 {
     if (keys.empty())
         return false;
     ValueMap values;
-    ValueMap refused;
-    if (getParams(keys, values, refused, true) <= 0)
+    ValueMap ignored;
+    if (getParams(keys, values, refused != nullptr ? *refused : ignored, true) <= 0)
         return false;
     bool ok = true;
     for (const auto& pair : values)
@@ -132,19 +126,52 @@ bool TComNetworkController::readParamsWith(const KeyList& keys, const ParseFn& p
     return ok;
 }
 
-bool TComNetworkController::writeParamsWith(const KeyList& keys, const WireFn& wireOf)
+bool TComNetworkController::writeParamsWith(const KeyList& keys, const WireFn& wireOf,
+                                            int timeoutMs)
 {
-    if (keys.empty())
-        return false;
-    ValueMap values;
-    for (const std::string& key : keys) {
-        std::string wire;
-        if (wireOf(key, wire))
-            values.emplace(key, wire);
-    }
+    const ValueMap values = wireValues(keys, wireOf);
     if (values.empty())
         return false;
-    return setParams(values, true);
+    return setParams(values, true, timeoutMs);
+}
+
+const std::string& TComNetworkController::flagText(bool on)
+{
+    static const std::string onWord = "on";
+    static const std::string offWord = "off";
+    return on ? onWord : offWord;
+}
+
+bool TComNetworkController::isOn(const std::string& text)
+{
+    return text == "on";
+}
+
+bool TComNetworkController::isOwnNetworkInfo(const RpcParams& params) const
+{
+    const std::string& infoType = *params.value(Rpc::KeyInfoType, true);
+    const std::string& source = *params.value(Rpc::KeyInfoSource, true);
+    return !source.empty() && source == networkName && infoType == Rpc::NotifyNetworkInfo;
+}
+
+const std::string& TComNetworkController::ownNetworkEvent(const RpcParams& params) const
+{
+    static const std::string none;
+    const std::string& network = *params.value(Rpc::KeyNetwork, true);
+    if (network.empty() || network != networkName)
+        return none;
+    return *params.value(Rpc::KeyEventType, true);
+}
+
+int TComNetworkController::dataConnectionStateFromString(const std::string& text)
+{
+    if (text == "failure")
+        return DataFailure;
+    if (text == "processing")
+        return DataProcessing;
+    if (text == "active")
+        return DataActive;
+    return DataInactive;
 }
 
 std::string TComNetworkController::ajbProfileToString(int profile)

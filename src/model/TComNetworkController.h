@@ -100,7 +100,7 @@ public:
 
     bool getParam(const std::string& key, std::string& value, bool withNetwork);
     bool setParam(const std::string& key, const std::string& value, bool withNetwork);
-    bool setParams(const ValueMap& values, bool withNetwork);
+    bool setParams(const ValueMap& values, bool withNetwork, int timeoutMs = RequestTimeoutMs);
     int getParams(const KeyList& keys, ValueMap& values, ValueMap& refused, bool withNetwork);
     bool getValueList(const std::string& key, std::vector<std::string>& items, bool withNetwork);
 
@@ -108,6 +108,7 @@ public:
     static int ajbProfileFromString(const std::string& text);
     static std::string networkQualityToString(int quality);
     static int networkQualityFromString(const std::string& text);
+    static int dataConnectionStateFromString(const std::string& text);
 
 signals:
     // One cached parameter changed; parameter is the subclass's own
@@ -115,6 +116,69 @@ signals:
     void controllerParamChanged(TComController* sender, int parameter);
 
 protected:
+    // The shape of every parser of a device text: stores without sending.
+    template <typename Controller> using ParserOf = bool (Controller::*)(const std::string&);
+    template <typename Controller> using ParserTable = std::map<std::string, ParserOf<Controller>>;
+
+    static const std::string& flagText(bool on);
+    static bool isOn(const std::string& text);
+
+    // The setter pattern above for a controller that stores silently.
+    template <typename T>
+    bool storeParam(T& field, const T& value, bool send, const std::string& key,
+                    const std::string& wire)
+    {
+        if (field == value)
+            return true;
+        if (send && !setParam(key, wire, true))
+            return false;
+        field = value;
+        return true;
+    }
+
+    // The same for a controller that announces every stored change.
+    template <typename T>
+    bool storeAndAnnounce(T& field, const T& value, bool send, const std::string& key,
+                          const std::string& wire, int parameter)
+    {
+        if (field == value)
+            return true;
+        if (!storeParam(field, value, send, key, wire))
+            return false;
+        emit controllerParamChanged(this, parameter);
+        return true;
+    }
+
+    // A one-key read through the key's parser; false only when the device
+    // gave no value (what the parser makes of it does not count).
+    template <typename Controller>
+    bool fetchKey(const std::string& key, ParserOf<Controller> parser)
+    {
+        std::string value;
+        if (!getParam(key, value, true))
+            return false;
+        (static_cast<Controller*>(this)->*parser)(value);
+        return true;
+    }
+
+    // The parser's result for a key of the table, true for any other key
+    // (it is skipped).
+    template <typename Controller>
+    bool parseByTable(const ParserTable<Controller>& table, const std::string& key,
+                      const std::string& value)
+    {
+        const auto found = table.find(key);
+        if (found == table.end())
+            return true;
+        return (static_cast<Controller*>(this)->*(found->second))(value);
+    }
+
+    // A "network_info" notification about this controller's network.
+    bool isOwnNetworkInfo(const RpcParams& params) const;
+    // The type of an event about this controller's network; empty for an
+    // event about another network or without a type.
+    const std::string& ownNetworkEvent(const RpcParams& params) const;
+
     // A "PARAM" request addressed to target "network" and, with withNetwork,
     // to this controller's network.
     RpcParams networkRequest(bool withNetwork) const;
@@ -123,16 +187,15 @@ protected:
     // answer the parser's result, or true for a key the controller does not
     // handle (it is skipped).
     using ParseFn = std::function<bool(const std::string& key, const std::string& value)>;
-    // For writeParams: put the wire text of the key's cached value into wire
-    // and answer true, or answer false for a key the controller does not write.
-    using WireFn = std::function<bool(const std::string& key, std::string& wire)>;
 
     // The common body of readParams: false for an empty list or when nothing
     // came back; otherwise every returned pair in ascending key order through
-    // parse, and the AND of the results. Refused keys are ignored.
-    bool readParamsWith(const KeyList& keys, const ParseFn& parse);
+    // parse, and the AND of the results. Refused keys are handed back in
+    // refused when it is given, otherwise ignored.
+    bool readParamsWith(const KeyList& keys, const ParseFn& parse, ValueMap* refused = nullptr);
     // The common body of writeParams: the listed keys that the controller
     // writes go into one set request (a key listed twice is written once);
     // false for an empty list or when no listed key is written.
-    bool writeParamsWith(const KeyList& keys, const WireFn& wireOf);
+    bool writeParamsWith(const KeyList& keys, const WireFn& wireOf,
+                         int timeoutMs = RequestTimeoutMs);
 };

@@ -55,14 +55,8 @@ bool TComRavennaController::start(const std::vector<std::string>& keys)
 {
     if (state() != StateClosed)
         reset();
-    // The bulk read is not announced value by value; the state change that
-    // ends it is the one summary.
-    const bool wasBlocked = blockSignals(true);
-    if (!keys.empty() && !readParams(keys)) {
-        blockSignals(wasBlocked);
+    if (!keys.empty() && !readQuietly([this, &keys] { return readParams(keys); }))
         return false;
-    }
-    blockSignals(wasBlocked);
     setState(StateReady);
     return true;
 }
@@ -109,14 +103,8 @@ bool TComRavennaController::readAll()
 
 bool TComRavennaController::readParams(const std::vector<std::string>& keys)
 {
-    if (keys.empty())
-        return false;
-    std::map<std::string, std::string> values;
-    std::map<std::string, std::string> refused;
-    if (getParams(keys, values, refused) <= 0 || values.empty())
-        return false;
-    // Refused keys keep their cached values.
-    return applyValues(values);
+    return readTargetParams(Rpc::TargetAudio, keys, RequestTimeoutMs,
+                            [this](const ValueMap& values) { return applyValues(values); });
 }
 
 // The wire text of a key's cached value, for the settings writeParams sends.
@@ -177,14 +165,8 @@ bool TComRavennaController::wireOf(const std::string& key, std::string& wire) co
 
 bool TComRavennaController::writeParams(const std::vector<std::string>& keys)
 {
-    if (keys.empty())
-        return false;
-    std::map<std::string, std::string> values;
-    for (const std::string& key : keys) {
-        std::string wire;
-        if (wireOf(key, wire))
-            values.emplace(key, wire);
-    }
+    const ValueMap values = wireValues(
+        keys, [this](const std::string& key, std::string& wire) { return wireOf(key, wire); });
     if (values.empty())
         return false;
     return setParams(values);
@@ -194,19 +176,14 @@ bool TComRavennaController::writeParams(const std::vector<std::string>& keys)
 
 RpcParams TComRavennaController::audioRequest() const
 {
-    RpcParams request(RpcParams::ParamVerb);
-    put(request, Rpc::KeyTarget, Rpc::TargetAudio);
-    return request;
+    return targetRequest(Rpc::TargetAudio);
 }
 
 int TComRavennaController::getParams(const std::vector<std::string>& keys,
                                      std::map<std::string, std::string>& values,
                                      std::map<std::string, std::string>& refused)
 {
-    RpcParams request = audioRequest();
-    for (const std::string& key : keys)
-        request.addGet(key);
-    return rpc().callMapProgress(request, values, refused, RequestTimeoutMs);
+    return getTargetParams(Rpc::TargetAudio, keys, values, refused, RequestTimeoutMs);
 }
 
 bool TComRavennaController::setParam(const std::string& key, const std::string& value)
@@ -274,19 +251,9 @@ bool TComRavennaController::fetchResolutionList(std::vector<int>& resolutions)
 // The pattern every setter follows: the cached value needs nothing; a value
 // that may be sent is set on the device first and kept only when the device
 // applied it.
-bool TComRavennaController::setInt(int& field, int value, bool sendIt, const std::string& key,
-                                   const std::string& wire)
-{
-    if (value == field)
-        return true;
-    if (sendIt && !setParam(key, wire))
-        return false;
-    field = value;
-    return true;
-}
-
-bool TComRavennaController::setText(std::string& field, const std::string& value, bool sendIt,
-                                    const std::string& key, const std::string& wire)
+template <typename T>
+bool TComRavennaController::store(T& field, const T& value, bool sendIt, const std::string& key,
+                                  const std::string& wire)
 {
     if (value == field)
         return true;
@@ -298,37 +265,32 @@ bool TComRavennaController::setText(std::string& field, const std::string& value
 
 bool TComRavennaController::setFlag(bool& field, bool value, bool sendIt, const std::string& key)
 {
-    if (value == field)
-        return true;
-    if (sendIt && !setParam(key, onOff(value)))
-        return false;
-    field = value;
-    return true;
+    return store(field, value, sendIt, key, onOff(value));
 }
 
 bool TComRavennaController::setDeviceName(const std::string& name, bool send)
 {
-    return setText(deviceName, name, send && !name.empty(), KeyDeviceName, latin1ToUtf8(name));
+    return store(deviceName, name, send && !name.empty(), KeyDeviceName, latin1ToUtf8(name));
 }
 
 bool TComRavennaController::setNetMode(int mode, bool send)
 {
-    return setInt(netMode, mode, send, KeyNetMode, netModeWord(mode));
+    return store(netMode, mode, send, KeyNetMode, netModeWord(mode));
 }
 
 bool TComRavennaController::setSampleRate(int hz, bool send)
 {
-    return setInt(sampleRate, hz, send, KeySampleRate, decimal(hz));
+    return store(sampleRate, hz, send, KeySampleRate, decimal(hz));
 }
 
 bool TComRavennaController::setResolution(int bits, bool send)
 {
-    return setInt(resolution, bits, send, KeyResolution, decimal(bits));
+    return store(resolution, bits, send, KeyResolution, decimal(bits));
 }
 
 bool TComRavennaController::setPtpDomain(int domain, bool send)
 {
-    return setInt(ptpDomain, domain, send, KeyPtpDomain, decimal(domain));
+    return store(ptpDomain, domain, send, KeyPtpDomain, decimal(domain));
 }
 
 // A module that reports "zeroconf" counts as on: the setter stores only on
@@ -349,27 +311,27 @@ bool TComRavennaController::setIpAddr(int iface, const std::string& address, boo
 {
     const std::size_t i = ifIndex(iface);
     const bool sendIt = send && !address.empty() && interfaces[i].dhcp == DhcpOff;
-    return setText(interfaces[i].ipAddr, address, sendIt, KeyIpAddr[i], address);
+    return store(interfaces[i].ipAddr, address, sendIt, KeyIpAddr[i], address);
 }
 
 bool TComRavennaController::setSubnet(int iface, const std::string& mask, bool send)
 {
     const std::size_t i = ifIndex(iface);
     const bool sendIt = send && !mask.empty() && interfaces[i].dhcp == DhcpOff;
-    return setText(interfaces[i].subnet, mask, sendIt, KeySubnet[i], mask);
+    return store(interfaces[i].subnet, mask, sendIt, KeySubnet[i], mask);
 }
 
 bool TComRavennaController::setGateway(int iface, const std::string& gateway, bool send)
 {
     const std::size_t i = ifIndex(iface);
     const bool sendIt = send && interfaces[i].dhcp == DhcpOff;
-    return setText(interfaces[i].gateway, gateway, sendIt, KeyGateway[i], gateway);
+    return store(interfaces[i].gateway, gateway, sendIt, KeyGateway[i], gateway);
 }
 
 bool TComRavennaController::setVlanId(int iface, int id, bool send)
 {
     const std::size_t i = ifIndex(iface);
-    return setInt(interfaces[i].vlanId, id, send, KeyVlanId[i], decimal(id));
+    return store(interfaces[i].vlanId, id, send, KeyVlanId[i], decimal(id));
 }
 
 bool TComRavennaController::setStreamIn(unsigned slot, const StreamIn& stream, bool send)
@@ -392,12 +354,12 @@ bool TComRavennaController::setStreamIn(unsigned slot, const StreamIn& stream, b
 
 bool TComRavennaController::setDelayIn(int samples, bool send)
 {
-    return setInt(delayIn, samples, send, KeyDelayIn, decimal(samples));
+    return store(delayIn, samples, send, KeyDelayIn, decimal(samples));
 }
 
 bool TComRavennaController::setNameOu(const std::string& name, bool send)
 {
-    return setText(nameOu, name, send && !name.empty(), KeyNameOu, latin1ToUtf8(name));
+    return store(nameOu, name, send && !name.empty(), KeyNameOu, latin1ToUtf8(name));
 }
 
 bool TComRavennaController::setModeOu(bool on, bool send)
@@ -407,7 +369,7 @@ bool TComRavennaController::setModeOu(bool on, bool send)
 
 bool TComRavennaController::setNetifOu(int ifaces, bool send)
 {
-    return setInt(netifOu, ifaces, send, KeyNetifOu, decimal(ifaces));
+    return store(netifOu, ifaces, send, KeyNetifOu, decimal(ifaces));
 }
 
 bool TComRavennaController::setAutoconfOu(int iface, bool on, bool send)
@@ -419,11 +381,11 @@ bool TComRavennaController::setAutoconfOu(int iface, bool on, bool send)
 bool TComRavennaController::setMcAddrOu(int iface, const std::string& address, bool send)
 {
     const std::size_t i = ifIndex(iface);
-    return setText(outputs[i].mcAddrOu, address, send && !address.empty(), KeyMcAddrOu[i], address);
+    return store(outputs[i].mcAddrOu, address, send && !address.empty(), KeyMcAddrOu[i], address);
 }
 
 bool TComRavennaController::setMcPortOu(int iface, int port, bool send)
 {
     const std::size_t i = ifIndex(iface);
-    return setInt(outputs[i].mcPortOu, port, send && port > 0, KeyMcPortOu[i], decimal(port));
+    return store(outputs[i].mcPortOu, port, send && port > 0, KeyMcPortOu[i], decimal(port));
 }

@@ -290,10 +290,9 @@ public:
 
 private:
     RpcParams audioRequest() const;
-    bool setInt(int& field, int value, bool sendIt, const std::string& key,
-                const std::string& wire);
-    bool setText(std::string& field, const std::string& value, bool sendIt, const std::string& key,
-                 const std::string& wire);
+    template <typename T>
+    bool store(T& field, const T& value, bool sendIt, const std::string& key,
+               const std::string& wire);
     bool setFlag(bool& field, bool value, bool sendIt, const std::string& key);
     bool fetchIntList(const std::string& key, std::vector<int>& values);
     bool wireOf(const std::string& key, std::string& wire) const;

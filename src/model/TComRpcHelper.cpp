@@ -52,18 +52,23 @@ bool TComRpcHelper::replaceByErrors(RpcParams& reply)
     return true;
 }
 
-bool TComRpcHelper::call(const RpcParams& request, int timeoutMs)
+bool TComRpcHelper::callOk(const RpcParams& request, RpcParams& reply, int timeoutMs)
 {
     m_lastCause.clear();
     if (!m_com || request.values.empty())
         return false;
-    RpcParams reply(0);
     if (send(request, reply, timeoutMs) != 0)
         return false;
     if (returnOf(reply) == Rpc::ReturnOk)
         return true;
     m_lastCause = *reply.value(Rpc::KeyCause, true);
     return false;
+}
+
+bool TComRpcHelper::call(const RpcParams& request, int timeoutMs)
+{
+    RpcParams reply(0);
+    return callOk(request, reply, timeoutMs);
 }
 
 bool TComRpcHelper::callGet(const RpcParams& request, std::string& value, int timeoutMs)
@@ -125,19 +130,12 @@ int TComRpcHelper::callCount(const RpcParams& request, int timeoutMs)
 
 bool TComRpcHelper::callMap(const RpcParams& request, ValueMap& values, int timeoutMs)
 {
-    m_lastCause.clear();
-    if (!m_com || request.values.empty())
-        return false;
     RpcParams reply(0);
-    if (send(request, reply, timeoutMs) != 0)
+    if (!callOk(request, reply, timeoutMs))
         return false;
-    if (returnOf(reply) == Rpc::ReturnOk) {
-        insertAbsent(values, reply.values);
-        values.erase(Rpc::KeyReturn);
-        return true;
-    }
-    m_lastCause = *reply.value(Rpc::KeyCause, true);
-    return false;
+    insertAbsent(values, reply.values);
+    values.erase(Rpc::KeyReturn);
+    return true;
 }
 
 int TComRpcHelper::callMapProgress(const RpcParams& request, ValueMap& values, ValueMap& refused,

@@ -53,6 +53,9 @@ public:
 
 private:
     int send(const RpcParams& request, RpcParams& reply, int timeoutMs);
+    // Sends the request; true when the device answered "OK", otherwise its
+    // cause text is kept in lastCause().
+    bool callOk(const RpcParams& request, RpcParams& reply, int timeoutMs);
     bool replaceByErrors(RpcParams& reply);
     bool subscription(const std::string& action, const std::string& name);
 

@@ -2,32 +2,9 @@
 
 #include "Conversions.h"
 #include "RpcParams.h"
+#include "RpcVocabulary.h"
 
 #include <QtGlobal>
-
-namespace {
-
-const std::string kNetwork = "network";
-const std::string kInfoType = "info_type";
-const std::string kInfoSource = "info_source";
-const std::string kNetworkInfo = "network_info";
-const std::string kEventType = "event_type";
-const std::string kDefaultNetwork = "default_network";
-const std::string kConfigInfo = "config info";
-const std::string kOn = "on";
-const std::string kOff = "off";
-
-const std::string& textOf(const RpcParams& params, const std::string& key)
-{
-    return *params.value(key, true);
-}
-
-const std::string& flagText(bool on)
-{
-    return on ? kOn : kOff;
-}
-
-} // namespace
 
 const std::string TComWifiController::keySsid = "ssid";
 const std::string TComWifiController::keySsidCustom = "ssid_custom";
@@ -77,17 +54,6 @@ int TComWifiController::authenticationFromString(const std::string& text)
     return WifiAuthNone;
 }
 
-int TComWifiController::dataConnectionStateFromString(const std::string& text)
-{
-    if (text == "failure")
-        return DataFailure;
-    if (text == "processing")
-        return DataProcessing;
-    if (text == "active")
-        return DataActive;
-    return DataInactive;
-}
-
 int TComWifiController::signalQualityFromString(const std::string& text)
 {
     const std::string::size_type unit = text.find_first_of(" dBm");
@@ -104,63 +70,53 @@ int TComWifiController::signalQualityFromString(const std::string& text)
 // ---------------------------------------------------------------------------
 // Setters
 
-template <typename T>
-bool TComWifiController::store(T& field, const T& value, bool send, const std::string& key,
-                               const std::string& wire)
-{
-    if (field == value)
-        return true;
-    if (send && !setParam(key, wire, true))
-        return false;
-    field = value;
-    return true;
-}
-
 bool TComWifiController::setSsid(const std::string& value, bool send)
 {
-    return store(ssid, value, send, keySsid, latin1ToUtf8(value));
+    return storeParam(ssid, value, send, keySsid, latin1ToUtf8(value));
 }
 
 bool TComWifiController::setSsidCustom(const std::string& value, bool send)
 {
-    return store(ssidCustom, value, send, keySsidCustom, latin1ToUtf8(value));
+    return storeParam(ssidCustom, value, send, keySsidCustom, latin1ToUtf8(value));
 }
 
 bool TComWifiController::setPassphrase(const std::string& value, bool send)
 {
-    return store(passphrase, value, send, keyPassphrase, latin1ToUtf8(value));
+    return storeParam(passphrase, value, send, keyPassphrase, latin1ToUtf8(value));
 }
 
 bool TComWifiController::setAuthentication(int value, bool send)
 {
-    return store(authentication, value, send, keyAuthentication, authenticationToString(value));
+    return storeParam(authentication, value, send, keyAuthentication,
+                      authenticationToString(value));
 }
 
 bool TComWifiController::setAuthenticationCustom(int value, bool send)
 {
-    return store(authenticationCustom, value, send, keyAuthenticationCustom,
-                 authenticationToString(value));
+    return storeParam(authenticationCustom, value, send, keyAuthenticationCustom,
+                      authenticationToString(value));
 }
 
 bool TComWifiController::setScan(bool value, bool send)
 {
-    return store(scan, value, send, keyScan, flagText(value));
+    return storeParam(scan, value, send, keyScan, flagText(value));
 }
 
 bool TComWifiController::setDataConnection(bool value, bool send)
 {
-    return store(dataConnection, value, send, keyDataConnection, flagText(value));
+    return storeParam(dataConnection, value, send, keyDataConnection, flagText(value));
 }
 
 bool TComWifiController::setNetworkQuality(int value, bool send)
 {
-    return store(networkQuality, value, send && value != -1, KeyNetworkQuality,
-                 networkQualityToString(value));
+    return storeParam(networkQuality, value, send && value != -1, KeyNetworkQuality,
+                      networkQualityToString(value));
 }
 
 bool TComWifiController::setAjbProfile(int value, bool send)
 {
-    return store(ajbProfile, value, send && value != -1, KeyAjbProfile, ajbProfileToString(value));
+    return storeParam(ajbProfile, value, send && value != -1, KeyAjbProfile,
+                      ajbProfileToString(value));
 }
 
 // ---------------------------------------------------------------------------
@@ -193,12 +149,12 @@ bool TComWifiController::parseAuthenticationCustom(const std::string& text)
 
 bool TComWifiController::parseScan(const std::string& text)
 {
-    return setScan(text == kOn, false);
+    return setScan(isOn(text), false);
 }
 
 bool TComWifiController::parseDataConnection(const std::string& text)
 {
-    return setDataConnection(text == kOn, false);
+    return setDataConnection(isOn(text), false);
 }
 
 bool TComWifiController::parseNetworkQuality(const std::string& text)
@@ -251,15 +207,6 @@ const std::map<std::string, TComWifiController::Parser>& TComWifiController::par
 
 // ---------------------------------------------------------------------------
 // One-key reads
-
-bool TComWifiController::fetchKey(const std::string& key, Parser parser)
-{
-    std::string value;
-    if (!getParam(key, value, true))
-        return false;
-    (this->*parser)(value);
-    return true;
-}
 
 bool TComWifiController::fetchSsid()
 {
@@ -334,19 +281,9 @@ bool TComWifiController::readAll()
 
 bool TComWifiController::readParams(const std::vector<std::string>& keys)
 {
-    if (keys.empty())
-        return false;
-    std::map<std::string, std::string> values;
-    std::map<std::string, std::string> refused;
-    if (getParams(keys, values, refused, true) <= 0)
-        return false;
-    const auto& table = parsers();
-    for (const auto& pair : values) {
-        const auto it = table.find(pair.first);
-        if (it != table.end())
-            (this->*(it->second))(pair.second);
-    }
-    return true;
+    return readParamsWith(keys, [this](const std::string& key, const std::string& value) {
+        return parseByTable(parsers(), key, value);
+    });
 }
 
 bool TComWifiController::writtenText(const std::string& key, std::string& text) const
@@ -376,17 +313,8 @@ bool TComWifiController::writtenText(const std::string& key, std::string& text) 
 
 bool TComWifiController::writeParams(const std::vector<std::string>& keys)
 {
-    if (keys.empty())
-        return false;
-    std::map<std::string, std::string> pairs;
-    for (const std::string& key : keys) {
-        std::string text;
-        if (writtenText(key, text))
-            pairs.emplace(key, text);
-    }
-    if (pairs.empty())
-        return false;
-    return setParams(pairs, true);
+    return writeParamsWith(
+        keys, [this](const std::string& key, std::string& wire) { return writtenText(key, wire); });
 }
 
 // ---------------------------------------------------------------------------
@@ -421,19 +349,14 @@ void TComWifiController::reset()
 
 bool TComWifiController::handleInfo(const RpcParams& params)
 {
-    const std::string& infoType = textOf(params, kInfoType);
-    const std::string& source = textOf(params, kInfoSource);
-    if (infoType.empty() || source.empty() || source != networkName || infoType != kNetworkInfo)
+    if (!isOwnNetworkInfo(params))
         return false;
-    parseSignalQuality(textOf(params, keySignalQualityDbm));
+    parseSignalQuality(*params.value(keySignalQualityDbm, true));
     return true;
 }
 
 bool TComWifiController::handleEvent(const RpcParams& params)
 {
-    const std::string& eventType = textOf(params, kEventType);
-    const std::string& network = textOf(params, kNetwork);
-    if (eventType.empty() || network.empty() || network != networkName)
-        return false;
-    return eventType == kDefaultNetwork || eventType == kConfigInfo;
+    const std::string& eventType = ownNetworkEvent(params);
+    return eventType == Rpc::NotifyDefaultNetwork || eventType == Rpc::NotifyConfigInfo;
 }

@@ -96,7 +96,6 @@ public:
 
     static std::string authenticationToString(int authentication);
     static int authenticationFromString(const std::string& text);
-    static int dataConnectionStateFromString(const std::string& text);
     // The signal on the 0..31 scale for a bare dBm figure, or the figure
     // itself when the text carries its unit.
     static int signalQualityFromString(const std::string& text);
@@ -116,12 +115,8 @@ public:
     std::vector<std::string> ssidList;
 
 private:
-    using Parser = bool (TComWifiController::*)(const std::string&);
+    using Parser = ParserOf<TComWifiController>;
 
-    template <typename T>
-    bool store(T& field, const T& value, bool send, const std::string& key,
-               const std::string& wire);
-    bool fetchKey(const std::string& key, Parser parser);
     bool writtenText(const std::string& key, std::string& text) const;
     static const std::map<std::string, Parser>& parsers();
 };

@@ -2,6 +2,7 @@
 #include "CCom.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
+#include "TestParams.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -11,28 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-RpcParams makeParams(int verb, const FakeDevice::Values& values,
-                     const std::vector<std::string>& gets = {})
-{
-    RpcParams params(verb);
-    for (const auto& pair : values)
-        params.setValue(pair.first, pair.second);
-    for (const std::string& name : gets)
-        params.addGet(name);
-    return params;
-}
-
-// "key=value" items, as the data tables write them.
-FakeDevice::Values valuesOf(const QStringList& items)
-{
-    FakeDevice::Values values;
-    for (const QString& item : items) {
-        const int equals = item.indexOf(QLatin1Char('='));
-        values[item.left(equals).toStdString()] = item.mid(equals + 1).toStdString();
-    }
-    return values;
-}
 
 QStringList itemsOf(const RpcParams& params)
 {

@@ -5,6 +5,7 @@
 #include "RpcAsyncCallWatcher.h"
 #include "RpcClientConnection.h"
 #include "RpcDelegateCall.h"
+#include "TestParams.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -14,20 +15,6 @@
 Q_DECLARE_METATYPE(RpcMessage)
 
 namespace {
-
-RpcParams makeParams(int verb, const FakeDevice::Values& values,
-                     const std::vector<std::string>& gets = {},
-                     const std::vector<std::string>& lists = {})
-{
-    RpcParams params(verb);
-    for (const auto& pair : values)
-        params.setValue(pair.first, pair.second);
-    for (const std::string& name : gets)
-        params.addGet(name);
-    for (const std::string& name : lists)
-        params.addList(name);
-    return params;
-}
 
 RpcParams eventParams(const std::string& type)
 {

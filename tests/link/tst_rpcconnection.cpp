@@ -5,20 +5,13 @@
 #include "RpcClientConnection.h"
 #include "RpcFrame.h"
 #include "RpcServerConnection.h"
+#include "TestParams.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtTest>
 
 namespace {
-
-RpcParams makeParams(int verb, const FakeDevice::Values& values)
-{
-    RpcParams params(verb);
-    for (const auto& pair : values)
-        params.setValue(pair.first, pair.second);
-    return params;
-}
 
 struct Recorder
 {

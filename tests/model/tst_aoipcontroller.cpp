@@ -1,7 +1,7 @@
 #include "CCom.h"
 #include "CredentialProtection.h"
 #include "CryptoPlatform.h"
-#include "FakeDevice.h"
+#include "DeviceFixture.h"
 #include "TComAoIPController.h"
 
 #include <QSignalSpy>
@@ -55,7 +55,7 @@ const Keys kWritableKeys = {
 
 } // namespace
 
-class TestAoIPController : public QObject
+class TestAoIPController : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -91,8 +91,6 @@ private slots:
 private:
     Keys getsOf(int request) const;
 
-    std::unique_ptr<FakeDevice> m_dev;
-    std::unique_ptr<zel::CCom> m_com;
     std::unique_ptr<TComAoIPController> m_aoip;
     CryptoPlatform::RandomSource m_random = nullptr;
 };
@@ -100,10 +98,7 @@ private:
 void TestAoIPController::init()
 {
     m_random = CryptoPlatform::replaceRandomSourceForTests(nullptr);
-    m_dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*m_dev);
-    m_com = std::make_unique<zel::CCom>();
-    QVERIFY(m_dev->connectClient(*m_com));
+    START_FAKE_DEVICE();
     m_aoip = std::make_unique<TComAoIPController>(m_com.get());
     m_dev->clearRequests();
 }
@@ -111,8 +106,7 @@ void TestAoIPController::init()
 void TestAoIPController::cleanup()
 {
     m_aoip.reset();
-    m_com.reset();
-    m_dev.reset();
+    stopDevice();
     CryptoPlatform::replaceRandomSourceForTests(m_random);
 }
 

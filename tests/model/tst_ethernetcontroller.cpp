@@ -1,6 +1,6 @@
 // The Ethernet controller against the fake device over loopback sockets.
 #include "CCom.h"
-#include "FakeDevice.h"
+#include "DeviceFixture.h"
 #include "TComEthernetController.h"
 
 #include <QSignalSpy>
@@ -14,32 +14,9 @@ using Eth = TComEthernetController;
 
 const std::string kNet = "eth.0";
 
-std::string payloadOf(const FakeDevice::Request& request)
-{
-    std::string out;
-    request.params.toPayload(out);
-    return out;
-}
-
-std::vector<int> paramIds(const QSignalSpy& spy)
-{
-    std::vector<int> ids;
-    for (const QList<QVariant>& args : spy)
-        ids.push_back(args.at(1).toInt());
-    return ids;
-}
-
-RpcParams makeEvent(const FakeDevice::Values& values)
-{
-    RpcParams params(RpcParams::EventVerb);
-    for (const auto& pair : values)
-        params.setValue(pair.first, pair.second);
-    return params;
-}
-
 } // namespace
 
-class tst_EthernetController : public QObject
+class tst_EthernetController : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -68,22 +45,16 @@ private slots:
     void wordConversions();
 
 private:
-    std::unique_ptr<FakeDevice> m_dev;
-    std::unique_ptr<zel::CCom> m_com;
 };
 
 void tst_EthernetController::init()
 {
-    m_dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*m_dev);
-    m_com = std::make_unique<zel::CCom>();
-    QVERIFY(m_dev->connectClient(*m_com));
+    START_FAKE_DEVICE();
 }
 
 void tst_EthernetController::cleanup()
 {
-    m_com.reset();
-    m_dev.reset();
+    stopDevice();
 }
 
 void tst_EthernetController::openReadsEverythingInOneRequest()
@@ -136,7 +107,7 @@ void tst_EthernetController::openReadsEverythingInOneRequest()
 
     // Signals flow again once the open is over.
     eth.setDns2("1.1.1.1", false);
-    QCOMPARE(paramIds(params), (std::vector<int>{Eth::ParamDns2}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Eth::ParamDns2}));
 }
 
 void tst_EthernetController::reopenResetsFirst()
@@ -288,7 +259,7 @@ void tst_EthernetController::setterSendGuards()
         QCOMPARE(m_dev->requests().size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(payloadOf(m_dev->lastRequest())), payload);
     }
-    QCOMPARE(paramIds(params), (std::vector<int>{param}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{param}));
     QCOMPARE(params.at(0).at(0).value<TComController*>(), &eth);
 }
 
@@ -327,8 +298,8 @@ void tst_EthernetController::readOnlySetters()
     QVERIFY(eth.setHwAddr("aa:bb"));
     eth.setCable(true);
     eth.setCable(true);
-    QCOMPARE(paramIds(params), (std::vector<int>{Eth::ParamLinkMode, Eth::ParamLinkModeNeg,
-                                                 Eth::ParamHwAddr, Eth::ParamCable}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Eth::ParamLinkMode, Eth::ParamLinkModeNeg,
+                                                        Eth::ParamHwAddr, Eth::ParamCable}));
     QCOMPARE(eth.linkModeNeg, int(Eth::Link100baseTFD));
     QVERIFY(m_dev->requests().empty());
 }
@@ -417,7 +388,7 @@ void tst_EthernetController::fetchReadsOneKey()
     QSignalSpy params(&eth, &TComNetworkController::controllerParamChanged);
     QVERIFY(eth.fetchLinkModeNeg());
     QCOMPARE(eth.linkModeNeg, int(Eth::Link1000baseTHD));
-    QCOMPARE(paramIds(params), (std::vector<int>{Eth::ParamLinkModeNeg}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Eth::ParamLinkModeNeg}));
     QCOMPARE(payloadOf(m_dev->lastRequest()),
              std::string("PARAM;network:eth.0;target:network;GET:link_mode_neg;"));
 
@@ -588,13 +559,13 @@ void tst_EthernetController::handleEvent()
         const int equals = item.indexOf('=');
         values[item.left(equals).toStdString()] = item.mid(equals + 1).toStdString();
     }
-    QCOMPARE(eth.handleEvent(makeEvent(values)), taken);
+    QCOMPARE(eth.handleEvent(eventOf(values)), taken);
     QCOMPARE(eth.mode, mode);
     QList<int> ids;
-    for (int id : paramIds(params))
+    for (int id : announcedParams(params))
         ids << id;
     QCOMPARE(ids, signalled);
-    QVERIFY(!eth.handleInfo(makeEvent(values)));
+    QVERIFY(!eth.handleInfo(eventOf(values)));
     QVERIFY(m_dev->requests().empty());
 }
 
@@ -615,7 +586,7 @@ void tst_EthernetController::configInfoClearsMissingAddress()
     QTRY_VERIFY(taken);
     QCOMPARE(eth.localAddr, std::string());
     QCOMPARE(eth.gateway, std::string("10.0.0.1"));
-    QCOMPARE(paramIds(params), (std::vector<int>{Eth::ParamLocalAddr, Eth::ParamConfig}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Eth::ParamLocalAddr, Eth::ParamConfig}));
 }
 
 void tst_EthernetController::wordConversions_data()

@@ -1,6 +1,6 @@
 // The ISDN controller against the fake device over loopback sockets.
 #include "CCom.h"
-#include "FakeDevice.h"
+#include "DeviceFixture.h"
 #include "TComIsdnController.h"
 
 #include <QSignalSpy>
@@ -14,24 +14,9 @@ using Isdn = TComIsdnController;
 
 const std::string kNet = "isdn.0";
 
-std::string payloadOf(const FakeDevice::Request& request)
-{
-    std::string out;
-    request.params.toPayload(out);
-    return out;
-}
-
-std::vector<int> paramIds(const QSignalSpy& spy)
-{
-    std::vector<int> ids;
-    for (const QList<QVariant>& args : spy)
-        ids.push_back(args.at(1).toInt());
-    return ids;
-}
-
 } // namespace
 
-class tst_IsdnController : public QObject
+class tst_IsdnController : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -54,22 +39,16 @@ private slots:
     void resetSignalsOnlyTheState();
 
 private:
-    std::unique_ptr<FakeDevice> m_dev;
-    std::unique_ptr<zel::CCom> m_com;
 };
 
 void tst_IsdnController::init()
 {
-    m_dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*m_dev);
-    m_com = std::make_unique<zel::CCom>();
-    QVERIFY(m_dev->connectClient(*m_com));
+    START_FAKE_DEVICE();
 }
 
 void tst_IsdnController::cleanup()
 {
-    m_com.reset();
-    m_dev.reset();
+    stopDevice();
 }
 
 void tst_IsdnController::protocolFromString_data()
@@ -161,7 +140,7 @@ void tst_IsdnController::flagAloneIsOneAudioRequest()
     QCOMPARE(m_dev->requests().size(), std::size_t(1));
     QCOMPARE(payloadOf(m_dev->lastRequest()), std::string("PARAM;target:audio;GET:5as;"));
     QCOMPARE(isdn.flag5as, true);
-    QCOMPARE(paramIds(params), (std::vector<int>{Isdn::Param5as}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Isdn::Param5as}));
 
     m_dev->clearRequests();
     QVERIFY(isdn.set5as(false, false));
@@ -226,7 +205,7 @@ void tst_IsdnController::flagReadWhenNetworkReadFails()
     QCOMPARE(m_dev->requests().size(), std::size_t(2));
     QCOMPARE(isdn.spid, std::string("old"));
     QCOMPARE(isdn.flag5as, true);
-    QCOMPARE(paramIds(params), (std::vector<int>{Isdn::Param5as}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Isdn::Param5as}));
 
     // Neither read brings anything back: false, nothing changed.
     m_dev->refuseKey("audio", "", "5as", "102-unknown parameter");
@@ -256,8 +235,8 @@ void tst_IsdnController::settersSendAndSignal()
     QCOMPARE(payloadOf(m_dev->lastRequest()),
              std::string("PARAM;network:isdn.0;subaddr_sb0_ch0:7;target:network;"));
     QCOMPARE(m_dev->requests().size(), std::size_t(4));
-    QCOMPARE(paramIds(params), (std::vector<int>{Isdn::ParamProtocol, Isdn::ParamProtocol,
-                                                 Isdn::Param5as, Isdn::ParamSubaddrB1}));
+    QCOMPARE(announcedParams(params), (std::vector<int>{Isdn::ParamProtocol, Isdn::ParamProtocol,
+                                                        Isdn::Param5as, Isdn::ParamSubaddrB1}));
 
     // The fetches read one key each and store it.
     m_dev->setParam("network", kNet, "addr_sb0_ch0", "5550100");

@@ -1,6 +1,6 @@
 // The mobile controller against the fake device over loopback sockets.
 #include "CCom.h"
-#include "FakeDevice.h"
+#include "DeviceFixture.h"
 #include "TComMobileController.h"
 
 #include <QElapsedTimer>
@@ -15,30 +15,12 @@ using Mobile = TComMobileController;
 
 const std::string kNet = "mobile.0";
 
-std::string payloadOf(const FakeDevice::Request& request)
-{
-    std::string out;
-    request.params.toPayload(out);
-    return out;
-}
-
 std::vector<std::string> payloadsOf(const FakeDevice& dev)
 {
     std::vector<std::string> out;
     for (const FakeDevice::Request& request : dev.requests())
         out.push_back(payloadOf(request));
     return out;
-}
-
-// "key=value" items, as the data tables write them.
-FakeDevice::Values valuesOf(const QStringList& items)
-{
-    FakeDevice::Values values;
-    for (const QString& item : items) {
-        const int equals = item.indexOf(QLatin1Char('='));
-        values[item.left(equals).toStdString()] = item.mid(equals + 1).toStdString();
-    }
-    return values;
 }
 
 std::vector<std::string> keysOf(const QStringList& items)
@@ -49,17 +31,9 @@ std::vector<std::string> keysOf(const QStringList& items)
     return keys;
 }
 
-RpcParams eventOf(const FakeDevice::Values& values)
-{
-    RpcParams params(RpcParams::EventVerb);
-    for (const auto& pair : values)
-        params.setValue(pair.first, pair.second);
-    return params;
-}
-
 } // namespace
 
-class tst_MobileController : public QObject
+class tst_MobileController : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -93,25 +67,16 @@ private:
     bool openPlain(Mobile& mobile);
     // Lets the fake device send a "network_info" and hands it to the
     // controller as the device model does.
-    bool deliverInfo(Mobile& mobile, const std::string& source, const FakeDevice::Values& values,
-                     bool& handled);
-
-    std::unique_ptr<FakeDevice> m_dev;
-    std::unique_ptr<zel::CCom> m_com;
 };
 
 void tst_MobileController::init()
 {
-    m_dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*m_dev);
-    m_com = std::make_unique<zel::CCom>();
-    QVERIFY(m_dev->connectClient(*m_com));
+    START_FAKE_DEVICE();
 }
 
 void tst_MobileController::cleanup()
 {
-    m_com.reset();
-    m_dev.reset();
+    stopDevice();
 }
 
 bool tst_MobileController::openPlain(Mobile& mobile)
@@ -119,21 +84,6 @@ bool tst_MobileController::openPlain(Mobile& mobile)
     const bool opened = mobile.open(kNet, 0, false);
     m_dev->clearRequests();
     return opened;
-}
-
-bool tst_MobileController::deliverInfo(Mobile& mobile, const std::string& source,
-                                       const FakeDevice::Values& values, bool& handled)
-{
-    bool received = false;
-    const QMetaObject::Connection link =
-        connect(m_com.get(), &zel::CCom::messageReceived, this, [&](const RpcMessage& message) {
-            received = true;
-            handled = mobile.handleInfo(message.params());
-        });
-    const bool delivered = m_dev->sendInfo("network_info", source, values) &&
-                           QTest::qWaitFor([&] { return received; }, 5000);
-    disconnect(link);
-    return delivered;
 }
 
 // Opening reads the modem options and then asks what it offers; the options

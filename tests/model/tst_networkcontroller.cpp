@@ -3,7 +3,7 @@
 // network requests are driven through the Ethernet controller, the simplest
 // concrete network controller.
 #include "CCom.h"
-#include "FakeDevice.h"
+#include "DeviceFixture.h"
 #include "TComEthernetController.h"
 
 #include <QSignalSpy>
@@ -12,13 +12,6 @@
 #include <memory>
 
 namespace {
-
-std::string payloadOf(const FakeDevice::Request& request)
-{
-    std::string out;
-    request.params.toPayload(out);
-    return out;
-}
 
 // The base has pure operations; this is the least a controller must add.
 class PlainController : public TComController
@@ -32,7 +25,7 @@ public:
 
 } // namespace
 
-class tst_NetworkController : public QObject
+class tst_NetworkController : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -60,22 +53,16 @@ private slots:
     void getValueListAppendsOffers();
 
 private:
-    std::unique_ptr<FakeDevice> m_dev;
-    std::unique_ptr<zel::CCom> m_com;
 };
 
 void tst_NetworkController::init()
 {
-    m_dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*m_dev);
-    m_com = std::make_unique<zel::CCom>();
-    QVERIFY(m_dev->connectClient(*m_com));
+    START_FAKE_DEVICE();
 }
 
 void tst_NetworkController::cleanup()
 {
-    m_com.reset();
-    m_dev.reset();
+    stopDevice();
 }
 
 void tst_NetworkController::stateChangesSignalOnce()

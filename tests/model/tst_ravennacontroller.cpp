@@ -1,7 +1,7 @@
 // The AES67 module controller against the fake device over loopback sockets.
 #include "CCom.h"
 #include "Conversions.h"
-#include "FakeDevice.h"
+#include "DeviceFixture.h"
 #include "TComRavennaController.h"
 
 #include <QSignalSpy>
@@ -17,11 +17,9 @@ const std::string kAudio = "audio";
 const std::string kNoNetwork;
 
 // As bytes, so that a failed comparison prints both texts.
-QByteArray payloadOf(const FakeDevice::Request& request)
+QByteArray payloadBytes(const FakeDevice::Request& request)
 {
-    std::string out;
-    request.params.toPayload(out);
-    return QByteArray::fromStdString(out);
+    return QByteArray::fromStdString(payloadOf(request));
 }
 
 Rav::StreamIn stream(int id, int channel, const std::string& name)
@@ -35,7 +33,7 @@ Rav::StreamIn stream(int id, int channel, const std::string& name)
 
 } // namespace
 
-class tst_RavennaController : public QObject
+class tst_RavennaController : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -66,23 +64,16 @@ private slots:
 
 private:
     void setSlot(Rav& rav, unsigned slot, const Rav::StreamIn& s, int status, int detail);
-
-    std::unique_ptr<FakeDevice> m_dev;
-    std::unique_ptr<zel::CCom> m_com;
 };
 
 void tst_RavennaController::init()
 {
-    m_dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*m_dev);
-    m_com = std::make_unique<zel::CCom>();
-    QVERIFY(m_dev->connectClient(*m_com));
+    START_FAKE_DEVICE();
 }
 
 void tst_RavennaController::cleanup()
 {
-    m_com.reset();
-    m_dev.reset();
+    stopDevice();
 }
 
 void tst_RavennaController::setSlot(Rav& rav, unsigned slot, const Rav::StreamIn& s, int status,
@@ -161,7 +152,8 @@ void tst_RavennaController::streamText()
     QCOMPARE(slot.channel, expected.channel);
     QCOMPARE(QByteArray::fromStdString(slot.name), QByteArray::fromStdString(expected.name));
     QCOMPARE(slot.status, int(Rav::StreamReceiving)); // a read of the stream leaves the status
-    QCOMPARE(payloadOf(m_dev->lastRequest()), QByteArray("PARAM;target:audio;GET:rav_stream_in3;"));
+    QCOMPARE(payloadBytes(m_dev->lastRequest()),
+             QByteArray("PARAM;target:audio;GET:rav_stream_in3;"));
 }
 
 void tst_RavennaController::statusText_data()
@@ -229,7 +221,7 @@ void tst_RavennaController::startReadsWithSignalsBlocked()
     QVERIFY(!rav.signalsBlocked());
     QCOMPARE(seen, (std::vector<int>{0}));
     QCOMPARE(rav.firmwareRev, std::string("4.2"));
-    QCOMPARE(payloadOf(m_dev->lastRequest()),
+    QCOMPARE(payloadBytes(m_dev->lastRequest()),
              QByteArray("PARAM;target:audio;GET:rav_firmware_rev;"));
 }
 
@@ -314,7 +306,7 @@ void tst_RavennaController::readAllAndEmptyTextRules()
     rav.ifCount = 2;
     QVERIFY(rav.readAll());
     QCOMPARE(m_dev->requests().size(), std::size_t(1));
-    QCOMPARE(payloadOf(m_dev->lastRequest()),
+    QCOMPARE(payloadBytes(m_dev->lastRequest()),
              QByteArray("PARAM;target:audio;GET:rav_manufacturer;GET:rav_hardware_name;"
                         "GET:rav_if_count;GET:rav_device_name;GET:rav_sample_rate;"
                         "GET:rav_resolution;GET:rav_ptp_domain;GET:rav_dhcp;GET:rav_ip_addr;"
@@ -479,7 +471,7 @@ void tst_RavennaController::setterGuards()
         QVERIFY(m_dev->requests().empty());
     } else {
         QCOMPARE(m_dev->requests().size(), std::size_t(1));
-        QCOMPARE(payloadOf(m_dev->lastRequest()), payload);
+        QCOMPARE(payloadBytes(m_dev->lastRequest()), payload);
     }
 
     // Stored in every case, on the interface the argument selects.
@@ -540,7 +532,7 @@ void tst_RavennaController::setStreamIn()
 
     // A new stream goes out in its text form as UTF-8; its status is unknown.
     QVERIFY(rav.setStreamIn(5, stream(13, 1, "Caf\xE9"), true));
-    QCOMPARE(payloadOf(m_dev->lastRequest()),
+    QCOMPARE(payloadBytes(m_dev->lastRequest()),
              QByteArray("PARAM;rav_stream_in5:13/1/Caf\xC3\xA9;target:audio;"));
     QCOMPARE(rav.streamsIn[5].status, -1);
     QCOMPARE(rav.streamsIn[5].statusDetail, -1);
@@ -567,7 +559,7 @@ void tst_RavennaController::writeParamsSendsOneRequest()
                              "rav_net_mode", "rav_dhcp", "rav_autoconf_ou1", "rav_vlan_id1",
                              "rav_manufacturer", "rav_status_in2", "no_such_key"}));
     QCOMPARE(m_dev->requests().size(), std::size_t(1));
-    QCOMPARE(payloadOf(m_dev->lastRequest()),
+    QCOMPARE(payloadBytes(m_dev->lastRequest()),
              QByteArray("PARAM;rav_autoconf_ou1:on;rav_device_name:B\xC3\xBChne;rav_dhcp:on;"
                         "rav_mc_port_ou1:5008;rav_net_mode:redund;"
                         "rav_stream_in2:12/3/Caf\xC3\xA9;rav_vlan_id1:7;target:audio;"));
@@ -647,7 +639,8 @@ void tst_RavennaController::fetchLists()
 
     std::vector<Rav::StreamIn> streams(3);
     QVERIFY(rav.fetchStreamInList(streams));
-    QCOMPARE(payloadOf(m_dev->lastRequest()), QByteArray("PARAM;target:audio;LIST:rav_stream_in;"));
+    QCOMPARE(payloadBytes(m_dev->lastRequest()),
+             QByteArray("PARAM;target:audio;LIST:rav_stream_in;"));
     QCOMPARE(streams.size(), std::size_t(2));
     QVERIFY(streams[0].sameStream(stream(12, 1, "Main")));
     QVERIFY(streams[1].sameStream(stream(13, 2, "B,C")));

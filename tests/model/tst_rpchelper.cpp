@@ -1,6 +1,6 @@
 // The request helper against the fake device over loopback sockets.
 #include "CCom.h"
-#include "FakeDevice.h"
+#include "DeviceFixture.h"
 #include "TComRpcHelper.h"
 
 #include <QElapsedTimer>
@@ -11,13 +11,6 @@
 namespace {
 
 const std::string kNet = "eth.0";
-
-std::string payloadOf(const FakeDevice::Request& request)
-{
-    std::string out;
-    request.params.toPayload(out);
-    return out;
-}
 
 // A "PARAM" request addressed like the network controllers address theirs.
 RpcParams networkRequest()
@@ -45,7 +38,7 @@ RpcParams doRequest(const std::string& action)
 
 } // namespace
 
-class tst_RpcHelper : public QObject
+class tst_RpcHelper : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -69,22 +62,16 @@ private slots:
     void stringHelpers();
 
 private:
-    std::unique_ptr<FakeDevice> m_dev;
-    std::unique_ptr<zel::CCom> m_com;
 };
 
 void tst_RpcHelper::init()
 {
-    m_dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*m_dev);
-    m_com = std::make_unique<zel::CCom>();
-    QVERIFY(m_dev->connectClient(*m_com));
+    START_FAKE_DEVICE();
 }
 
 void tst_RpcHelper::cleanup()
 {
-    m_com.reset();
-    m_dev.reset();
+    stopDevice();
 }
 
 // Malformed requests and a missing facade fail at once: nothing reaches the

@@ -1,6 +1,6 @@
 // The Wi-Fi controller against the fake device over loopback sockets.
 #include "CCom.h"
-#include "FakeDevice.h"
+#include "DeviceFixture.h"
 #include "TComWifiController.h"
 
 #include <QSignalSpy>
@@ -14,24 +14,9 @@ using Wifi = TComWifiController;
 
 const std::string kNet = "wifi.0";
 
-std::string payloadOf(const FakeDevice::Request& request)
-{
-    std::string out;
-    request.params.toPayload(out);
-    return out;
-}
-
-RpcParams eventOf(const FakeDevice::Values& values)
-{
-    RpcParams params(RpcParams::EventVerb);
-    for (const auto& pair : values)
-        params.setValue(pair.first, pair.second);
-    return params;
-}
-
 } // namespace
 
-class tst_WifiController : public QObject
+class tst_WifiController : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -52,25 +37,16 @@ private slots:
 
 private:
     bool openPlain(Wifi& wifi);
-    bool deliverInfo(Wifi& wifi, const std::string& source, const FakeDevice::Values& values,
-                     bool& handled);
-
-    std::unique_ptr<FakeDevice> m_dev;
-    std::unique_ptr<zel::CCom> m_com;
 };
 
 void tst_WifiController::init()
 {
-    m_dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*m_dev);
-    m_com = std::make_unique<zel::CCom>();
-    QVERIFY(m_dev->connectClient(*m_com));
+    START_FAKE_DEVICE();
 }
 
 void tst_WifiController::cleanup()
 {
-    m_com.reset();
-    m_dev.reset();
+    stopDevice();
 }
 
 bool tst_WifiController::openPlain(Wifi& wifi)
@@ -78,21 +54,6 @@ bool tst_WifiController::openPlain(Wifi& wifi)
     const bool opened = wifi.open(kNet, 0, false);
     m_dev->clearRequests();
     return opened;
-}
-
-bool tst_WifiController::deliverInfo(Wifi& wifi, const std::string& source,
-                                     const FakeDevice::Values& values, bool& handled)
-{
-    bool received = false;
-    const QMetaObject::Connection link =
-        connect(m_com.get(), &zel::CCom::messageReceived, this, [&](const RpcMessage& message) {
-            received = true;
-            handled = wifi.handleInfo(message.params());
-        });
-    const bool delivered = m_dev->sendInfo("network_info", source, values) &&
-                           QTest::qWaitFor([&] { return received; }, 5000);
-    disconnect(link);
-    return delivered;
 }
 
 void tst_WifiController::openReadsAndFoldsText()
