@@ -4,18 +4,6 @@
 #include "Conversions.h"
 #include "RpcParams.h"
 
-namespace {
-
-// Signal texts come either as a bare figure or with a unit behind it; only
-// the figure counts.
-int signalFigure(const std::string& text)
-{
-    const std::string::size_type unit = text.find_first_of(" dBm");
-    return toInt(unit == std::string::npos ? text : text.substr(0, unit));
-}
-
-} // namespace
-
 const std::string TComMobileController::keyMode = "mode";
 const std::string TComMobileController::keyManufacturer = "manufacturer";
 const std::string TComMobileController::keyModel = "model";
@@ -393,12 +381,23 @@ const std::map<std::string, TComMobileController::Parser>& TComMobileController:
 // One-key reads
 
 // A modem without the option refuses its key: it then counts as unsupported.
-bool TComMobileController::fetchOption(const std::string& key, Parser parser, quint32 bit)
+bool TComMobileController::fetchOption(const std::string& key, Parser parser)
 {
     if (fetchKey(key, parser))
         return true;
-    supportedOptions &= ~bit;
+    supportedOptions &= ~optionBit(key);
     return false;
+}
+
+quint32 TComMobileController::optionBit(const std::string& key)
+{
+    if (key == keyEchoCancel)
+        return OptionEchoCancel;
+    if (key == keyNoiseGate)
+        return OptionNoiseGate;
+    if (key == keyDiversity)
+        return OptionDiversity;
+    return 0;
 }
 
 bool TComMobileController::fetchMode()
@@ -445,17 +444,17 @@ bool TComMobileController::fetchDataConnection()
 
 bool TComMobileController::fetchEchoCancel()
 {
-    return fetchOption(keyEchoCancel, &TComMobileController::parseEchoCancel, OptionEchoCancel);
+    return fetchOption(keyEchoCancel, &TComMobileController::parseEchoCancel);
 }
 
 bool TComMobileController::fetchNoiseGate()
 {
-    return fetchOption(keyNoiseGate, &TComMobileController::parseNoiseGate, OptionNoiseGate);
+    return fetchOption(keyNoiseGate, &TComMobileController::parseNoiseGate);
 }
 
 bool TComMobileController::fetchDiversity()
 {
-    return fetchOption(keyDiversity, &TComMobileController::parseDiversity, OptionDiversity);
+    return fetchOption(keyDiversity, &TComMobileController::parseDiversity);
 }
 
 bool TComMobileController::fetchNetworkQuality()

@@ -247,7 +247,9 @@ public:
 private:
     using Parser = ParserOf<TComMobileController>;
 
-    bool fetchOption(const std::string& key, Parser parser, quint32 bit);
+    bool fetchOption(const std::string& key, Parser parser);
+    // The option bit of an option's key, 0 for any other key.
+    static quint32 optionBit(const std::string& key);
     bool fetchChoices(const std::string& key, const std::map<std::string, quint32>& bits);
     bool writtenText(const std::string& key, std::string& text) const;
     static const std::map<std::string, Parser>& parsers();

@@ -54,14 +54,8 @@ bool TComMobileController::readParams(const std::vector<std::string>& keys)
         &refused);
     if (!read)
         return false;
-    for (const auto& pair : refused) {
-        if (pair.first == keyEchoCancel)
-            supportedOptions &= ~quint32(OptionEchoCancel);
-        else if (pair.first == keyNoiseGate)
-            supportedOptions &= ~quint32(OptionNoiseGate);
-        else if (pair.first == keyDiversity)
-            supportedOptions &= ~quint32(OptionDiversity);
-    }
+    for (const auto& pair : refused)
+        supportedOptions &= ~optionBit(pair.first);
     return true;
 }
 

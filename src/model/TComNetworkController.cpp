@@ -1,5 +1,6 @@
 #include "TComNetworkController.h"
 
+#include "Conversions.h"
 #include "RpcVocabulary.h"
 
 namespace {
@@ -145,6 +146,17 @@ const std::string& TComNetworkController::flagText(bool on)
 bool TComNetworkController::isOn(const std::string& text)
 {
     return text == "on";
+}
+
+bool TComNetworkController::hasSignalUnit(const std::string& text)
+{
+    return text.find_first_of(" dBm") != std::string::npos;
+}
+
+int TComNetworkController::signalFigure(const std::string& text)
+{
+    const std::string::size_type unit = text.find_first_of(" dBm");
+    return toInt(unit == std::string::npos ? text : text.substr(0, unit));
 }
 
 bool TComNetworkController::isOwnNetworkInfo(const RpcParams& params) const

@@ -121,6 +121,11 @@ protected:
     template <typename Controller> using ParserTable = std::map<std::string, ParserOf<Controller>>;
 
     static const std::string& flagText(bool on);
+
+    // Signal texts come either as a bare figure or with a unit behind it;
+    // only the figure counts.
+    static bool hasSignalUnit(const std::string& text);
+    static int signalFigure(const std::string& text);
     static bool isOn(const std::string& text);
 
     // The setter pattern above for a controller that stores silently.

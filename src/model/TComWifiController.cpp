@@ -56,9 +56,8 @@ int TComWifiController::authenticationFromString(const std::string& text)
 
 int TComWifiController::signalQualityFromString(const std::string& text)
 {
-    const std::string::size_type unit = text.find_first_of(" dBm");
-    if (unit != std::string::npos)
-        return toInt(text.substr(0, unit));
+    if (hasSignalUnit(text))
+        return signalFigure(text);
     // A bare figure is dBm from -113 to -51; the signal bars want 0..31.
     // Computed wide: the device may send any number, up to the int limits.
     const qint64 dbm = toInt(text);

@@ -43,16 +43,6 @@ QStringList sentValues(const FakeDevice& dev)
     return sent;
 }
 
-RpcParams changeSet(const std::map<std::string, std::string>& values)
-{
-    RpcParams info(RpcParams::InfoVerb);
-    info.setValue("info_type", "audio_changeset");
-    info.setValue("info_source", "aic");
-    for (const auto& pair : values)
-        info.setValue(pair.first, pair.second);
-    return info;
-}
-
 QList<int> paramIds(const QSignalSpy& spy)
 {
     QList<int> ids;

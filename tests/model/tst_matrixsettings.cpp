@@ -52,16 +52,6 @@ QStringList wordsSent(const FakeDevice& dev)
     return words;
 }
 
-RpcParams changeSet(const Values& values)
-{
-    RpcParams info(RpcParams::InfoVerb);
-    info.setValue("info_type", "audio_changeset");
-    info.setValue("info_source", "aic");
-    for (const auto& pair : values)
-        info.setValue(pair.first, pair.second);
-    return info;
-}
-
 QString mixText(std::initializer_list<std::pair<int, int>> bytes)
 {
     QString text(60, QLatin1Char('0'));

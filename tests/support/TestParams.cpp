@@ -18,6 +18,16 @@ RpcParams eventOf(const FakeDevice::Values& values)
     return makeParams(RpcParams::EventVerb, values);
 }
 
+RpcParams changeSet(const FakeDevice::Values& values)
+{
+    RpcParams info(RpcParams::InfoVerb);
+    info.setValue("info_type", "audio_changeset");
+    info.setValue("info_source", "aic");
+    for (const auto& pair : values)
+        info.setValue(pair.first, pair.second);
+    return info;
+}
+
 FakeDevice::Values valuesOf(const QStringList& items)
 {
     FakeDevice::Values values;

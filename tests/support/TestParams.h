@@ -17,6 +17,10 @@ RpcParams makeParams(int verb, const FakeDevice::Values& values,
 // An "EVENT" notification with the given values.
 RpcParams eventOf(const FakeDevice::Values& values);
 
+// The "audio_changeset" notification the device sends after audio settings
+// changed, carrying the changed values.
+RpcParams changeSet(const FakeDevice::Values& values);
+
 // "key=value" items, as the data tables write them.
 FakeDevice::Values valuesOf(const QStringList& items);
 
