@@ -109,6 +109,8 @@ private slots:
     void initializeWithoutAoipFails();
     void initializeStopsWhenNetworkListFails();
     void initializeStopsWhenCodecReadFails();
+    void initializeStopsWhenAReadFails_data();
+    void initializeStopsWhenAReadFails();
     void runningDataLinkIds_data();
     void runningDataLinkIds();
     void receiverMayResetDuringLinkRegistration();
@@ -250,6 +252,47 @@ void tst_Device::initializeStopsWhenCodecReadFails()
         QVERIFY(request.value("info") != "audio_changeset");
     QCOMPARE(dev.lastRequest().params.gets.front(), std::string("codec_mode"));
     QCOMPARE(device.defaultNetwork, std::string("eth.0"));
+}
+
+void tst_Device::initializeStopsWhenAReadFails_data()
+{
+    QTest::addColumn<QString>("network");
+    QTest::addColumn<QString>("key"); // refused on target "network"
+    QTest::addColumn<QString>("lastAsked");
+
+    // The AoIP controller reads its jitter buffer first and stops when that fails.
+    QTest::newRow("aoip jitter buffer") << "aoip"
+                                        << "jitterab"
+                                        << "jitterab";
+    QTest::newRow("default network") << ""
+                                     << "default_network"
+                                     << "default_network";
+}
+
+void tst_Device::initializeStopsWhenAReadFails()
+{
+    QFETCH(QString, network);
+    QFETCH(QString, key);
+    QFETCH(QString, lastAsked);
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    fillDevice(dev);
+    dev.refuseKey("network", network.toStdString(), key.toStdString(), "109-not supported");
+    zel::CCom com;
+    QVERIFY(dev.connectClient(com));
+    TComDevice device(&com);
+    QSignalSpy spy(&device, &TComDevice::deviceStateChanged);
+
+    QVERIFY(!device.initialize());
+    QVERIFY(!device.initialised);
+    QCOMPARE(spy.size(), 0);
+    QVERIFY(!device.signalsBlocked());
+    const FakeDevice::Request last = dev.lastRequest();
+    QVERIFY(!last.params.gets.empty());
+    QCOMPARE(last.params.gets.front(), lastAsked.toStdString());
+    for (const FakeDevice::Request& request : dev.requests())
+        QVERIFY(request.action != "subscribe" || request.value("info") != "audio_changeset");
+    QVERIFY(device.connections.empty());
 }
 
 void tst_Device::runningDataLinkIds_data()
