@@ -115,8 +115,9 @@ void TComAudioConnection::setStatus(int newState, int newCallStatus)
         if (callStatus == CallRinging)
             ++ringCount;
         if (listener) {
+            const LifeWatch watch(this);
             listener->emitAudioCallStatusChanged(this);
-            if (stateChanged)
+            if (stateChanged && watch.alive() && listener)
                 listener->emitAudioConnectionStateChanged(this);
         }
     } else if (newState != state) {
@@ -298,9 +299,10 @@ void TComAudioConnection::handleActive(const RpcParams& params)
         if (has(params, kAutoBitrate))
             autoBitrate = valueOf(params, kAutoBitrate) == kOn;
     }
+    const LifeWatch watch(this);
     setStatus(ConnectionConnected, CallActive);
     // The coordination line has no synchronisation phase of its own.
-    if (type == AudioCoordLine)
+    if (watch.alive() && type == AudioCoordLine)
         setStatus(ConnectionConnected, CallInSync);
 }
 

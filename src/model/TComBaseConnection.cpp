@@ -13,7 +13,23 @@ const std::string kCommLinkData = "data";
 
 TComBaseConnection::TComBaseConnection(zel::CCom* com, int type) : com(com), type(type) {}
 
-TComBaseConnection::~TComBaseConnection() = default;
+TComBaseConnection::~TComBaseConnection()
+{
+    for (LifeWatch* watch = m_watch; watch; watch = watch->m_outer)
+        watch->m_alive = false;
+}
+
+TComBaseConnection::LifeWatch::LifeWatch(TComBaseConnection* connection)
+    : m_connection(connection), m_outer(connection->m_watch)
+{
+    connection->m_watch = this;
+}
+
+TComBaseConnection::LifeWatch::~LifeWatch()
+{
+    if (m_alive)
+        m_connection->m_watch = m_outer;
+}
 
 void TComBaseConnection::attach(TComDevice* newListener)
 {

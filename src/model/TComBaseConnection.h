@@ -68,4 +68,27 @@ public:
     int state = ConnectionIdle;
     int id = -1;
     std::string network;
+
+protected:
+    // Tells a connection whether it outlived the signals it just raised: a
+    // receiver may take it out of the registry, which deletes it, and the
+    // rest of the change must then leave the object alone. Watches nest.
+    class LifeWatch
+    {
+        Q_DISABLE_COPY(LifeWatch)
+
+    public:
+        explicit LifeWatch(TComBaseConnection* connection);
+        ~LifeWatch();
+        bool alive() const { return m_alive; }
+
+    private:
+        friend class TComBaseConnection;
+        TComBaseConnection* m_connection;
+        LifeWatch* m_outer;
+        bool m_alive = true;
+    };
+
+private:
+    LifeWatch* m_watch = nullptr; // the innermost watch, if any
 };

@@ -130,6 +130,9 @@ void TComDevice::registerRunningDataLinks()
     // A copy: receivers of the signals below may refresh the table.
     const std::map<int, std::string> table = networks;
     for (const auto& entry : table) {
+        // A receiver that reset the model has forgotten this device's links.
+        if (!initialised)
+            return;
         const int type = networkType(entry.first);
         if (type != NetworkMobile && type != NetworkWifi)
             continue;
@@ -143,7 +146,8 @@ void TComDevice::registerRunningDataLinks()
             delete link;
             continue;
         }
-        emit dataConnectionStateChanged(link);
+        if (findConnectionById(id) == link)
+            emit dataConnectionStateChanged(link);
     }
 }
 

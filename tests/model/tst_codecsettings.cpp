@@ -30,6 +30,19 @@ RpcParams::ValueMap valueMap(const QStringList& pairs)
     return values;
 }
 
+// Each request the device received as "VERB key=value;..." (keys sorted).
+QStringList requestLines(const FakeDevice& dev)
+{
+    QStringList lines;
+    for (const FakeDevice::Request& request : dev.requests()) {
+        QString line = QString::fromStdString(request.verb) + " ";
+        for (const auto& pair : request.params.values)
+            line += QString::fromStdString(pair.first + "=" + pair.second + ";");
+        lines << line;
+    }
+    return lines;
+}
+
 } // namespace
 
 class tst_CodecSettings : public QObject
@@ -47,6 +60,10 @@ private slots:
     void failedQueryLeavesNoChoices();
     void setCodec_data();
     void setCodec();
+    void setCodecMode_data();
+    void setCodecMode();
+    void readCodecSettings_data();
+    void readCodecSettings();
     void setCoordModeAndDualStream();
     void codecInfoOfEachIndex();
     void channelLayout_data();
@@ -274,6 +291,154 @@ void tst_CodecSettings::setCodec()
     QCOMPARE(announced, states);
     QCOMPARE(QString::fromStdString(codecToString(device.codec1)), codec1);
     QCOMPARE(QString::fromStdString(codecToString(device.codec2)), codec2);
+}
+
+void tst_CodecSettings::setCodecMode_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("send");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("refuse"); // the key or action the device turns down
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<int>("codecMode");
+
+    const QString toDouble = "PARAM audio_mode=SIP;double_codec=on;network=aoip;target=network;";
+    const QString ipDouble = "PARAM ip-codec_mode=cmode_double;target=audio;";
+    const QString reinit = "DO action=reinit;network=aoip;target=network;";
+    QTest::newRow("to double codec")
+        << 0 << 1 << true << 0 << "" << true << QStringList{toDouble, ipDouble, reinit} << 1;
+    QTest::newRow("to double codec with isdn")
+        << 0 << 1 << true << int(TComDevice::OptIsdnDualCodec) << "" << true
+        << QStringList{toDouble,
+                       "PARAM ip-codec_mode=cmode_double;isdn-codec_mode=cmode_double;"
+                       "target=audio;",
+                       reinit}
+        << 1;
+    QTest::newRow("back to single codec")
+        << 1 << 0 << true << 0 << "" << true
+        << QStringList{"PARAM double_codec=off;network=aoip;target=network;",
+                       "PARAM ip-codec_mode=cmode_normal;target=audio;", reinit}
+        << 0;
+    QTest::newRow("any other mode is single")
+        << 0 << 2 << true << 0 << "" << true
+        << QStringList{"PARAM double_codec=off;network=aoip;target=network;",
+                       "PARAM ip-codec_mode=cmode_normal;target=audio;", reinit}
+        << 2;
+    QTest::newRow("first refused")
+        << 0 << 1 << true << 0 << "double_codec" << false << QStringList{toDouble} << 0;
+    QTest::newRow("audio mode refused")
+        << 0 << 1 << true << 0 << "audio_mode" << false << QStringList{toDouble} << 0;
+    QTest::newRow("second refused")
+        << 0 << 1 << true << 0 << "ip-codec_mode" << false << QStringList{toDouble, ipDouble} << 0;
+    QTest::newRow("isdn key refused")
+        << 0 << 1 << true << int(TComDevice::OptIsdnDualCodec) << "isdn-codec_mode" << false
+        << QStringList{toDouble, "PARAM ip-codec_mode=cmode_double;isdn-codec_mode=cmode_double;"
+                                 "target=audio;"}
+        << 0;
+    QTest::newRow("reinit refused")
+        << 0 << 1 << true << 0 << "reinit" << false << QStringList{toDouble, ipDouble, reinit} << 0;
+    QTest::newRow("unchanged") << 1 << 1 << true << 0 << "" << true << QStringList{} << 1;
+    QTest::newRow("stored only") << 0 << 1 << false << 0 << "" << true << QStringList{} << 1;
+}
+
+// Three steps on the device; one that fails leaves the earlier ones applied
+// there and the stored mode as it was.
+void tst_CodecSettings::setCodecMode()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, send);
+    QFETCH(int, options);
+    QFETCH(QString, refuse);
+    QFETCH(bool, result);
+    QFETCH(QStringList, requests);
+    QFETCH(int, codecMode);
+
+    dev->setParam("network", "aoip", "double_codec", "unset");
+    if (refuse == "reinit")
+        dev->on("DO", "reinit").fail("115-resource busy");
+    else if (refuse.contains("codec_mode"))
+        dev->refuseKey("audio", "", refuse.toStdString(), "105-invalid value");
+    else if (!refuse.isEmpty())
+        dev->refuseKey("network", "aoip", refuse.toStdString(), "105-invalid value");
+    TComDevice device(com.get());
+    device.codecMode = from;
+    device.options = options;
+    QList<int> announced;
+    connect(&device, &TComDevice::deviceStateChanged, this,
+            [&](TComDevice::DeviceState state) { announced << int(state); });
+
+    QCOMPARE(device.setCodecMode(to, send), result);
+    QCOMPARE(requestLines(*dev), requests);
+    QCOMPARE(device.codecMode, codecMode);
+    QCOMPARE(announced,
+             codecMode != from ? QList<int>{TComDevice::CodecModeChanged} : QList<int>{});
+    if (refuse == "ip-codec_mode")
+        QCOMPARE(dev->param("network", "aoip", "double_codec"), std::string("on"));
+}
+
+void tst_CodecSettings::readCodecSettings_data()
+{
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QStringList>("device"); // key=value on target "audio"; key=! refused
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("model"); // codecMode, coordMode, dualStream, codec1, codec2
+
+    const QStringList single{
+        "codec_mode=cmode_normal", "coord_mode=enabled", "codec=OPUS/48000/mono/64000",
+        "dcodec_1=G711",           "dcodec_2=G722",      "dstream_mode=enabled"};
+    QTest::newRow("single codec keeps codec 2 too")
+        << 0 << single << true << QStringList{"0", "1", "0", "OPUS/48000/mono/64000", "G722"};
+    QTest::newRow("dual streaming read with its option")
+        << int(TComDevice::OptDualStream) << single << true
+        << QStringList{"0", "1", "1", "OPUS/48000/mono/64000", "G722"};
+    QStringList doubled = single;
+    doubled[0] = "codec_mode=cmode_double";
+    doubled[1] = "coord_mode=disabled";
+    QTest::newRow("double codec") << 0 << doubled << true
+                                  << QStringList{"1", "0", "0", "G711", "G722"};
+    QStringList refused = single;
+    refused[2] = "codec=!";
+    QTest::newRow("one key refused")
+        << 0 << refused << false << QStringList{"0", "0", "0", "PCMA", "PCMA"};
+}
+
+void tst_CodecSettings::readCodecSettings()
+{
+    QFETCH(int, options);
+    QFETCH(QStringList, device);
+    QFETCH(bool, result);
+    QFETCH(QStringList, model);
+
+    for (const QString& pair : device) {
+        const int at = pair.indexOf('=');
+        const std::string key = pair.left(at).toStdString();
+        const std::string value = pair.mid(at + 1).toStdString();
+        if (value == "!")
+            dev->refuseKey("audio", "", key, "109-not supported");
+        else
+            dev->setParam("audio", "", key, value);
+    }
+    TComDevice subject(com.get());
+    subject.options = options;
+    subject.codec1 = parseCodec("PCMA");
+    subject.codec2 = parseCodec("PCMA");
+    QList<int> announced;
+    connect(&subject, &TComDevice::deviceStateChanged, this,
+            [&](TComDevice::DeviceState state) { announced << int(state); });
+
+    QCOMPARE(subject.readCodecSettings(), result);
+    const QStringList seen{QString::number(subject.codecMode), QString::number(subject.coordMode),
+                           QString::number(subject.dualStream),
+                           QString::fromStdString(codecToString(subject.codec1)),
+                           QString::fromStdString(codecToString(subject.codec2))};
+    QCOMPARE(seen, model);
+    // The values are stored quietly; only a changed codec mode is announced.
+    QCOMPARE(announced,
+             subject.codecMode == 1 ? QList<int>{TComDevice::CodecModeChanged} : QList<int>{});
+    QCOMPARE(dev->lastRequest().params.gets.size(), std::size_t(options ? 6 : 5));
 }
 
 void tst_CodecSettings::setCoordModeAndDualStream()

@@ -111,6 +111,7 @@ private slots:
     void initializeStopsWhenCodecReadFails();
     void runningDataLinkIds_data();
     void runningDataLinkIds();
+    void receiverMayResetDuringLinkRegistration();
     void resetForgetsTheDevice();
     void options_data();
     void options();
@@ -295,6 +296,32 @@ void tst_Device::runningDataLinkIds()
         QVERIFY(device.findConnectionById(registered));
         QCOMPARE(recorder.log.size(), std::size_t(3));
     }
+}
+
+// The device window resets the model on a device restart; a reset from the
+// registration of a running data link drops the link before its state signal
+// and asks for no further links of the forgotten device.
+void tst_Device::receiverMayResetDuringLinkRegistration()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    fillDevice(dev);
+    dev.setParam("network", "wifi.0", "id", "6");
+    zel::CCom com;
+    QVERIFY(dev.connectClient(com));
+    TComDevice device(&com);
+    Recorder recorder(device);
+    int removed = 0;
+    connect(&device, &TComDevice::connectionRemoved, this, [&] { ++removed; });
+    connect(&device, &TComDevice::connectionAdded, this, [&] { device.reset(true); });
+
+    QVERIFY(device.initialize());
+    const std::vector<std::string> expected{"state 0", "added 5"};
+    QCOMPARE(recorder.log, expected);
+    QCOMPARE(removed, 1);
+    QVERIFY(std::none_of(dev.requests().begin(), dev.requests().end(),
+                         [](const FakeDevice::Request& r) { return r.network == "wifi.0"; }));
+    QVERIFY(device.connections.empty());
 }
 
 void tst_Device::resetForgetsTheDevice()

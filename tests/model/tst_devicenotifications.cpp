@@ -475,39 +475,69 @@ void tst_DeviceNotifications::networkInfoMovesSignalBars()
 void tst_DeviceNotifications::receiverMayResetTheModel_data()
 {
     QTest::addColumn<QString>("event");
-    QTest::addColumn<bool>("onAdded"); // else on the new call's first state signal
+    // "added", "state" (the new call's first state signal), "status" (the
+    // call's status signal inside its own event), "active state" (the state
+    // signal of a call whose status is already active)
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<bool>("resetAll"); // else the receiver drops only that connection
+    QTest::addColumn<int>("statusSignals");
 
     const QString call = "EVENT;event_type:call ring;id:7;network:eth.0;remote_addr:5;";
     const QString link = "EVENT;event_type:data connected;id:8;network:mobile.0;";
-    QTest::newRow("call, reset on added") << call << true;
-    QTest::newRow("call, reset on its state") << call << false;
-    QTest::newRow("data link, reset on added") << link << true;
+    const QString active = "EVENT;event_type:1000-call active;id:7;network:eth.0;";
+    const QString coordActive =
+        "EVENT;event_type:1000-call active;id:7;network:eth.0;comm_link:coord_line;";
+    QTest::newRow("call, reset on added") << call << "added" << true << 0;
+    QTest::newRow("call, reset on its state") << call << "state" << true << 0;
+    QTest::newRow("data link, reset on added") << link << "added" << true << 0;
+    // The status signal comes before the state signal of the same change.
+    QTest::newRow("active call, reset on its status") << active << "status" << true << 1;
+    QTest::newRow("active call, dropped on its status") << active << "status" << false << 1;
+    // The coordination line goes on to its sync status after going active.
+    QTest::newRow("coordination line, dropped when active")
+        << coordActive << "active state" << false << 1;
 }
 
 // A page may reset the model from a signal of the registry (as the device
-// window does on a device restart); the event then ends with the connection.
+// window does on a device restart), or drop a call from the call's own
+// signals; the event then ends with the connection.
 void tst_DeviceNotifications::receiverMayResetTheModel()
 {
     QFETCH(QString, event);
-    QFETCH(bool, onAdded);
+    QFETCH(QString, on);
+    QFETCH(bool, resetAll);
+    QFETCH(int, statusSignals);
 
     TComDevice device(com.get());
     int removed = 0;
     connect(&device, &TComDevice::connectionRemoved, this, [&] { ++removed; });
-    auto reset = [&device] { device.reset(true); };
-    if (onAdded)
-        connect(&device, &TComDevice::connectionAdded, this, reset);
+    auto drop = [&device, resetAll](TComBaseConnection* connection) {
+        if (resetAll)
+            device.reset(true);
+        else
+            device.removeConnection(connection->id);
+    };
+    if (on == "added")
+        connect(&device, &TComDevice::connectionAdded, this, drop);
+    else if (on == "state")
+        connect(&device, &TComDevice::audioConnectionStateChanged, this, drop);
+    else if (on == "status")
+        connect(&device, &TComDevice::audioCallStatusChanged, this, drop);
     else
-        connect(&device, &TComDevice::audioConnectionStateChanged, this, reset);
-    int statusSignals = 0;
-    connect(&device, &TComDevice::audioCallStatusChanged, this, [&] { ++statusSignals; });
-    connect(&device, &TComDevice::dataConnectionStateChanged, this, [&] { ++statusSignals; });
+        connect(&device, &TComDevice::audioConnectionStateChanged, this,
+                [&](TComAudioConnection* call) {
+                    if (call->callStatus == TComAudioConnection::CallActive)
+                        drop(call);
+                });
+    int statusSeen = 0;
+    connect(&device, &TComDevice::audioCallStatusChanged, this, [&] { ++statusSeen; });
+    connect(&device, &TComDevice::dataConnectionStateChanged, this, [&] { ++statusSeen; });
 
     std::vector<bool> results;
     QVERIFY(deliver(device, {event}, &results));
     QCOMPARE(results, std::vector<bool>{true});
     QCOMPARE(removed, 1);
-    QCOMPARE(statusSignals, 0);
+    QCOMPARE(statusSeen, statusSignals);
     QVERIFY(device.connections.empty());
 }
 
