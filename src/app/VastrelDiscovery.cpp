@@ -149,7 +149,11 @@ void VastrelDiscovery::readFrom(QUdpSocket* socket, const QPointer<VastrelDiscov
     // Datagrams left over stay in the socket; Qt signals readyRead again on
     // the next pass of the event loop, so nothing is stranded.
     for (int handled = 0; handled < kMaxDatagramsPerRead; ++handled) {
-        if (!self || !socket->hasPendingDatagrams())
+        // A socket whose bind failed, or one closed by a listener meanwhile,
+        // has nothing to read; asking it anyway makes Qt log a warning, and
+        // discovery must stay out of the log file.
+        if (!self || socket->state() != QAbstractSocket::BoundState ||
+            !socket->hasPendingDatagrams())
             return;
         const qint64 size = socket->pendingDatagramSize();
         QByteArray datagram(int(qMax<qint64>(size, 0)), Qt::Uninitialized);
