@@ -92,8 +92,13 @@ void VastrelDiscovery::openSockets()
 void VastrelDiscovery::broadcast()
 {
     devices.clear();
+    // A listener may delete this object from either signal.
+    const QPointer<VastrelDiscovery> self(this);
     emit changed();
-    emit logString(QStringLiteral("Broadcasting discovery request."));
+    if (self)
+        emit logString(QStringLiteral("Broadcasting discovery request."));
+    if (!self)
+        return;
     const QByteArray request(kRequest.data(), kRequest.size());
     for (QUdpSocket* socket : qAsConst(sockets))
         socket->writeDatagram(request, endpoints.requestAddress, endpoints.requestPort);
@@ -199,9 +204,14 @@ void VastrelDiscovery::parseResponse(const QString& address, quint16 port, const
         return;
     QString shown = text;
     shown.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    // A listener may delete this object from any of these signals.
+    const QPointer<VastrelDiscovery> self(this);
     emit logString(QStringLiteral("Discovery<%1:%2> Received <%3>.")
                        .arg(address, QString::number(port), shown));
+    if (!self)
+        return;
     devices.insert(address, device);
     emit deviceAdded(device);
-    emit changed();
+    if (self)
+        emit changed();
 }

@@ -30,6 +30,8 @@ struct TestDevice
 // logs on its behalf: every test ends with none recorded.
 QStringList warnings;
 QtMessageHandler previousHandler = nullptr;
+
+enum DiscoverySignal { LogString, DeviceAdded, Changed };
 void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtDebugMsg && type != QtInfoMsg)
@@ -58,6 +60,8 @@ private slots:
     void floodIsReadInBoundedSteps();
     void closingFromSlotWhileReading();
     void failedBindIsPassedOverQuietly();
+    void listenerDeletesDiscovery_data();
+    void listenerDeletesDiscovery();
 
 private:
     VastrelDiscovery::Endpoints loopbackEndpoints(quint16 requestPort) const;
@@ -356,6 +360,45 @@ void TestDiscovery::failedBindIsPassedOverQuietly()
     TestDevice device("127.0.0.4");
     QVERIFY(device.send(kAnswer, QHostAddress(QStringLiteral("127.0.0.2")), holder.localPort()));
     QTRY_COMPARE(discovery->devices.keys(), QStringList{"127.0.0.4"});
+}
+
+void TestDiscovery::listenerDeletesDiscovery_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("byBroadcast");
+    QTest::newRow("logString on answer") << int(LogString) << false;
+    QTest::newRow("deviceAdded on answer") << int(DeviceAdded) << false;
+    QTest::newRow("changed on answer") << int(Changed) << false;
+    QTest::newRow("changed on broadcast") << int(Changed) << true;
+    QTest::newRow("logString on broadcast") << int(LogString) << true;
+}
+
+// A dialog that lets go of discovery as soon as it hears from it: the object
+// must not touch itself once a listener has deleted it.
+void TestDiscovery::listenerDeletesDiscovery()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, byBroadcast);
+    int deleted = 0;
+    VastrelDiscovery* target = discovery.take();
+    const auto drop = [&target, &deleted] {
+        delete target;
+        target = nullptr;
+        ++deleted;
+    };
+    if (signal == LogString)
+        connect(target, &VastrelDiscovery::logString, this, drop);
+    else if (signal == DeviceAdded)
+        connect(target, &VastrelDiscovery::deviceAdded, this, drop);
+    else
+        connect(target, &VastrelDiscovery::changed, this, drop);
+
+    if (byBroadcast)
+        target->broadcast();
+    else
+        target->parseResponse(QStringLiteral("10.0.0.1"), 2382, QString::fromLatin1(kAnswer));
+    QCOMPARE(deleted, 1);
+    QVERIFY(!target);
 }
 
 QTEST_GUILESS_MAIN(TestDiscovery)
