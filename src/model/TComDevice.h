@@ -8,6 +8,7 @@
 #include "TComWifiController.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <map>
 #include <string>
@@ -231,6 +232,106 @@ public:
     // notification was one of the device model's own.
     bool handleEvent(const RpcParams& params);
     bool handleInfo(const RpcParams& params);
+
+    // ---- Recorder and playback (TComDevice_Recorder.cpp), edit projects
+    // (TComDevice_Projects.cpp), files and folders (TComDevice_Files.cpp) ----
+    // Stateless: each asks the device once through a helper made for the call,
+    // so rpc keeps its last cause; only recorderState goes through rpc.
+
+    // The source of an edit project, as the editor page keeps it.
+    struct ProjectSource
+    {
+        bool valid = false; // the record holds what the device answered
+        std::string uri;
+        std::string channel;
+        std::string wavmap;
+    };
+    // One element to add to an edit project.
+    struct ProjectElement
+    {
+        bool valid = false;
+        std::string source;
+        std::string wavmap;
+        std::string channel;
+        std::string valueStart;
+        std::string valueEnd;
+        std::string valueHStart;
+        std::string valueHEnd;
+    };
+
+    // Converting audio on the device ("project_build_wav", "wav_to_data").
+    static constexpr int ConvertTimeoutMs = 120000;
+
+    bool recordStart(std::string uri, std::string source, std::string format);
+    bool recordStop();
+    bool playbackStart(std::string uri, std::string format);
+    bool playbackStartRange(std::string uri, std::string format, std::string mode,
+                            std::string channel, std::string startMark, std::string endMark);
+    bool playbackStop();
+    bool playbackPause();
+    bool playbackUnpause();
+    std::string recorderState();
+    qint64 setMark();
+    int freeSpaceRecord();
+    int freeSpaceUsb();
+    int freeSpaceSdcard();
+    int freeSpacePercentRecord();
+    int freeSpacePercentUsb();
+    int freeSpacePercentSdcard();
+    bool projectNew(const char* mount, const char* project, const char* uri);
+    bool projectSetSource(const char* mount, const char* project, const char* uri,
+                          const ProjectSource& source);
+    bool projectGetSource(const char* mount, const char* project, const char* uri,
+                          ProjectSource& source);
+
+    bool projectActionAdd(const char* mount, const char* project, const char* uri,
+                          ProjectElement& element, std::string kind);
+    bool projectAddTrack(const char* mount, const char* project, const char* uri,
+                         ProjectElement& element);
+    bool projectAddSeparator(const char* mount, const char* project, const char* uri,
+                             ProjectElement& element);
+    bool projectAddMark(const char* mount, const char* project, const char* uri,
+                        ProjectElement& element);
+    bool projectActionRemove(const char* mount, const char* project, const char* uri, int index,
+                             std::string kind);
+    bool projectRemoveTrack(const char* mount, const char* project, const char* uri, int index);
+    bool projectRemoveSeparator(const char* mount, const char* project, const char* uri, int index);
+    bool projectRemoveMark(const char* mount, const char* project, const char* uri, int index);
+    bool projectDeleteTrack(const char* mount, const char* project, const char* uri, int index,
+                            quint64 start, quint64 end, quint64 hstart, quint64 hend,
+                            quint64 endMark);
+    bool projectElementList(const char* mount, const char* project, const char* uri,
+                            QStringList& items, std::string kind);
+    bool projectTrackList(const char* mount, const char* project, const char* uri,
+                          QStringList& items);
+    bool projectSeparatorList(const char* mount, const char* project, const char* uri,
+                              QStringList& items);
+    bool projectMarkList(const char* mount, const char* project, const char* uri,
+                         QStringList& items);
+    std::string projectList(const char* mount, const char* project);
+    std::string getProjectPath(const char* mount, const char* project);
+    int getProjectSize(const char* mount, const char* project);
+    bool projectBuildWav(const char* mount, const char* project, const char* uri);
+    std::string wavToData(const char* mount, const char* project, const char* userFileName);
+
+    bool openDataFile(const char* mount, const char* project, const char* userFileName);
+    bool savePlaylist(const char* mount, const char* project, const char* uri);
+    int deleteRecordDir(const char* mount, const char* project);
+    int emptyRecordDir(const char* mount, const char* project);
+    int deleteRecordFile(const char* mount, const char* project, const char* uri);
+    int getRecordIndex(const char* mount, const char* project);
+    bool getRecordFolder(const char* mount, const char* project, std::string type,
+                         std::string& cause);
+    bool sendRecord(const char* mount, const char* project, const char* userFileName,
+                    std::string& cause);
+    int getFileSize(const char* mount, const char* project, const char* uri);
+    std::string getRecordFullPath(const char* mount, const char* project, const char* index,
+                                  const char* userFileName, const char* extension);
+    std::string getPlaybackFullPath(const char* mount, const char* project, const char* uri);
+    bool recordCopyTo(const char* mount, const char* project, const char* uri);
+    bool recordFileCopyTo(const char* mount, const char* project, const char* userFileName,
+                          const char* uri);
+    bool recordCopyFrom(const char* mount, const char* project, const char* uri);
 
     TComRpcHelper rpc;
     bool initialised = false;

@@ -1,5 +1,8 @@
+#include "FakeDevice.h"
+#include "RpcClientConnection.h"
 #include "RpcFrame.h"
 #include "RpcMessage.h"
+#include "TestParams.h"
 
 #include <QtTest>
 
@@ -48,6 +51,8 @@ private slots:
     void parseEveryMagicBitFlip();
     void parseUndecodablePayload();
     void parseStopsAtLength();
+    void sendMessageOnlyWhenConnected();
+    void sendMessageRefusesWhatDoesNotEncode();
 };
 
 void tst_RpcMessage::constructors()
@@ -247,6 +252,59 @@ void tst_RpcMessage::parseStopsAtLength()
     const QByteArray big = frame(1, 4, 0, "EVENT;a:1;b:2;");
     const RpcMessage window = RpcMessage::fromFrame(big.constData(), std::size_t(big.size() - 4));
     QVERIFY(!window.isValid());
+}
+
+// A message sent without a call goes out only on an established link, as one
+// frame with the message's own id; before that nothing reaches the device.
+void tst_RpcMessage::sendMessageOnlyWhenConnected()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("DO", "ping").noReply();
+    const RpcMessage early =
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "early"}}));
+    const RpcMessage ping = RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "ping"}}));
+
+    RpcClientConnection connection;
+    QVERIFY(!connection.sendMessage(early));
+
+    connection.connectToHost(QStringLiteral("127.0.0.1"), dev.port());
+    QCOMPARE(connection.state(), RpcConnection::ConnectingState);
+    QVERIFY(!connection.sendMessage(early));
+
+    QTRY_COMPARE(connection.state(), RpcConnection::ConnectedState);
+    QVERIFY(connection.sendMessage(ping));
+    QVERIFY(dev.waitForRequests(1));
+    // Only the message sent once connected arrived, and it carries no call id.
+    QCOMPARE(int(dev.requests().size()), 1);
+    QCOMPARE(dev.lastRequest().action, std::string("ping"));
+    QCOMPARE(dev.lastRequest().id, -1);
+    QCOMPARE(dev.badRequests(), 0);
+}
+
+void tst_RpcMessage::sendMessageRefusesWhatDoesNotEncode()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("DO", "ping").noReply();
+    RpcClientConnection connection;
+    QVERIFY(dev.connectClient(connection));
+
+    QVERIFY(!connection.sendMessage(RpcMessage()));
+    QVERIFY(!connection.sendMessage(
+        RpcMessage(RpcMessage::InvalidMessage, 1, 0, makeParams(RpcParams::DoVerb, {{"a", "1"}}))));
+    RpcParams injected(RpcParams::DoVerb);
+    injected.setValue("a;action", "reboot");
+    QVERIFY(!connection.sendMessage(RpcMessage::request(7, injected)));
+    QVERIFY(!connection.sendMessage(RpcMessage::request(7, RpcParams(9))));
+
+    // The link is still usable, and the refused messages never reached the device.
+    QVERIFY(connection.sendMessage(
+        RpcMessage::request(8, makeParams(RpcParams::DoVerb, {{"action", "ping"}}))));
+    QVERIFY(dev.waitForRequests(1));
+    QCOMPARE(int(dev.requests().size()), 1);
+    QCOMPARE(dev.lastRequest().id, 8);
+    QCOMPARE(dev.badRequests(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_RpcMessage)

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <vector>
 
 using Setter = std::function<bool(TAudioSettings&)>;
 using Check = std::function<void(const TAudioSettings&)>;
@@ -66,7 +67,10 @@ private slots:
     void singleBitToggleKeepsTopBit();
     void changeSetAppliesAudioKeys();
     void failedSetKeepsValue();
+    void switchOffWords();
+    void sendsBeforeStart();
     void startReadsEveryKey();
+    void restartResetsFirst();
     void startFailsWhenReadFails();
     void resetSendsOnlyUnsubscribe();
     void writeParamsDoesNothing();
@@ -258,6 +262,28 @@ void tst_AudioSettings::failedSetKeepsValue()
     QCOMPARE(unconnected.drcState(), true);
 }
 
+void tst_AudioSettings::switchOffWords()
+{
+    Rig rig;
+    START_RIG(rig);
+    QVERIFY(rig.audio.handleInfo(changeSet({{"input2_power", "48V"}, {"input4", "on"}})));
+    QVERIFY(rig.audio.setInput2Power(false, true));
+    QVERIFY(rig.audio.setInput4(false, true));
+    QCOMPARE(sentValues(rig.dev), (QStringList{"input2_power=off", "input4=off"}));
+}
+
+// Unlike the routing matrix, the audio settings send whenever asked to,
+// started or not.
+void tst_AudioSettings::sendsBeforeStart()
+{
+    Rig rig;
+    CONNECT_RIG(rig);
+    QVERIFY(rig.audio.setInput1Gain(3, true));
+    QCOMPARE(rig.audio.state(), -1);
+    QCOMPARE(sentValues(rig.dev), QStringList{"input1_gain=3"});
+    QCOMPARE(rig.audio.input1Gain(), 3);
+}
+
 void tst_AudioSettings::startReadsEveryKey()
 {
     Rig rig;
@@ -291,6 +317,29 @@ void tst_AudioSettings::startReadsEveryKey()
     QCOMPARE(rig.audio.drcRatioCmp(), 3.5f);
     QCOMPARE(rig.audio.input2Gain(), 0);
     QCOMPARE(rig.audio.limiterThreshold(), -9);
+}
+
+// A second start goes through a reset: the cache is back at its initial
+// values before the read, and the state passes through -1.
+void tst_AudioSettings::restartResetsFirst()
+{
+    Rig rig;
+    START_RIG(rig);
+    QVERIFY(rig.audio.handleInfo(changeSet({{"lineout1_level", "4"}, {"drc_attack", "2"}})));
+    rig.dev.setParam("audio", "", "drc_attack", "1");
+    std::vector<int> states;
+    connect(&rig.audio, &TComController::controllerStateChanged, this,
+            [&](TComController* sender) { states.push_back(sender->state()); });
+
+    QVERIFY(rig.audio.start(true));
+    QCOMPARE(states, (std::vector<int>{-1, 0}));
+    QCOMPARE(rig.audio.lineout1Level(), 16);
+    QCOMPARE(rig.audio.drcAttack(), 1);
+    const std::vector<FakeDevice::Request>& requests = rig.dev.requests();
+    QCOMPARE(requests.size(), size_t(3));
+    QCOMPARE(requests[0].action, std::string("unsubscribe"));
+    QCOMPARE(requests[1].params.gets.size(), size_t(TAudioSettings::ParamCount));
+    QCOMPARE(requests[2].action, std::string("subscribe"));
 }
 
 void tst_AudioSettings::startFailsWhenReadFails()

@@ -83,6 +83,8 @@ class tst_MatrixSettings : public QObject
 
 private slots:
     void newModel();
+    void unchangedValuesDoNothing();
+    void masterGainPair();
     void sentWords_data();
     void sentWords();
     void receivedWords_data();
@@ -96,6 +98,7 @@ private slots:
     void resetSendsNothing();
     void readAllTakesOptionsFirst();
     void startFailsWhenReadFails();
+    void restartResetsFirst();
     void loadMatrixThenAudio();
     void writeParamsDoesNothing();
     void pipeMissing();
@@ -120,6 +123,54 @@ void tst_MatrixSettings::newModel()
     QCOMPARE(matrix.masterGains(), 0x80808080u);
     QCOMPARE(matrix.outputBalance(OutputStream2L), quint16(6));
     QCOMPARE(matrix.matrixOpts(), 0u);
+}
+
+// The page operations act only on a change: the value already held sends
+// nothing and emits nothing.
+void tst_MatrixSettings::unchangedValuesDoNothing()
+{
+    Rig rig;
+    START_RIG(rig);
+    TMatrixSettings& m = rig.matrix;
+    NodeLog log(m);
+    QSignalSpy inputGains(&m, &TMatrixSettings::inputGainChanged);
+    QSignalSpy outputGains(&m, &TMatrixSettings::outputGainChanged);
+
+    m.setNode(InputVoiceTx, Output28, true); // a default node
+    m.setNode(InputMic1, OutputLine1, false);
+    m.setNode(InputAes3L, OutputStream1L, false);
+    m.setNodeGain(InputMic1, OutputLine1, 0);
+    m.setNodeGain(InputStream1TxL, OutputHeadphone1L, 0);
+    m.setInputGain(InputAes3L, 0);
+    m.setOutputGain(OutputStream1L, 0);
+    m.setOutputGain(OutputLine1, -160);
+
+    QVERIFY(log.nodes.empty());
+    QCOMPARE(inputGains.count(), 0);
+    QCOMPARE(outputGains.count(), 0);
+    QCOMPARE(rig.dev.requests().size(), size_t(0));
+}
+
+// Outputs 0 and 1 share one master gain byte: both end on the whole-dB value.
+void tst_MatrixSettings::masterGainPair()
+{
+    Rig rig;
+    START_RIG(rig);
+    TMatrixSettings& m = rig.matrix;
+    m.setOutputGain(OutputStream1R, 4);
+    QSignalSpy outputGains(&m, &TMatrixSettings::outputGainChanged);
+    rig.dev.clearRequests();
+
+    m.setOutputGain(OutputStream1L, -10.5f);
+    QCOMPARE(wordsSent(rig.dev), QStringList{"matrix_mgn=80808076"});
+    QCOMPARE(m.masterGains(), 0x80808076u);
+    QCOMPARE(m.outputGains()[0], -10.0f);
+    QCOMPARE(m.outputGains()[1], -10.0f);
+    QCOMPARE(m.outputGains()[2], 0.0f);
+    QSet<int> announced;
+    for (const QList<QVariant>& args : outputGains)
+        announced << args.at(0).toInt();
+    QCOMPARE(announced, (QSet<int>{0, 1}));
 }
 
 void tst_MatrixSettings::sentWords_data()
@@ -297,6 +348,10 @@ void tst_MatrixSettings::receivedWords_data()
                QCOMPARE(m.inputWords()[6].word, quint16(0));
                QCOMPARE(m.inputNames()[6], QStringLiteral("x"));
            });
+    QTest::newRow("input gain code keeps six bits")
+        << none << Values{{"matrix_in6", "0008,"}} << Check([](const TMatrixSettings& m) {
+               QCOMPARE(m.inputGains()[5], -24.0f);
+           });
     QTest::newRow("balance word above 12")
         << none << Values{{"matrix_ba2", "FFFF"}} << Check([](const TMatrixSettings& m) {
                QCOMPARE(m.headphoneBalance()[1], quint16(0xFFFC));
@@ -348,6 +403,16 @@ void tst_MatrixSettings::receivedWords_data()
                QCOMPARE(m.headphoneMixes()[0].bytes[30], quint8(0));
                for (int i = 0; i < 30; ++i)
                    QVERIFY(!m.node(in(i), OutputHeadphone1L).on);
+           });
+    QTest::newRow("full mix in full-mix mode")
+        << none
+        << Values{{"matrix_opt", "00000001"}, {"matrix_hp2", mixText({{1, 0xA0}}).toStdString()}}
+        << Check([](const TMatrixSettings& m) {
+               QCOMPARE(m.headphoneMixes()[1].bytes[1], quint8(0xA0));
+               QVERIFY(m.node(InputMic2, OutputHeadphone2R).on);
+               QVERIFY(!m.node(InputMic2, OutputHeadphone2L).on);
+               QCOMPARE(m.node(InputMic2, OutputHeadphone2R).gain, 0.0f);
+               QCOMPARE(m.node(InputMic1, OutputHeadphone2R).gain, -160.0f);
            });
     QTest::newRow("numbers outside the tables")
         << none
@@ -631,6 +696,27 @@ void tst_MatrixSettings::startFailsWhenReadFails()
     QCOMPARE(rig.matrix.state(), -1);
     QCOMPARE(state.count(), 0);
     QCOMPARE(rig.dev.count("DO", "subscribe"), 0);
+}
+
+// A second start goes through a reset, which forgets the matrix without
+// writing it.
+void tst_MatrixSettings::restartResetsFirst()
+{
+    Rig rig;
+    START_RIG(rig);
+    rig.matrix.setNode(InputAes3L, OutputStream1L, true);
+    rig.dev.clearRequests();
+    std::vector<int> states;
+    connect(&rig.matrix, &TComController::controllerStateChanged, this,
+            [&](TComController* sender) { states.push_back(sender->state()); });
+
+    QVERIFY(rig.matrix.start(false));
+    QCOMPARE(states, (std::vector<int>{-1, 0}));
+    QVERIFY(!rig.matrix.node(InputAes3L, OutputStream1L).on);
+    const std::vector<FakeDevice::Request>& requests = rig.dev.requests();
+    QCOMPARE(requests.size(), size_t(2));
+    QCOMPARE(requests[0].action, std::string("unsubscribe"));
+    QCOMPARE(requests[1].action, std::string("subscribe"));
 }
 
 // The device window loads the matrix, then the audio settings, and hands

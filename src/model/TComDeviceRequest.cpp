@@ -1,0 +1,114 @@
+#include "TComDeviceRequest.h"
+
+#include "RpcVocabulary.h"
+
+#include <algorithm>
+#include <limits>
+
+TComDeviceRequest::TComDeviceRequest(zel::CCom* com, const std::string& action)
+    : m_action(action), m_request(RpcParams::DoVerb), m_rpc(com)
+{
+    m_request.setValue(Rpc::KeyAction, action);
+}
+
+TComDeviceRequest& TComDeviceRequest::set(const std::string& key, const char* value)
+{
+    return set(key, value ? std::string(value) : std::string());
+}
+
+TComDeviceRequest& TComDeviceRequest::set(const std::string& key, const std::string& value)
+{
+    m_request.setValue(key, value);
+    return *this;
+}
+
+TComDeviceRequest& TComDeviceRequest::setFolder(const char* mount, const char* project)
+{
+    return set(Rpc::KeyRecordMountPoint, mount).set(Rpc::KeyRecordProject, project);
+}
+
+bool TComDeviceRequest::call(int timeoutMs)
+{
+    return m_rpc.call(m_request, timeoutMs);
+}
+
+bool TComDeviceRequest::callMap(int timeoutMs)
+{
+    return m_rpc.callMap(m_request, m_reply, timeoutMs);
+}
+
+std::string TComDeviceRequest::callActionValue(int timeoutMs)
+{
+    return callMap(timeoutMs) ? value(m_action) : std::string();
+}
+
+bool TComDeviceRequest::callActionAnswered(int timeoutMs)
+{
+    return callMap(timeoutMs) && has(m_action);
+}
+
+bool TComDeviceRequest::callActionConfirmed(int timeoutMs)
+{
+    return callMap(timeoutMs) && value(m_action) == Rpc::ReturnOk;
+}
+
+bool TComDeviceRequest::callWithCause(std::string& cause, int timeoutMs)
+{
+    cause.clear();
+    if (callMap(timeoutMs))
+        return true;
+    cause = m_rpc.lastCause();
+    return false;
+}
+
+bool TComDeviceRequest::has(const std::string& key) const
+{
+    return m_reply.count(key) != 0;
+}
+
+const std::string& TComDeviceRequest::value(const std::string& key) const
+{
+    const auto found = m_reply.find(key);
+    return found == m_reply.end() ? Rpc::EmptyText : found->second;
+}
+
+qint64 TComDeviceRequest::number(const std::string& key, qint64 fallback) const
+{
+    const auto found = m_reply.find(key);
+    qint64 result = 0;
+    if (found == m_reply.end() || !readDecimal(found->second, result))
+        return fallback;
+    return result;
+}
+
+int TComDeviceRequest::intNumber(const std::string& key, int fallback) const
+{
+    const qint64 result = number(key, fallback);
+    return static_cast<int>(std::clamp<qint64>(result, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
+}
+
+bool TComDeviceRequest::readDecimal(const std::string& text, qint64& number)
+{
+    std::size_t pos = text.find_first_not_of(" \t\n\v\f\r");
+    if (pos == std::string::npos)
+        return false;
+    const bool negative = text[pos] == '-';
+    if (text[pos] == '-' || text[pos] == '+')
+        ++pos;
+    if (pos >= text.size() || text[pos] < '0' || text[pos] > '9')
+        return false;
+    // Accumulate towards the sign so that the most negative value fits too.
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    qint64 value = 0;
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+        const int digit = text[pos] - '0';
+        if (negative)
+            value = value < (kMin + digit) / 10 ? kMin : value * 10 - digit;
+        else
+            value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+    }
+    number = value;
+    return true;
+}
