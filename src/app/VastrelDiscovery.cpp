@@ -92,8 +92,13 @@ void VastrelDiscovery::openSockets()
 void VastrelDiscovery::broadcast()
 {
     devices.clear();
+    // A listener may delete this object from either signal.
+    const QPointer<VastrelDiscovery> self(this);
     emit changed();
-    emit logString(QStringLiteral("Broadcasting discovery request."));
+    if (self)
+        emit logString(QStringLiteral("Broadcasting discovery request."));
+    if (!self)
+        return;
     const QByteArray request(kRequest.data(), kRequest.size());
     for (QUdpSocket* socket : qAsConst(sockets))
         socket->writeDatagram(request, endpoints.requestAddress, endpoints.requestPort);
@@ -149,7 +154,11 @@ void VastrelDiscovery::readFrom(QUdpSocket* socket, const QPointer<VastrelDiscov
     // Datagrams left over stay in the socket; Qt signals readyRead again on
     // the next pass of the event loop, so nothing is stranded.
     for (int handled = 0; handled < kMaxDatagramsPerRead; ++handled) {
-        if (!self || !socket->hasPendingDatagrams())
+        // A socket whose bind failed, or one closed by a listener meanwhile,
+        // has nothing to read; asking it anyway makes Qt log a warning, and
+        // discovery must stay out of the log file.
+        if (!self || socket->state() != QAbstractSocket::BoundState ||
+            !socket->hasPendingDatagrams())
             return;
         const qint64 size = socket->pendingDatagramSize();
         QByteArray datagram(int(qMax<qint64>(size, 0)), Qt::Uninitialized);
@@ -195,9 +204,14 @@ void VastrelDiscovery::parseResponse(const QString& address, quint16 port, const
         return;
     QString shown = text;
     shown.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    // A listener may delete this object from any of these signals.
+    const QPointer<VastrelDiscovery> self(this);
     emit logString(QStringLiteral("Discovery<%1:%2> Received <%3>.")
                        .arg(address, QString::number(port), shown));
+    if (!self)
+        return;
     devices.insert(address, device);
     emit deviceAdded(device);
-    emit changed();
+    if (self)
+        emit changed();
 }

@@ -39,7 +39,8 @@ void RpcClientConnection::timerEvent()
 void RpcClientConnection::socketConnected()
 {
     RpcConnection::socketConnected();
-    m_countdown = -1;
+    if (state() == ConnectedState)
+        m_countdown = -1;
 }
 
 void RpcClientConnection::socketChanged(QAbstractSocket::SocketState socketState)

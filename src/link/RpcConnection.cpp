@@ -102,6 +102,11 @@ void RpcConnection::timerEvent()
 
 void RpcConnection::socketConnected()
 {
+    // The socket announces connected() right after its own state change, whose
+    // receivers (here the short 0) may already have closed it: a link that is
+    // gone must not be reported as connected.
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
     m_state = ConnectedState;
     emit stateChanged(m_state);
 }

@@ -25,6 +25,13 @@ const std::string& textOf(const RpcParams& params, const std::string& key)
     return *params.value(key, true);
 }
 
+// The value of a key in a map of answers; empty when the key is absent.
+std::string textOfKey(const std::map<std::string, std::string>& map, const std::string& key)
+{
+    const auto found = map.find(key);
+    return found == map.end() ? std::string() : found->second;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -120,11 +127,11 @@ bool TComMobileController::readPinState(int& state)
     if (pin != values.end() && pin->second == kReady) {
         // A registration the device reports as a cause text ("123-not
         // registered") reaches us among the refused keys, not the values.
-        auto registration = values.find(keyRegistrationState);
-        if (registration == values.end() || registration->second.empty())
-            registration = refused.find(keyRegistrationState);
-        if (registration != refused.end() && !registration->second.empty())
-            state = causeToState(registration->second);
+        std::string registration = textOfKey(values, keyRegistrationState);
+        if (registration.empty())
+            registration = textOfKey(refused, keyRegistrationState);
+        if (!registration.empty())
+            state = causeToState(registration);
         return true;
     }
     // The SIM's own cause (PIN required, missing, locked) decides, whatever

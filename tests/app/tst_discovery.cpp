@@ -26,6 +26,19 @@ struct TestDevice
     bool bound = false;
 };
 
+// Discovery must never reach the log file, not even through a warning Qt
+// logs on its behalf: every test ends with none recorded.
+QStringList warnings;
+QtMessageHandler previousHandler = nullptr;
+
+enum DiscoverySignal { LogString, DeviceAdded, Changed };
+void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings << message;
+    previousHandler(type, context, message);
+}
+
 } // namespace
 
 class TestDiscovery : public QObject
@@ -37,6 +50,8 @@ private slots:
     void cleanup();
     void usableAddresses_data();
     void usableAddresses();
+    void deviceTypeNames_data();
+    void deviceTypeNames();
     void requestReachesPeerAndAnswersComeBack();
     void answersFromPeer_data();
     void answersFromPeer();
@@ -44,6 +59,9 @@ private slots:
     void keepsAtMostMaxDevices();
     void floodIsReadInBoundedSteps();
     void closingFromSlotWhileReading();
+    void failedBindIsPassedOverQuietly();
+    void listenerDeletesDiscovery_data();
+    void listenerDeletesDiscovery();
 
 private:
     VastrelDiscovery::Endpoints loopbackEndpoints(quint16 requestPort) const;
@@ -63,6 +81,8 @@ VastrelDiscovery::Endpoints TestDiscovery::loopbackEndpoints(quint16 requestPort
 
 void TestDiscovery::init()
 {
+    warnings.clear();
+    previousHandler = qInstallMessageHandler(recordWarnings);
     peer.reset(new QUdpSocket);
     QVERIFY(peer->bind(QHostAddress(QHostAddress::AnyIPv4), 0));
     discovery.reset(new VastrelDiscovery(loopbackEndpoints(peer->localPort()), nullptr));
@@ -74,6 +94,8 @@ void TestDiscovery::cleanup()
 {
     discovery.reset();
     peer.reset();
+    qInstallMessageHandler(previousHandler);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
 void TestDiscovery::usableAddresses_data()
@@ -102,6 +124,30 @@ void TestDiscovery::usableAddresses()
     QCOMPARE(defaults.localPort, quint16(2382));
     QCOMPARE(defaults.requestPort, quint16(2382));
     QCOMPARE(defaults.requestAddress, QHostAddress(QHostAddress::Broadcast));
+}
+
+void TestDiscovery::deviceTypeNames_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typeName");
+    QTest::newRow("own type") << "brindlemor" << "Brindlemor";
+    QTest::newRow("display name as key") << "Brindlemor" << "Unknown";
+    QTest::newRow("upper case") << "BRINDLEMOR" << "Unknown";
+    QTest::newRow("blanks kept") << " brindlemor" << "Unknown";
+    QTest::newRow("empty") << "" << "Unknown";
+}
+
+void TestDiscovery::deviceTypeNames()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, typeName);
+    QCOMPARE(VastrelDiscovery::deviceTypeName(key), typeName);
+
+    // What an answer leaves unsaid keeps these values.
+    const VastrelDiscovery::DeviceInfo blank;
+    QCOMPARE((QStringList{blank.address, blank.typeName, blank.name, blank.serialNumber,
+                          blank.macAddress, blank.firmware}),
+             (QStringList{"", "Unknown", "", "", "00:00:00:00:00:00", ""}));
 }
 
 void TestDiscovery::requestReachesPeerAndAnswersComeBack()
@@ -294,6 +340,65 @@ void TestDiscovery::closingFromSlotWhileReading()
     // Closed for good: a later broadcast sends nothing and needs no socket.
     discovery->broadcast();
     QVERIFY(discovery->devices.isEmpty());
+}
+
+void TestDiscovery::failedBindIsPassedOverQuietly()
+{
+    // Another program holds the discovery port on one of the local addresses.
+    QUdpSocket holder;
+    QVERIFY(holder.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0,
+                        QAbstractSocket::DontShareAddress));
+    VastrelDiscovery::Endpoints endpoints = loopbackEndpoints(peer->localPort());
+    endpoints.localAddresses = {QHostAddress(QStringLiteral("127.0.0.2")),
+                                QHostAddress(QStringLiteral("127.0.0.3"))};
+    endpoints.localPort = holder.localPort();
+    discovery.reset(new VastrelDiscovery(endpoints, nullptr));
+    QCOMPARE(discovery->sockets.size(), 2);
+    QCOMPARE(discovery->sockets.at(1)->state(), QAbstractSocket::UnconnectedState);
+
+    // The network that could be bound still finds its devices.
+    TestDevice device("127.0.0.4");
+    QVERIFY(device.send(kAnswer, QHostAddress(QStringLiteral("127.0.0.2")), holder.localPort()));
+    QTRY_COMPARE(discovery->devices.keys(), QStringList{"127.0.0.4"});
+}
+
+void TestDiscovery::listenerDeletesDiscovery_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("byBroadcast");
+    QTest::newRow("logString on answer") << int(LogString) << false;
+    QTest::newRow("deviceAdded on answer") << int(DeviceAdded) << false;
+    QTest::newRow("changed on answer") << int(Changed) << false;
+    QTest::newRow("changed on broadcast") << int(Changed) << true;
+    QTest::newRow("logString on broadcast") << int(LogString) << true;
+}
+
+// A dialog that lets go of discovery as soon as it hears from it: the object
+// must not touch itself once a listener has deleted it.
+void TestDiscovery::listenerDeletesDiscovery()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, byBroadcast);
+    int deleted = 0;
+    VastrelDiscovery* target = discovery.take();
+    const auto drop = [&target, &deleted] {
+        delete target;
+        target = nullptr;
+        ++deleted;
+    };
+    if (signal == LogString)
+        connect(target, &VastrelDiscovery::logString, this, drop);
+    else if (signal == DeviceAdded)
+        connect(target, &VastrelDiscovery::deviceAdded, this, drop);
+    else
+        connect(target, &VastrelDiscovery::changed, this, drop);
+
+    if (byBroadcast)
+        target->broadcast();
+    else
+        target->parseResponse(QStringLiteral("10.0.0.1"), 2382, QString::fromLatin1(kAnswer));
+    QCOMPARE(deleted, 1);
+    QVERIFY(!target);
 }
 
 QTEST_GUILESS_MAIN(TestDiscovery)

@@ -33,6 +33,7 @@ enum Hostile
     Stall,
     Flood,
     Late,
+    EndlessProgress,
     GarbageBytes,
     Drop
 };
@@ -55,8 +56,12 @@ private slots:
     void errorReplies_data();
     void errorReplies();
     void databaseRecords();
+    void databaseFailuresPassThrough_data();
+    void databaseFailuresPassThrough();
     void shortTimeoutWaitsFiveSeconds();
+    void closeCancelsWaitingCall_data();
     void closeCancelsWaitingCall();
+    void destroyingForwardsNothing();
     void onlyOneSyncRequestAtATime();
     void notificationsHeldUntilCompleted();
     void levelDatagramsDeliveredDuringCall();
@@ -296,6 +301,39 @@ void tst_CCom::databaseRecords()
     const std::map<std::string, std::string> expected{{"k", "old"}, {"j", "new"}, {"missing", ""}};
     QCOMPARE(values, expected);
     QCOMPARE(dev.lastRequest().params.gets, (std::vector<std::string>{"k", "j", "bad", "missing"}));
+
+    // A key the caller gives itself is not overwritten by the identity.
+    QCOMPARE(com.setParams({{"controller_id", "web"}, {"k", "w"}}, 5000), 0);
+    QCOMPARE(dev.lastRequest().value("controller_id"), std::string("web"));
+    QCOMPARE(dev.lastRequest().value("type"), std::string("brindlemor_ui"));
+}
+
+void tst_CCom::databaseFailuresPassThrough_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<int>("result");
+    QTest::newRow("not connected") << false << int(RpcConnection::NotConnectedError);
+    QTest::newRow("device error reply") << true << 27;
+}
+
+void tst_CCom::databaseFailuresPassThrough()
+{
+    QFETCH(bool, connected);
+    QFETCH(int, result);
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("PARAM").errorReply(27);
+    zel::CCom com;
+    if (connected)
+        QVERIFY(dev.connectClient(com));
+    QCOMPARE(com.setIdentity("ui", "brindlemor_ui"), 0);
+
+    QCOMPARE(com.setParams({{"k", "v"}}, 5000), result);
+    std::map<std::string, std::string> values{{"k", "old"}};
+    QCOMPARE(com.getParams({"k", "j"}, values, 5000), result);
+    const std::map<std::string, std::string> untouched{{"k", "old"}};
+    QCOMPARE(values, untouched);
+    QCOMPARE(dev.count("PARAM"), connected ? 2 : 0);
 }
 
 void tst_CCom::shortTimeoutWaitsFiveSeconds()
@@ -321,22 +359,58 @@ void tst_CCom::shortTimeoutWaitsFiveSeconds()
     QCOMPARE(reply, RpcParams());
 }
 
+void tst_CCom::closeCancelsWaitingCall_data()
+{
+    QTest::addColumn<bool>("onBusy");
+    QTest::newRow("from a timer while waiting") << false;
+    // The call ends before the facade has a watcher on it.
+    QTest::newRow("from the busy signal") << true;
+}
+
 void tst_CCom::closeCancelsWaitingCall()
 {
+    QFETCH(bool, onBusy);
     FakeDevice dev;
     FAKE_DEVICE_START(dev);
     dev.on("DO").noReply();
     zel::CCom com;
     QVERIFY(dev.connectClient(com));
     std::vector<bool> busy;
-    connect(&com, &zel::CCom::busyStateChanged, this, [&](bool b) { busy.push_back(b); });
-    QTimer::singleShot(50, &com, [&] { com.close(); });
+    connect(&com, &zel::CCom::busyStateChanged, this, [&](bool b) {
+        busy.push_back(b);
+        if (b && onBusy)
+            com.close();
+    });
+    if (!onBusy)
+        QTimer::singleShot(50, &com, [&] { com.close(); });
+    QElapsedTimer clock;
+    clock.start();
     RpcParams reply;
     QCOMPARE(com.sendSyncMsg(makeParams(RpcParams::DoVerb, {{"action", "x"}}), reply, 1000, 30000),
              int(RpcConnection::CanceledError));
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(busy, (std::vector<bool>{true, false}));
     QVERIFY(com.isIdle());
     QTRY_COMPARE(com.connectionState(), RpcConnection::UnconnectedState);
+}
+
+void tst_CCom::destroyingForwardsNothing()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("DO").noReply();
+    auto* com = new zel::CCom;
+    QVERIFY(dev.connectClient(*com, freeUdpPort()));
+    const RpcAsyncCall call = com->connection().asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "x"}})), 30);
+    QVERIFY(dev.waitForRequests(1));
+    int forwarded = 0;
+    connect(com, &zel::CCom::messageCompleted, this, [&] { ++forwarded; });
+    connect(com, &zel::CCom::stateChanged, this, [&] { ++forwarded; });
+    delete com;
+    QCOMPARE(call.error(), int(RpcConnection::CanceledError));
+    QCOMPARE(forwarded, 0);
+    QTRY_COMPARE(dev.connectionCount(), 0);
 }
 
 void tst_CCom::onlyOneSyncRequestAtATime()
@@ -434,6 +508,8 @@ void tst_CCom::hostilePeerNeverHangs_data()
     QTest::newRow("stall") << int(Stall) << int(RpcConnection::TimeoutError) << 3000;
     QTest::newRow("notification flood") << int(Flood) << int(RpcConnection::TimeoutError) << 3000;
     QTest::newRow("late reply") << int(Late) << int(RpcConnection::TimeoutError) << 3000;
+    QTest::newRow("progress without end")
+        << int(EndlessProgress) << int(RpcConnection::TimeoutError) << 3000;
     QTest::newRow("garbage") << int(GarbageBytes) << int(RpcConnection::CanceledError) << 1500;
     QTest::newRow("drop") << int(Drop) << int(RpcConnection::CanceledError) << 1500;
 }
@@ -453,6 +529,10 @@ void tst_CCom::hostilePeerNeverHangs()
         break;
     case Late:
         script.delay(2500).reply();
+        break;
+    case EndlessProgress:
+        // Partial replies keep coming but never the final one.
+        script.partial({{"a", "1"}}).reply({{"a", "2"}}, "PROGRESS");
         break;
     case GarbageBytes:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("notifyErrorOccurred.*error=-8\\)"));

@@ -50,6 +50,7 @@ private slots:
     void brokenStreamDropsLink();
     void closeWhileConnecting();
     void closeWhileConnected();
+    void closeOnTheShortZeroOfAConnect();
     void secondConnectKeepsFirstPeer();
     void unexpectedFrames();
     void serverConnectionAdoptsOnlyValidSockets();
@@ -83,11 +84,29 @@ void tst_RpcConnection::refusedConnectionIsRetriedOnTenthTick()
     QCOMPARE(connection.reconnectCountdown(), 10);
     QVERIFY(connection.isActive());
 
+    // The retry fails as well and sets the next one ten ticks on.
+    QTest::ignoreMessage(
+        QtCriticalMsg, qPrintable(QStringLiteral("RpcConnection::socketError(address=127.0.0.1:%1, "
+                                                 "error=0)")
+                                      .arg(port)));
+    QTest::ignoreMessage(
+        QtCriticalMsg,
+        qPrintable(QStringLiteral("RpcConnection::notifyErrorOccurred(address=127.0.0.1:%1, "
+                                  "error=-4)")
+                       .arg(port)));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.errors.size() == 2, 13000);
+    qint64 waited = sinceFailure.elapsed();
+    QVERIFY2(waited >= 8900 && waited <= 11500, qPrintable(QString::number(waited)));
+    QTRY_COMPARE(connection.state(), RpcConnection::UnconnectedState);
+    sinceFailure.start();
+    QCOMPARE(connection.reconnectCountdown(), 10);
+    QCOMPARE(recorder.states, (std::vector<int>{2, 0, 2, 0}));
+
     QVERIFY2(dev.start(port), qPrintable(dev.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(connection.state() == RpcConnection::ConnectedState, 13000);
-    const qint64 waited = sinceFailure.elapsed();
+    waited = sinceFailure.elapsed();
     QVERIFY2(waited >= 8900 && waited <= 11500, qPrintable(QString::number(waited)));
-    QCOMPARE(recorder.states, (std::vector<int>{2, 0, 2, 0, 3}));
+    QCOMPARE(recorder.states, (std::vector<int>{2, 0, 2, 0, 2, 0, 3}));
     QCOMPARE(connection.reconnectCountdown(), -1);
 }
 
@@ -197,6 +216,30 @@ void tst_RpcConnection::closeWhileConnected()
     // closeIfActive on a closed connection changes nothing.
     connection.closeIfActive();
     QCOMPARE(connection.state(), RpcConnection::UnconnectedState);
+}
+
+void tst_RpcConnection::closeOnTheShortZeroOfAConnect()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    RpcClientConnection connection;
+    Recorder recorder;
+    recorder.attach(connection, this);
+    // A receiver that gives up on the 0 between 2 and 3 closes a socket that has
+    // just connected; the connection must not announce 3 for it afterwards.
+    connect(&connection, &RpcConnection::stateChanged, this,
+            [&](RpcConnection::ConnectionState state) {
+                if (state == RpcConnection::UnconnectedState)
+                    connection.closeIfActive();
+            });
+    connection.connectToHost(QStringLiteral("127.0.0.1"), dev.port());
+    QTRY_COMPARE(recorder.states, (std::vector<int>{2, 0, 1, 0}));
+    QCOMPARE(connection.state(), RpcConnection::UnconnectedState);
+    QVERIFY(!connection.isActive());
+    QCOMPARE(connection.reconnectCountdown(), -1);
+    const RpcAsyncCall call = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "x"}})), 5);
+    QCOMPARE(call.error(), int(RpcConnection::NotConnectedError));
 }
 
 void tst_RpcConnection::secondConnectKeepsFirstPeer()

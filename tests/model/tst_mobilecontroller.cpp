@@ -43,6 +43,8 @@ private slots:
 
     void openKeepsReportedOptions();
     void openWithoutReadDropsEarlierOptions();
+    void openOffersChoices_data();
+    void openOffersChoices();
     void pinStateFromDevice_data();
     void pinStateFromDevice();
     void pinStateWithoutDevice();
@@ -157,6 +159,57 @@ void tst_MobileController::openWithoutReadDropsEarlierOptions()
     m_dev->on("PARAM", "", "mode").errorReply(27);
     QVERIFY(!mobile.open(kNet, TComNetworkController::ReadFlagAll, false));
     QCOMPARE(mobile.supportedOptions, quint32(Mobile::OptionEchoCancel | Mobile::OptionNoiseGate));
+}
+
+// What the device lists decides the choice bits; only lists it cannot give
+// fall back to the usual offer (none for the authentication types).
+void tst_MobileController::openOffersChoices_data()
+{
+    QTest::addColumn<QStringList>("lists"); // key=list, or key=! for a refused list
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<uint>("options");
+    QTest::addColumn<int>("listRequests");
+
+    const int choices = TComNetworkController::ReadFlagChoices;
+    const QStringList all = {"mode=gsm_voice,data", "rat=auto,only GSM,only 5G",
+                             "authentication=CHAP"};
+    QTest::newRow("everything listed")
+        << all << choices
+        << uint(Mobile::OptionModeGsmVoice | Mobile::OptionModeData | Mobile::OptionRatAuto |
+                Mobile::OptionRatOnlyGsm | Mobile::OptionRatOnly5g | Mobile::OptionAuthChap)
+        << 3;
+    QTest::newRow("empty lists") << QStringList{"mode=", "rat=", "authentication="} << choices
+                                 << 0u << 3;
+    QTest::newRow("unknown words only")
+        << QStringList{"mode=voice", "rat=LTE,Auto", "authentication=none,pap"} << choices << 0u
+        << 3;
+    QTest::newRow("lists refused") << QStringList{"mode=!", "rat=!", "authentication=!"} << choices
+                                   << uint(0x30 | 0x11c0) << 3;
+    QTest::newRow("choices not asked for") << all << 0 << 0u << 0;
+}
+
+void tst_MobileController::openOffersChoices()
+{
+    QFETCH(QStringList, lists);
+    QFETCH(int, flags);
+    QFETCH(uint, options);
+    QFETCH(int, listRequests);
+
+    for (const auto& pair : valuesOf(lists)) {
+        if (pair.second == "!")
+            m_dev->refuseKey("network", kNet, pair.first, "109-not supported");
+        else
+            m_dev->setParam("network", kNet, pair.first, pair.second);
+    }
+    Mobile mobile(m_com.get());
+    mobile.supportedOptions = Mobile::OptionModeData | Mobile::OptionRatOnlyLte;
+    QVERIFY(mobile.open(kNet, flags, false));
+    QCOMPARE(uint(mobile.supportedOptions), options);
+
+    int listsSent = 0;
+    for (const FakeDevice::Request& request : m_dev->requests())
+        listsSent += request.params.lists.empty() ? 0 : 1;
+    QCOMPARE(listsSent, listRequests);
 }
 
 void tst_MobileController::pinStateFromDevice_data()
