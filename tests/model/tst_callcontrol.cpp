@@ -1,6 +1,7 @@
 // Placing, accepting and ending calls and data links against the fake device,
 // and a call's whole life as the device model sees it through its events.
 #include "CCom.h"
+#include "DeviceFixture.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
 #include "TComAudioConnection.h"
@@ -9,7 +10,6 @@
 
 #include <QtTest>
 
-#include <memory>
 
 namespace {
 
@@ -75,7 +75,7 @@ Values with(Values more, const Values& where)
 
 } // namespace
 
-class tst_CallControl : public QObject
+class tst_CallControl : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -100,56 +100,48 @@ private slots:
     void dataLinkLife();
     void callEventWithoutValidIdMakesNothing_data();
     void callEventWithoutValidIdMakesNothing();
-
-private:
-    std::unique_ptr<FakeDevice> dev;
-    std::unique_ptr<zel::CCom> com;
 };
 
 void tst_CallControl::init()
 {
-    dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*dev);
-    com = std::make_unique<zel::CCom>();
-    QVERIFY(dev->connectClient(*com));
+    START_FAKE_DEVICE();
 }
 
 void tst_CallControl::cleanup()
 {
-    com.reset();
-    dev.reset();
+    stopDevice();
 }
 
 void tst_CallControl::placedCallLivesUntilReleased()
 {
-    TComDevice device(com.get());
+    TComDevice device(m_com.get());
     Recorder recorder;
     recorder.attach(device);
     Router router;
-    router.attach(*com, device);
+    router.attach(*m_com, device);
 
-    dev->on("DO", "con").reply({{"id", "7"}});
-    auto* call = new TComAudioConnection(com.get(), 0);
+    m_dev->on("DO", "con").reply({{"id", "7"}});
+    auto* call = new TComAudioConnection(m_com.get(), 0);
     QCOMPARE(call->connectCall("eth.0", "sip:a@b"), 0);
     QVERIFY(device.addConnection(call));
 
     const Values where{{"id", "7"}, {"network", "eth.0"}};
-    QVERIFY(dev->sendEvent("0100-call proceeding", where));
-    QVERIFY(dev->sendEvent("1000-call active", with({{"codec_rx", "OPUS/48000/stereo/96000"},
+    QVERIFY(m_dev->sendEvent("0100-call proceeding", where));
+    QVERIFY(m_dev->sendEvent("1000-call active", with({{"codec_rx", "OPUS/48000/stereo/96000"},
                                                      {"codec_tx", "OPUS/48000/jstereo/64000"},
                                                      {"auto_bitrate", "on"},
                                                      {"remote_addr", "sip:a@b"}},
                                                     where)));
-    QVERIFY(dev->sendEvent("dsp_status", with({{"state", "negotiating"}}, where)));
-    QVERIFY(dev->sendEvent("dsp_status", with({{"state", "waiting for sync"}}, where)));
-    QVERIFY(dev->sendEvent("dsp_status", with({{"state", "sync"}}, where)));
-    QVERIFY(dev->sendEvent("dsp_status", with({{"state", "sync"}}, where)));
+    QVERIFY(m_dev->sendEvent("dsp_status", with({{"state", "negotiating"}}, where)));
+    QVERIFY(m_dev->sendEvent("dsp_status", with({{"state", "waiting for sync"}}, where)));
+    QVERIFY(m_dev->sendEvent("dsp_status", with({{"state", "sync"}}, where)));
+    QVERIFY(m_dev->sendEvent("dsp_status", with({{"state", "sync"}}, where)));
     QVERIFY(
-        dev->sendEvent("rx-quality-report",
+        m_dev->sendEvent("rx-quality-report",
                        with({{"net-quality", "4"}, {"pkts-lost", "3"}, {"jb-mark", "60"}}, where)));
-    QVERIFY(dev->sendEvent("tx-quality-report",
+    QVERIFY(m_dev->sendEvent("tx-quality-report",
                            with({{"net-quality", "5"}, {"stream_id", "2"}}, where)));
-    QVERIFY(dev->sendEvent("dsp_status", with({{"state", "sync lost"}}, where)));
+    QVERIFY(m_dev->sendEvent("dsp_status", with({{"state", "sync lost"}}, where)));
     QTRY_COMPARE(router.delivered, 9);
     QCOMPARE(router.results, std::vector<bool>(9, true));
 
@@ -163,13 +155,13 @@ void tst_CallControl::placedCallLivesUntilReleased()
     QCOMPARE(call->previousStatus, int(TComAudioConnection::CallInSync));
 
     // Hanging up: the call waits in "disconnected" for the device's release.
-    dev->clearRequests();
+    m_dev->clearRequests();
     QVERIFY(call->disconnectCall());
-    const FakeDevice::Request hangUp = dev->lastRequest();
+    const FakeDevice::Request hangUp = m_dev->lastRequest();
     QCOMPARE(hangUp.params.values,
              (RpcParams::ValueMap{{"action", "dcon"}, {"id", "7"}, {"network", "eth.0"}}));
     QCOMPARE(device.findConnectionById(7), call);
-    QVERIFY(dev->sendEvent("1900-call released", with({{"cause", "normal clearing"}}, where)));
+    QVERIFY(m_dev->sendEvent("1900-call released", with({{"cause", "normal clearing"}}, where)));
     QTRY_COMPARE(router.delivered, 10);
     QVERIFY(router.results.back());
 
@@ -195,19 +187,19 @@ void tst_CallControl::incomingCallFromEventsUntilLost()
     std::string remoteSeen;
     int ringsSeen = 0;
     std::string causeSeen;
-    TComDevice device(com.get());
+    TComDevice device(m_com.get());
     Recorder recorder;
     recorder.attach(device);
     Router router;
-    router.attach(*com, device);
+    router.attach(*m_com, device);
     connect(&device, &TComDevice::audioCallStatusChanged, this, [&](TComAudioConnection* c) {
         remoteSeen = c->remoteList;
         ringsSeen = c->ringCount;
     });
 
     const Values where{{"id", "12"}, {"network", "isdn.0"}, {"comm_link", "audio2"}};
-    QVERIFY(dev->sendEvent("0600-call received", where));
-    QVERIFY(dev->sendEvent("call ring", with({{"remote_addr", "0301234"}}, where)));
+    QVERIFY(m_dev->sendEvent("0600-call received", where));
+    QVERIFY(m_dev->sendEvent("call ring", with({{"remote_addr", "0301234"}}, where)));
     QTRY_COMPARE(router.delivered, 2);
     auto* call = static_cast<TComAudioConnection*>(device.findConnectionById(12));
     QVERIFY(call);
@@ -220,8 +212,8 @@ void tst_CallControl::incomingCallFromEventsUntilLost()
     connect(&device, &TComDevice::connectionRemoved, this, [&](TComBaseConnection* c) {
         causeSeen = static_cast<TComAudioConnection*>(c)->cause;
     });
-    QVERIFY(dev->sendEvent("1000-call active", where));
-    QVERIFY(dev->sendEvent("1901-call lost", with({{"cause", "no answer"}}, where)));
+    QVERIFY(m_dev->sendEvent("1000-call active", where));
+    QVERIFY(m_dev->sendEvent("1901-call lost", with({{"cause", "no answer"}}, where)));
     QTRY_COMPARE(router.delivered, 4);
     QCOMPARE(router.results, std::vector<bool>(4, true));
     QCOMPARE(causeSeen, std::string("no answer"));
@@ -263,18 +255,18 @@ void tst_CallControl::connectCallSendsAddressKeys()
     QFETCH(QString, list);
     QFETCH(QStringList, sent);
 
-    dev->on("DO", "con").reply({{"id", "3"}});
-    TComAudioConnection call(com.get(), kind);
+    m_dev->on("DO", "con").reply({{"id", "3"}});
+    TComAudioConnection call(m_com.get(), kind);
     QCOMPARE(call.connectCall("eth.1", list.toStdString()), 0);
 
-    QCOMPARE(dev->requests().size(), std::size_t(1));
+    QCOMPARE(m_dev->requests().size(), std::size_t(1));
     RpcParams::ValueMap expected{{"action", "con"}, {"network", "eth.1"}};
     for (const QString& pair : sent) {
         const int at = pair.indexOf('=');
         expected[pair.left(at).toStdString()] = pair.mid(at + 1).toStdString();
     }
-    QCOMPARE(dev->lastRequest().params.values, expected);
-    QCOMPARE(dev->lastRequest().verb, std::string("DO"));
+    QCOMPARE(m_dev->lastRequest().params.values, expected);
+    QCOMPARE(m_dev->lastRequest().verb, std::string("DO"));
     // The addresses come back with the call events, not from the dialled list.
     QVERIFY(call.remoteList.empty());
     QVERIFY(call.remoteAddresses[0].empty());
@@ -340,13 +332,13 @@ void tst_CallControl::connectCallOutcome()
         reply["id"] = replyId.toStdString();
     if (!cause.isEmpty())
         reply["cause"] = cause.toStdString();
-    dev->on("DO", "con").reply(reply, ret.toStdString());
+    m_dev->on("DO", "con").reply(reply, ret.toStdString());
 
     // An accepted request whose id cannot be used is refused and logged.
     if (ret == "OK" && result != 0)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no valid id"));
-    TComDevice device(com.get());
-    auto call = std::make_unique<TComAudioConnection>(com.get(), 0);
+    TComDevice device(m_com.get());
+    auto call = std::make_unique<TComAudioConnection>(m_com.get(), 0);
     QCOMPARE(call->connectCall("eth.0", "123"), result);
     QCOMPARE(call->id, id);
     if (result == 0) {
@@ -366,10 +358,10 @@ void tst_CallControl::connectCallOutcome()
 
 void tst_CallControl::connectCallOnCoordinationLine()
 {
-    dev->on("DO", "con").reply({{"id", "2"}});
-    TComAudioConnection line(com.get(), 2);
+    m_dev->on("DO", "con").reply({{"id", "2"}});
+    TComAudioConnection line(m_com.get(), 2);
     QCOMPARE(line.connectCall("mobile.0", "+49301234"), 0);
-    QCOMPARE(dev->lastRequest().value("comm_link"), std::string("coord_line"));
+    QCOMPARE(m_dev->lastRequest().value("comm_link"), std::string("coord_line"));
     QCOMPARE(line.txCodec.alg, int(CodecGSM));
     QCOMPARE(line.rxCodec.alg, int(CodecGSM));
     QCOMPARE(line.callStatus, int(TComAudioConnection::CallDialling));
@@ -379,15 +371,15 @@ void tst_CallControl::connectCallOnCoordinationLine()
 
 void tst_CallControl::connectCallRefusedWhenNotIdleOrOffline()
 {
-    dev->on("DO", "con").reply({{"id", "2"}});
-    TComAudioConnection busy(com.get(), 0);
+    m_dev->on("DO", "con").reply({{"id", "2"}});
+    TComAudioConnection busy(m_com.get(), 0);
     QCOMPARE(busy.connectCall("eth.0", "1"), 0);
-    dev->clearRequests();
+    m_dev->clearRequests();
     QCOMPARE(busy.connectCall("eth.0", "2"), 200);
 
     TComAudioConnection detached(nullptr, 0);
     QCOMPARE(detached.connectCall("eth.0", "3"), 200);
-    QVERIFY(dev->requests().empty());
+    QVERIFY(m_dev->requests().empty());
 
     // The facade cannot reach the device: the same unknown cause.
     zel::CCom offline;
@@ -425,13 +417,13 @@ void tst_CallControl::acceptCall()
     Values reply;
     if (replyId != "<none>")
         reply["id"] = replyId.toStdString();
-    dev->on("DO", "conacc").reply(reply, ret.toStdString());
+    m_dev->on("DO", "conacc").reply(reply, ret.toStdString());
 
     if (ret == "OK" && !accepted)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no valid id"));
-    TComAudioConnection call(com.get(), kind);
+    TComAudioConnection call(m_com.get(), kind);
     QCOMPARE(call.acceptCall(12, "isdn.0"), accepted);
-    QCOMPARE(dev->lastRequest().params.values,
+    QCOMPARE(m_dev->lastRequest().params.values,
              (RpcParams::ValueMap{{"action", "conacc"}, {"id", "12"}, {"network", "isdn.0"}}));
     if (accepted) {
         QCOMPARE(call.id, 12);
@@ -440,9 +432,9 @@ void tst_CallControl::acceptCall()
         QCOMPARE(call.callStatus, int(TComAudioConnection::CallAccepting));
         QCOMPARE(call.txCodec.alg, kind == 2 ? int(CodecGSM) : int(CodecNone));
         // Accepting again is refused without a request.
-        dev->clearRequests();
+        m_dev->clearRequests();
         QVERIFY(!call.acceptCall(12, "isdn.0"));
-        QVERIFY(dev->requests().empty());
+        QVERIFY(m_dev->requests().empty());
     } else {
         QCOMPARE(call.id, -1);
         QCOMPARE(call.direction, -1);
@@ -453,12 +445,12 @@ void tst_CallControl::acceptCall()
 
 void tst_CallControl::disconnectCallOnlyWhileRunning()
 {
-    TComAudioConnection call(com.get(), 0);
+    TComAudioConnection call(m_com.get(), 0);
     QVERIFY(!call.disconnectCall()); // idle
-    QVERIFY(dev->requests().empty());
+    QVERIFY(m_dev->requests().empty());
 
     call.start(0, 5, "eth.0");
-    dev->on("DO", "dcon").times(1).fail("120-no connection");
+    m_dev->on("DO", "dcon").times(1).fail("120-no connection");
     QVERIFY(!call.disconnectCall());
     QCOMPARE(call.state, int(TComBaseConnection::ConnectionSettingUp));
     QCOMPARE(call.callStatus, int(TComAudioConnection::CallNone));
@@ -466,24 +458,24 @@ void tst_CallControl::disconnectCallOnlyWhileRunning()
     QVERIFY(call.disconnectCall());
     QCOMPARE(call.state, int(TComBaseConnection::ConnectionDisconnecting));
     QCOMPARE(call.callStatus, int(TComAudioConnection::CallDisconnected));
-    QCOMPARE(dev->count("DO", "dcon"), 2);
+    QCOMPARE(m_dev->count("DO", "dcon"), 2);
     QVERIFY(!call.disconnectCall()); // already disconnecting
 
     call.setStatus(TComBaseConnection::ConnectionReleased, TComAudioConnection::CallReleased);
     QVERIFY(!call.disconnectCall());
-    QCOMPARE(dev->count("DO", "dcon"), 2);
+    QCOMPARE(m_dev->count("DO", "dcon"), 2);
 }
 
 void tst_CallControl::disconnectById()
 {
-    TComDataConnection anyConnection(com.get());
+    TComDataConnection anyConnection(m_com.get());
     QVERIFY(anyConnection.disconnectById(23, "mobile.0"));
-    QCOMPARE(dev->lastRequest().params.values,
+    QCOMPARE(m_dev->lastRequest().params.values,
              (RpcParams::ValueMap{{"action", "dcon"}, {"id", "23"}, {"network", "mobile.0"}}));
     QCOMPARE(anyConnection.id, -1); // the object itself does not change
     QCOMPARE(anyConnection.state, int(TComBaseConnection::ConnectionIdle));
 
-    dev->on("DO", "dcon").fail("106-invalid id");
+    m_dev->on("DO", "dcon").fail("106-invalid id");
     QVERIFY(!anyConnection.disconnectById(24, "mobile.0"));
     TComAudioConnection detached(nullptr, 0);
     QVERIFY(!detached.disconnectById(23, "eth.0"));
@@ -507,10 +499,10 @@ void tst_CallControl::dataLinkRequests()
     const std::string net = network.toStdString();
     const std::string word = mode.toStdString();
 
-    dev->on("DO", "con").reply({{"id", "31"}});
-    TComDataConnection link(com.get());
+    m_dev->on("DO", "con").reply({{"id", "31"}});
+    TComDataConnection link(m_com.get());
     QVERIFY(link.connectData(net));
-    QCOMPARE(dev->lastRequest().params.values,
+    QCOMPARE(m_dev->lastRequest().params.values,
              (RpcParams::ValueMap{
                  {"action", "con"}, {"comm_link", "data"}, {"mode", word}, {"network", net}}));
     QCOMPARE(link.id, 31);
@@ -518,10 +510,10 @@ void tst_CallControl::dataLinkRequests()
     QVERIFY(!link.connectData(net)); // only from idle
 
     // Taking over a running link asks the network for its id.
-    dev->setParam("network", net, "id", "44");
-    TComDataConnection running(com.get());
+    m_dev->setParam("network", net, "id", "44");
+    TComDataConnection running(m_com.get());
     QVERIFY(running.attachData(net));
-    const FakeDevice::Request asked = dev->lastRequest();
+    const FakeDevice::Request asked = m_dev->lastRequest();
     QCOMPARE(asked.verb, std::string("PARAM"));
     QCOMPARE(asked.params.values,
              (RpcParams::ValueMap{{"mode", word}, {"network", net}, {"target", "network"}}));
@@ -533,25 +525,25 @@ void tst_CallControl::dataLinkRequests()
 
 void tst_CallControl::dataLinkLife()
 {
-    TComDevice device(com.get());
+    TComDevice device(m_com.get());
     Recorder recorder;
     recorder.attach(device);
     Router router;
-    router.attach(*com, device);
+    router.attach(*m_com, device);
 
     // A link the device opened at our request, then closed.
-    dev->on("DO", "con").reply({{"id", "8"}});
-    auto* link = new TComDataConnection(com.get());
+    m_dev->on("DO", "con").reply({{"id", "8"}});
+    auto* link = new TComDataConnection(m_com.get());
     QVERIFY(link->connectData("mobile.0"));
     QVERIFY(device.addConnection(link));
     const Values where{{"id", "8"}, {"network", "mobile.0"}};
-    QVERIFY(dev->sendEvent("data connected", where));
+    QVERIFY(m_dev->sendEvent("data connected", where));
     QTRY_COMPARE(router.delivered, 1);
     QVERIFY(link->disconnectData());
-    QCOMPARE(dev->lastRequest().params.values,
+    QCOMPARE(m_dev->lastRequest().params.values,
              (RpcParams::ValueMap{{"action", "dcon"}, {"id", "8"}, {"network", "mobile.0"}}));
     QVERIFY(!link->disconnectData()); // already disconnecting
-    QVERIFY(dev->sendEvent("data disconnected", where));
+    QVERIFY(m_dev->sendEvent("data disconnected", where));
     QTRY_COMPARE(router.delivered, 2);
     QCOMPARE(router.results, (std::vector<bool>{true, true}));
 
@@ -560,18 +552,18 @@ void tst_CallControl::dataLinkLife()
     QCOMPARE(recorder.log, expected);
 
     // Replies that name no usable link take nothing over.
-    TComDataConnection idle(com.get());
+    TComDataConnection idle(m_com.get());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\"con\".*no valid id \\(\"x1\"\\)"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\"con\".*no valid id \\(\"\"\\)"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no valid id \\(\"-2\"\\)"));
-    dev->on("DO", "con").reply({{"id", "x1"}});
+    m_dev->on("DO", "con").reply({{"id", "x1"}});
     QVERIFY(!idle.connectData("wifi.0"));
-    dev->on("DO", "con").reply({});
+    m_dev->on("DO", "con").reply({});
     QVERIFY(!idle.connectData("wifi.0"));
-    dev->on("PARAM", "", "id").reply({{"id", ""}});
+    m_dev->on("PARAM", "", "id").reply({{"id", ""}});
     QVERIFY(!idle.attachData("wifi.0"));
     QCOMPARE(idle.queryLink("wifi.0"), -1);
-    dev->on("PARAM", "", "id").reply({{"id", "-2"}});
+    m_dev->on("PARAM", "", "id").reply({{"id", "-2"}});
     QVERIFY(!idle.attachData("wifi.0"));
     QCOMPARE(idle.id, -1);
     QCOMPARE(idle.state, int(TComBaseConnection::ConnectionIdle));
@@ -608,13 +600,13 @@ void tst_CallControl::callEventWithoutValidIdMakesNothing()
     QFETCH(QString, id);
     QFETCH(bool, result);
 
-    TComDevice device(com.get());
+    TComDevice device(m_com.get());
     Recorder recorder;
     recorder.attach(device);
     Router router;
-    router.attach(*com, device);
+    router.attach(*m_com, device);
     // A running call 7: nothing addressed with a garbled id may reach it.
-    auto* call = new TComAudioConnection(com.get(), 0);
+    auto* call = new TComAudioConnection(m_com.get(), 0);
     call->start(0, 7, "eth.0");
     QVERIFY(device.addConnection(call));
     recorder.log.clear();
@@ -624,7 +616,7 @@ void tst_CallControl::callEventWithoutValidIdMakesNothing()
         values["id"] = id.toStdString();
     if (result)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no valid connection id"));
-    QVERIFY(dev->sendEvent(eventType.toStdString(), values));
+    QVERIFY(m_dev->sendEvent(eventType.toStdString(), values));
     QTRY_COMPARE(router.delivered, 1);
     QCOMPARE(bool(router.results.front()), result);
     QCOMPARE(device.connections.size(), std::size_t(1));

@@ -1,5 +1,6 @@
 // Codec settings and the device's coding capabilities against the fake device.
 #include "CCom.h"
+#include "DeviceFixture.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
 #include "TComAudioConnection.h"
@@ -7,7 +8,6 @@
 
 #include <QtTest>
 
-#include <memory>
 
 namespace {
 
@@ -45,7 +45,7 @@ QStringList requestLines(const FakeDevice& dev)
 
 } // namespace
 
-class tst_CodecSettings : public QObject
+class tst_CodecSettings : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -71,30 +71,23 @@ private slots:
 
 private:
     bool runQuery(TComDevice& device, int query, int mode, std::vector<int>& out, int network);
-
-    std::unique_ptr<FakeDevice> dev;
-    std::unique_ptr<zel::CCom> com;
 };
 
 void tst_CodecSettings::initTestCase()
 {
-    dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*dev);
-    com = std::make_unique<zel::CCom>();
-    QVERIFY(dev->connectClient(*com));
+    START_FAKE_DEVICE();
 }
 
 void tst_CodecSettings::cleanupTestCase()
 {
-    com.reset();
-    dev.reset();
+    stopDevice();
 }
 
 void tst_CodecSettings::init()
 {
-    dev->clearScripts();
-    dev->clearRefusals();
-    dev->clearRequests();
+    m_dev->clearScripts();
+    m_dev->clearRefusals();
+    m_dev->clearRequests();
 }
 
 // Each query narrows by what the one before it chose: OPUS, then stereo or
@@ -162,15 +155,15 @@ void tst_CodecSettings::capabilityQuery()
 
     const RpcParams::ValueMap request = valueMap(sent);
     const std::string scope = request.count("network") ? request.at("network") : std::string();
-    dev->setParam("audio", scope, listKey.toStdString(), listed.toStdString());
+    m_dev->setParam("audio", scope, listKey.toStdString(), listed.toStdString());
 
-    TComDevice device(com.get());
+    TComDevice device(m_com.get());
     std::vector<int> out{99}; // whatever the caller had is replaced
     QVERIFY(runQuery(device, query, codecMode, out, networkType));
     QCOMPARE(QList<int>(out.begin(), out.end()), offered);
 
-    QCOMPARE(dev->requests().size(), std::size_t(1));
-    const FakeDevice::Request asked = dev->lastRequest();
+    QCOMPARE(m_dev->requests().size(), std::size_t(1));
+    const FakeDevice::Request asked = m_dev->lastRequest();
     QCOMPARE(asked.verb, std::string("PARAM"));
     QCOMPARE(asked.params.values, request);
     QCOMPARE(asked.params.lists, RpcParams::NameList{listKey.toStdString()});
@@ -195,13 +188,13 @@ void tst_CodecSettings::failedQueryLeavesNoChoices()
     QFETCH(bool, partly);
 
     const char* keys[] = {"alg", "mode", "samplerate", "bitrate"};
-    FakeDevice::Script& script = dev->on("PARAM", "", keys[query]);
+    FakeDevice::Script& script = m_dev->on("PARAM", "", keys[query]);
     if (partly)
         script.partial({{keys[query], "1,2"}}).reply({}, "ERROR");
     else
         script.fail("109-not supported");
 
-    TComDevice device(com.get());
+    TComDevice device(m_com.get());
     std::vector<int> out{7, 8};
     QVERIFY(!runQuery(device, query, 0, out, 0x100));
     QVERIFY(out.empty());
@@ -269,8 +262,8 @@ void tst_CodecSettings::setCodec()
     QFETCH(QString, codec2);
 
     if (refuse)
-        dev->refuseKey("audio", "", key.toStdString(), "105-invalid value");
-    TComDevice device(com.get());
+        m_dev->refuseKey("audio", "", key.toStdString(), "105-invalid value");
+    TComDevice device(m_com.get());
     device.codecMode = codecMode;
     device.codec1 = parseCodec("G711");
     device.codec2 = parseCodec("G722");
@@ -280,12 +273,12 @@ void tst_CodecSettings::setCodec()
 
     QCOMPARE(device.setCodec(index, text.toStdString(), send), result);
     if (key.isEmpty()) {
-        QVERIFY(dev->requests().empty());
+        QVERIFY(m_dev->requests().empty());
     } else {
-        QCOMPARE(dev->requests().size(), std::size_t(1));
+        QCOMPARE(m_dev->requests().size(), std::size_t(1));
         // The text goes out as given, not re-encoded.
         QCOMPARE(
-            dev->lastRequest().params.values,
+            m_dev->lastRequest().params.values,
             (RpcParams::ValueMap{{key.toStdString(), text.toStdString()}, {"target", "audio"}}));
     }
     QCOMPARE(announced, states);
@@ -356,14 +349,14 @@ void tst_CodecSettings::setCodecMode()
     QFETCH(QStringList, requests);
     QFETCH(int, codecMode);
 
-    dev->setParam("network", "aoip", "double_codec", "unset");
+    m_dev->setParam("network", "aoip", "double_codec", "unset");
     if (refuse == "reinit")
-        dev->on("DO", "reinit").fail("115-resource busy");
+        m_dev->on("DO", "reinit").fail("115-resource busy");
     else if (refuse.contains("codec_mode"))
-        dev->refuseKey("audio", "", refuse.toStdString(), "105-invalid value");
+        m_dev->refuseKey("audio", "", refuse.toStdString(), "105-invalid value");
     else if (!refuse.isEmpty())
-        dev->refuseKey("network", "aoip", refuse.toStdString(), "105-invalid value");
-    TComDevice device(com.get());
+        m_dev->refuseKey("network", "aoip", refuse.toStdString(), "105-invalid value");
+    TComDevice device(m_com.get());
     device.codecMode = from;
     device.options = options;
     QList<int> announced;
@@ -371,12 +364,12 @@ void tst_CodecSettings::setCodecMode()
             [&](TComDevice::DeviceState state) { announced << int(state); });
 
     QCOMPARE(device.setCodecMode(to, send), result);
-    QCOMPARE(requestLines(*dev), requests);
+    QCOMPARE(requestLines(*m_dev), requests);
     QCOMPARE(device.codecMode, codecMode);
     QCOMPARE(announced,
              codecMode != from ? QList<int>{TComDevice::CodecModeChanged} : QList<int>{});
     if (refuse == "ip-codec_mode")
-        QCOMPARE(dev->param("network", "aoip", "double_codec"), std::string("on"));
+        QCOMPARE(m_dev->param("network", "aoip", "double_codec"), std::string("on"));
 }
 
 void tst_CodecSettings::readCodecSettings_data()
@@ -417,11 +410,11 @@ void tst_CodecSettings::readCodecSettings()
         const std::string key = pair.left(at).toStdString();
         const std::string value = pair.mid(at + 1).toStdString();
         if (value == "!")
-            dev->refuseKey("audio", "", key, "109-not supported");
+            m_dev->refuseKey("audio", "", key, "109-not supported");
         else
-            dev->setParam("audio", "", key, value);
+            m_dev->setParam("audio", "", key, value);
     }
-    TComDevice subject(com.get());
+    TComDevice subject(m_com.get());
     subject.options = options;
     subject.codec1 = parseCodec("PCMA");
     subject.codec2 = parseCodec("PCMA");
@@ -438,24 +431,24 @@ void tst_CodecSettings::readCodecSettings()
     // The values are stored quietly; only a changed codec mode is announced.
     QCOMPARE(announced,
              subject.codecMode == 1 ? QList<int>{TComDevice::CodecModeChanged} : QList<int>{});
-    QCOMPARE(dev->lastRequest().params.gets.size(), std::size_t(options ? 6 : 5));
+    QCOMPARE(m_dev->lastRequest().params.gets.size(), std::size_t(options ? 6 : 5));
 }
 
 void tst_CodecSettings::setCoordModeAndDualStream()
 {
-    TComDevice device(com.get());
+    TComDevice device(m_com.get());
     QList<int> announced;
     connect(&device, &TComDevice::deviceStateChanged, this,
             [&](TComDevice::DeviceState state) { announced << int(state); });
 
     QVERIFY(device.setCoordMode(1, true));
-    QCOMPARE(dev->lastRequest().params.values,
+    QCOMPARE(m_dev->lastRequest().params.values,
              (RpcParams::ValueMap{{"coord_mode", "enabled"}, {"target", "audio"}}));
     QVERIFY(device.setCoordMode(1, true)); // unchanged: nothing sent
-    QCOMPARE(dev->requests().size(), std::size_t(1));
-    dev->refuseKey("audio", "", "coord_mode", "116-invalid state");
+    QCOMPARE(m_dev->requests().size(), std::size_t(1));
+    m_dev->refuseKey("audio", "", "coord_mode", "116-invalid state");
     QVERIFY(!device.setCoordMode(5, true));
-    QCOMPARE(dev->lastRequest().value("coord_mode"), std::string("disabled"));
+    QCOMPARE(m_dev->lastRequest().value("coord_mode"), std::string("disabled"));
     QCOMPARE(device.coordMode, 1);
     QVERIFY(device.setCoordMode(0, false));
     QCOMPARE(device.coordMode, 0);
@@ -463,7 +456,7 @@ void tst_CodecSettings::setCoordModeAndDualStream()
     QVERIFY(device.setDualStream(1));
     QVERIFY(device.setDualStream(1));
     QVERIFY(device.setDualStream(0));
-    QCOMPARE(dev->requests().size(), std::size_t(2)); // dual streaming is never sent
+    QCOMPARE(m_dev->requests().size(), std::size_t(2)); // dual streaming is never sent
     QCOMPARE(announced, (QList<int>{6, 6, 7, 7}));
 }
 

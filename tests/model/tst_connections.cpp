@@ -18,7 +18,7 @@ struct Recorder
     std::vector<std::string> log;
     QObject context; // the connections end with the recorder
 
-    void attach(TComDevice& device)
+    explicit Recorder(TComDevice& device)
     {
         QObject::connect(&device, &TComDevice::connectionAdded, &context,
                          [this](TComBaseConnection* c) { add("added", c->id, c->state); });
@@ -40,6 +40,21 @@ struct Recorder
         log.push_back(std::string(what) + " " + std::to_string(id) + " " + std::to_string(value));
     }
 };
+
+// An IP call registered under id on network. What the registration said is
+// dropped, so a test sees only what its events cause.
+TComAudioConnection* addCall(TComDevice& device, Recorder& recorder, int id,
+                             const std::string& network)
+{
+    auto* call = new TComAudioConnection(nullptr, 0);
+    call->start(0, id, network);
+    if (!device.addConnection(call)) {
+        delete call;
+        return nullptr;
+    }
+    recorder.log.clear();
+    return call;
+}
 
 RpcParams callEvent(const std::string& type, int id, const std::string& network,
                     const FakeDevice::Values& more = {})
@@ -85,8 +100,7 @@ void tst_Connections::callLivesFromAddedToRemoved()
     zel::CCom com;
     QVERIFY(dev.connectClient(com));
     TComDevice device(&com);
-    Recorder recorder;
-    recorder.attach(device);
+    Recorder recorder(device);
 
     // Hand each call event to the connection of its id; a released call leaves.
     int handled = 0;
@@ -133,8 +147,7 @@ void tst_Connections::callLivesFromAddedToRemoved()
 void tst_Connections::coordinationLineGoesActiveThenInSync()
 {
     TComDevice device(nullptr);
-    Recorder recorder;
-    recorder.attach(device);
+    Recorder recorder(device);
     auto* line = new TComAudioConnection(nullptr, 5);
     QCOMPARE(line->type, int(TComBaseConnection::AudioCoordLine));
     line->start(1, 3, "mobile.0");
@@ -154,8 +167,7 @@ void tst_Connections::coordinationLineGoesActiveThenInSync()
 void tst_Connections::repeatedRingingCounts()
 {
     TComDevice device(nullptr);
-    Recorder recorder;
-    recorder.attach(device);
+    Recorder recorder(device);
     auto* call = new TComAudioConnection(nullptr, 0);
     call->start(1, 2, "eth.0");
     QVERIFY(device.addConnection(call));
@@ -173,8 +185,7 @@ void tst_Connections::repeatedRingingCounts()
 void tst_Connections::dataLinkLivesFromAddedToRemoved()
 {
     TComDevice device(nullptr);
-    Recorder recorder;
-    recorder.attach(device);
+    Recorder recorder(device);
     auto* link = new TComDataConnection(nullptr);
     QVERIFY(link->start(4, "wifi.0", TComBaseConnection::ConnectionSettingUp));
     QVERIFY(!link->start(5, "wifi.0", TComBaseConnection::ConnectionSettingUp));
@@ -195,8 +206,7 @@ void tst_Connections::dataLinkLivesFromAddedToRemoved()
 void tst_Connections::registryRefusesUnusableConnections()
 {
     TComDevice device(nullptr);
-    Recorder recorder;
-    recorder.attach(device);
+    Recorder recorder(device);
     QVERIFY(!device.addConnection(nullptr));
 
     TComDataConnection noId(nullptr);
@@ -225,8 +235,7 @@ void tst_Connections::registryRefusesUnusableConnections()
 void tst_Connections::resetKeepsOrRemovesConnections()
 {
     TComDevice device(nullptr);
-    Recorder recorder;
-    recorder.attach(device);
+    Recorder recorder(device);
     for (int id : {9, 2, 5}) {
         auto* link = new TComDataConnection(nullptr);
         link->start(id, "mobile.0", 0);
@@ -315,12 +324,9 @@ void tst_Connections::eventForOtherConnectionIsRefused()
     QFETCH(QString, network);
     QFETCH(QString, type);
     TComDevice device(nullptr);
-    Recorder recorder;
-    recorder.attach(device);
-    auto* call = new TComAudioConnection(nullptr, 0);
-    call->start(0, 7, "eth.1");
-    QVERIFY(device.addConnection(call));
-    recorder.log.clear();
+    Recorder recorder(device);
+    TComAudioConnection* call = addCall(device, recorder, 7, "eth.1");
+    QVERIFY(call);
 
     RpcParams params(RpcParams::EventVerb);
     params.setValue(Rpc::KeyEventType, type.toStdString());
@@ -361,12 +367,9 @@ void tst_Connections::idFromText()
 void tst_Connections::qualityReportFillsItsRow()
 {
     TComDevice device(nullptr);
-    Recorder recorder;
-    recorder.attach(device);
-    auto* call = new TComAudioConnection(nullptr, 0);
-    call->start(0, 1, "eth.0");
-    QVERIFY(device.addConnection(call));
-    recorder.log.clear();
+    Recorder recorder(device);
+    TComAudioConnection* call = addCall(device, recorder, 1, "eth.0");
+    QVERIFY(call);
 
     QVERIFY(call->handleEvent(
         callEvent("rx-quality-report", 1, "eth.0",
@@ -395,12 +398,9 @@ void tst_Connections::qualityReportFillsItsRow()
 void tst_Connections::relayOutputsAnnouncedOnChange()
 {
     TComDevice device(nullptr);
-    Recorder recorder;
-    recorder.attach(device);
-    auto* call = new TComAudioConnection(nullptr, 0);
-    call->start(0, 1, "eth.0");
-    QVERIFY(device.addConnection(call));
-    recorder.log.clear();
+    Recorder recorder(device);
+    TComAudioConnection* call = addCall(device, recorder, 1, "eth.0");
+    QVERIFY(call);
 
     // Relay events need no network.
     QVERIFY(call->handleEvent(callEvent("relay_out", 1, "", {{"relay1", "off"}})));

@@ -1,6 +1,7 @@
 // The device object against the fake device: initialisation, reset, options,
 // battery, general settings, reboot and shutdown.
 #include "CCom.h"
+#include "DeviceFixture.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
 #include "TComDataConnection.h"
@@ -99,12 +100,13 @@ struct Recorder
 
 } // namespace
 
-class tst_Device : public QObject
+class tst_Device : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void cleanup() { stopDevice(); }
     void initializeAsksInOrderAndSignalsOnce();
     void initializeWithoutAoipFails();
     void initializeStopsWhenNetworkListFails();
@@ -130,12 +132,10 @@ private slots:
 
 void tst_Device::initializeAsksInOrderAndSignalsOnce()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     fillDevice(dev);
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     Recorder recorder(device);
 
     QVERIFY(device.initialize());
@@ -192,13 +192,11 @@ void tst_Device::initializeAsksInOrderAndSignalsOnce()
 
 void tst_Device::initializeWithoutAoipFails()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     fillDevice(dev);
     dev.setParam("network", "", "network", "eth.0,mobile.0");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     QSignalSpy spy(&device, &TComDevice::deviceStateChanged);
 
     QVERIFY(!device.initialize());
@@ -219,13 +217,11 @@ void tst_Device::initializeWithoutAoipFails()
 
 void tst_Device::initializeStopsWhenNetworkListFails()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     fillDevice(dev);
     dev.on("PARAM", "", "network").errorReply(27);
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     QSignalSpy spy(&device, &TComDevice::deviceStateChanged);
 
     QVERIFY(!device.initialize());
@@ -237,13 +233,11 @@ void tst_Device::initializeStopsWhenNetworkListFails()
 
 void tst_Device::initializeStopsWhenCodecReadFails()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     fillDevice(dev);
     dev.refuseKey("audio", "", "dcodec_2", "109-not supported");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     QSignalSpy spy(&device, &TComDevice::deviceStateChanged);
 
     QVERIFY(!device.initialize());
@@ -274,13 +268,11 @@ void tst_Device::initializeStopsWhenAReadFails()
     QFETCH(QString, network);
     QFETCH(QString, key);
     QFETCH(QString, lastAsked);
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     fillDevice(dev);
     dev.refuseKey("network", network.toStdString(), key.toStdString(), "109-not supported");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     QSignalSpy spy(&device, &TComDevice::deviceStateChanged);
 
     QVERIFY(!device.initialize());
@@ -316,16 +308,14 @@ void tst_Device::runningDataLinkIds()
     QFETCH(bool, present);
     QFETCH(QString, id);
     QFETCH(int, registered);
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     fillDevice(dev);
     dev.setParam("network", "", "network", "aoip,wifi.1");
     dev.setParam("network", "mobile.0", "id", "");
     if (present)
         dev.setParam("network", "wifi.1", "id", id.toStdString());
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     Recorder recorder(device);
 
     QVERIFY(device.initialize());
@@ -346,13 +336,11 @@ void tst_Device::runningDataLinkIds()
 // and asks for no further links of the forgotten device.
 void tst_Device::receiverMayResetDuringLinkRegistration()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     fillDevice(dev);
     dev.setParam("network", "wifi.0", "id", "6");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     Recorder recorder(device);
     int removed = 0;
     connect(&device, &TComDevice::connectionRemoved, this, [&] { ++removed; });
@@ -369,12 +357,10 @@ void tst_Device::receiverMayResetDuringLinkRegistration()
 
 void tst_Device::resetForgetsTheDevice()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     fillDevice(dev);
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     QVERIFY(device.initialize());
     device.relaysKnown = true;
     device.relay1.state = true;
@@ -433,12 +419,10 @@ void tst_Device::options()
 {
     QFETCH(QString, list);
     QFETCH(int, options);
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     dev.setParam("general", "", "device_opts", list.toStdString());
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     device.options = 0x2000; // a second read starts again from nothing
 
     QVERIFY(device.readOptions());
@@ -447,12 +431,10 @@ void tst_Device::options()
 
 void tst_Device::optionsKeptWhenReadFails()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     dev.on("PARAM", "", "device_opts").fail("114-unimplemented");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     device.options = 0x4;
     QVERIFY(!device.readOptions());
     QCOMPARE(device.options, 0x4);
@@ -460,13 +442,11 @@ void tst_Device::optionsKeptWhenReadFails()
 
 void tst_Device::batteryRead()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     fillDevice(dev);
     dev.setParam("general", "", "battery_status", "exploding");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     device.batteryStatus = TComDevice::BatteryDischarging;
     QSignalSpy spy(&device, &TComDevice::deviceStateChanged);
 
@@ -486,11 +466,9 @@ void tst_Device::batteryRead()
 
 void tst_Device::aes67ResetFlag()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
+    TComDevice device(m_com.get());
     QSignalSpy spy(&device, &TComDevice::deviceStateChanged);
 
     // A device without the flag: unchanged, counted as success.
@@ -519,11 +497,9 @@ void tst_Device::aes67ResetFlag()
 
 void tst_Device::generalSwitches()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
+    TComDevice device(m_com.get());
 
     QVERIFY(device.setClockSource(2, true));
     QCOMPARE(dev.param("general", "", "clk_source"), std::string("tcxo"));
@@ -559,16 +535,14 @@ void tst_Device::powerActions()
     QFETCH(QString, action);
     QFETCH(int, answer);
     QFETCH(bool, result);
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     const std::string name = action.toStdString();
     if (answer == 1)
         dev.on("DO", name).fail("115-resource busy");
     else if (answer == 2)
         dev.on("DO", name).errorReply(27);
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
 
     QCOMPARE(name == "reboot" ? device.reboot() : device.shutdown(), result);
     QCOMPARE(dev.count("DO", name), 1);
@@ -599,14 +573,12 @@ void tst_Device::oneDeviceObject()
 
 void tst_Device::actionIntAndCityList()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     dev.on("DO", "get_freespace_usb").reply({{"get_freespace_usb", "1234"}});
     dev.on("DO", "get_freespace_sdcard").reply({{"get_freespace_sdcard", "lots"}});
     dev.setParam("general", "", "timezone_city_list", "Berlin,Paris,Rome");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
 
     QCOMPARE(device.actionInt("get_freespace_usb", 0), 1234);
     QCOMPARE(device.actionInt("get_freespace_record", -7), -7);

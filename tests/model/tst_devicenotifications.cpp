@@ -3,6 +3,7 @@
 // fake device and checks what the model answered, which device states it
 // announced, and every field that changed (and so, that nothing else did).
 #include "CCom.h"
+#include "DeviceFixture.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
 #include "TComAudioConnection.h"
@@ -11,7 +12,6 @@
 
 #include <QtTest>
 
-#include <memory>
 
 namespace {
 
@@ -92,7 +92,7 @@ RpcParams fromText(const QString& payload)
 
 } // namespace
 
-class tst_DeviceNotifications : public QObject
+class tst_DeviceNotifications : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
@@ -111,29 +111,22 @@ private slots:
 
 private:
     bool deliver(TComDevice& device, const QStringList& payloads, std::vector<bool>* results);
-
-    std::unique_ptr<FakeDevice> dev;
-    std::unique_ptr<zel::CCom> com;
 };
 
 void tst_DeviceNotifications::initTestCase()
 {
-    dev = std::make_unique<FakeDevice>();
-    FAKE_DEVICE_START(*dev);
-    com = std::make_unique<zel::CCom>();
-    QVERIFY(dev->connectClient(*com));
+    START_FAKE_DEVICE();
 }
 
 void tst_DeviceNotifications::cleanupTestCase()
 {
-    com.reset();
-    dev.reset();
+    stopDevice();
 }
 
 void tst_DeviceNotifications::init()
 {
-    dev->clearScripts();
-    dev->clearRequests();
+    m_dev->clearScripts();
+    m_dev->clearRequests();
 }
 
 // Sends the notifications through the fake device and hands each that arrives
@@ -143,7 +136,7 @@ bool tst_DeviceNotifications::deliver(TComDevice& device, const QStringList& pay
 {
     QObject context;
     int delivered = 0;
-    connect(com.get(), &zel::CCom::messageReceived, &context, [&](const RpcMessage& message) {
+    connect(m_com.get(), &zel::CCom::messageReceived, &context, [&](const RpcMessage& message) {
         const RpcParams& params = message.params();
         const bool handled = params.verb == RpcParams::EventVerb ? device.handleEvent(params)
                                                                  : device.handleInfo(params);
@@ -152,7 +145,7 @@ bool tst_DeviceNotifications::deliver(TComDevice& device, const QStringList& pay
         ++delivered;
     });
     for (const QString& payload : payloads) {
-        if (!dev->sendNotification(fromText(payload)))
+        if (!m_dev->sendNotification(fromText(payload)))
             return false;
     }
     return QTest::qWaitFor([&] { return delivered == payloads.size(); }, 5000);
@@ -362,7 +355,7 @@ void tst_DeviceNotifications::notificationLeavesState()
     QFETCH(QList<int>, states);
     QFETCH(QStringList, changed);
 
-    TComDevice device(com.get());
+    TComDevice device(m_com.get());
     QVERIFY(deliver(device, before, nullptr));
     const Snapshot start = snapshot(device);
 
@@ -382,7 +375,7 @@ void tst_DeviceNotifications::notificationLeavesState()
 
 void tst_DeviceNotifications::codecEventsFollowOneAnother()
 {
-    TComDevice device(com.get());
+    TComDevice device(m_com.get());
     QList<int> announced;
     QStringList codecs;
     connect(&device, &TComDevice::deviceStateChanged, this, [&](TComDevice::DeviceState state) {
@@ -408,13 +401,13 @@ void tst_DeviceNotifications::codecEventsFollowOneAnother()
              (QStringList{"G722", "OPUS/48000/stereo/96000", "L24/48000/stereo/2304000", "G722"}));
     QCOMPARE(device.codecMode, 1);
     // Events never talk back to the device.
-    QVERIFY(dev->requests().empty());
+    QVERIFY(m_dev->requests().empty());
 }
 
 void tst_DeviceNotifications::configInfoReachesOnlyTheOpenInterface()
 {
-    dev->setParam("network", "eth.0", "mode", "static");
-    TComDevice device(com.get());
+    m_dev->setParam("network", "eth.0", "mode", "static");
+    TComDevice device(m_com.get());
     QVERIFY(device.setDefaultNetwork("eth.0", false));
     QList<int> announced;
     connect(&device, &TComDevice::deviceStateChanged, this,
@@ -433,8 +426,8 @@ void tst_DeviceNotifications::configInfoReachesOnlyTheOpenInterface()
 
 void tst_DeviceNotifications::networkInfoMovesSignalBars()
 {
-    dev->setParam("network", "mobile.0", "signal_quality", "3");
-    TComDevice device(com.get());
+    m_dev->setParam("network", "mobile.0", "signal_quality", "3");
+    TComDevice device(m_com.get());
     QVERIFY(device.setDefaultNetwork("mobile.0", false));
     QCOMPARE(device.mobileBars, 1);
     QList<int> announced;
@@ -458,8 +451,8 @@ void tst_DeviceNotifications::networkInfoMovesSignalBars()
     QCOMPARE(device.mobileBars, 4);
     QCOMPARE(device.wifiBars, 0);
 
-    dev->setParam("network", "wifi.0", "signal_quality", "12");
-    TComDevice wifiDevice(com.get());
+    m_dev->setParam("network", "wifi.0", "signal_quality", "12");
+    TComDevice wifiDevice(m_com.get());
     QVERIFY(wifiDevice.setDefaultNetwork("wifi.0", false));
     connect(&wifiDevice, &TComDevice::deviceStateChanged, this,
             [&](TComDevice::DeviceState state) { announced << int(state); });
@@ -508,7 +501,7 @@ void tst_DeviceNotifications::receiverMayResetTheModel()
     QFETCH(bool, resetAll);
     QFETCH(int, statusSignals);
 
-    TComDevice device(com.get());
+    TComDevice device(m_com.get());
     int removed = 0;
     connect(&device, &TComDevice::connectionRemoved, this, [&] { ++removed; });
     auto drop = [&device, resetAll](TComBaseConnection* connection) {

@@ -1,5 +1,6 @@
 // Network names and codes, and the network table against the fake device.
 #include "CCom.h"
+#include "DeviceFixture.h"
 #include "FakeDevice.h"
 #include "TComDevice.h"
 
@@ -18,12 +19,13 @@ std::vector<int> statesOf(const QSignalSpy& spy)
 
 } // namespace
 
-class tst_NetworkCodes : public QObject
+class tst_NetworkCodes : public QObject, protected DeviceFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void cleanup() { stopDevice(); }
     void codeOfName_data();
     void codeOfName();
     void nameOfCode_data();
@@ -35,8 +37,8 @@ private slots:
     void signalBars();
 
     void refreshBuildsTable();
-    void refreshFailureKeepsTable();
-    void refreshEmptyListEmptiesTable();
+    void refreshWithoutUsableListFails_data();
+    void refreshWithoutUsableListFails();
     void familiesOfTable();
     void defaultMobileNetworkOpensController();
     void defaultEthernetFollowsController();
@@ -183,12 +185,10 @@ void tst_NetworkCodes::signalBars()
 
 void tst_NetworkCodes::refreshBuildsTable()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     dev.setParam("network", "", "network", "aoip,eth.1,eth.01,dsl.1,eth.256,wifi.0");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
 
     QVERIFY(device.refreshNetworks());
     const std::map<int, std::string> expected{{0x000, "aoip"}, {0x101, "eth.1"}, {0x400, "wifi.0"}};
@@ -204,35 +204,37 @@ void tst_NetworkCodes::refreshBuildsTable()
     QVERIFY(!device.hasNetwork("eth.256"));
 }
 
-void tst_NetworkCodes::refreshFailureKeepsTable()
+void tst_NetworkCodes::refreshWithoutUsableListFails_data()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
-    dev.setParam("network", "", "network", "aoip,eth.0");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
-    QVERIFY(device.refreshNetworks());
+    QTest::addColumn<QString>("refusal"); // the device's error text, or none
+    QTest::addColumn<QString>("list");    // the list it answers otherwise
+    QTest::addColumn<int>("kept");        // networks left in the table
 
-    dev.on("PARAM", "", "network").fail("115-resource busy");
-    QVERIFY(!device.refreshNetworks());
-    QCOMPARE(device.networks.size(), std::size_t(2));
+    // A refused list keeps the table; a list answered but with nothing usable
+    // empties it, and the probe must still report the failure.
+    QTest::newRow("refused") << "115-resource busy"
+                             << "" << 2;
+    QTest::newRow("nothing usable") << ""
+                                    << "dsl.0,eth.300" << 0;
 }
 
-void tst_NetworkCodes::refreshEmptyListEmptiesTable()
+void tst_NetworkCodes::refreshWithoutUsableListFails()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    QFETCH(QString, refusal);
+    QFETCH(QString, list);
+    QFETCH(int, kept);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     dev.setParam("network", "", "network", "aoip,eth.0");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     QVERIFY(device.refreshNetworks());
 
-    // Answered, but nothing usable: the probe must report it.
-    dev.setParam("network", "", "network", "dsl.0,eth.300");
+    if (refusal.isEmpty())
+        dev.setParam("network", "", "network", list.toStdString());
+    else
+        dev.on("PARAM", "", "network").fail(refusal.toStdString());
     QVERIFY(!device.refreshNetworks());
-    QVERIFY(device.networks.empty());
+    QCOMPARE(device.networks.size(), std::size_t(kept));
 }
 
 void tst_NetworkCodes::familiesOfTable()
@@ -252,13 +254,11 @@ void tst_NetworkCodes::familiesOfTable()
 
 void tst_NetworkCodes::defaultMobileNetworkOpensController()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     dev.setParam("network", "mobile.0", "mode", "auto");
     dev.setParam("network", "mobile.0", "signal_quality", "20");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     QSignalSpy spy(&device, &TComDevice::deviceStateChanged);
 
     QVERIFY(device.setDefaultNetwork("mobile.0", true));
@@ -274,13 +274,11 @@ void tst_NetworkCodes::defaultMobileNetworkOpensController()
 
 void tst_NetworkCodes::defaultEthernetFollowsController()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     dev.setParam("network", "eth.1", "mode", "dhcp");
     dev.setParam("network", "eth.1", "cable", "plugged");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     QSignalSpy spy(&device, &TComDevice::deviceStateChanged);
 
     QVERIFY(device.setDefaultNetwork("eth.1", false));
@@ -295,11 +293,9 @@ void tst_NetworkCodes::defaultEthernetFollowsController()
 
 void tst_NetworkCodes::defaultNetworkUnchangedSendsNothing()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
+    TComDevice device(m_com.get());
     QVERIFY(device.setDefaultNetwork("aoip", true));
     dev.clearRequests();
     QSignalSpy spy(&device, &TComDevice::deviceStateChanged);
@@ -312,13 +308,11 @@ void tst_NetworkCodes::defaultNetworkUnchangedSendsNothing()
 
 void tst_NetworkCodes::refusedDefaultNetworkChangesNothing()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     dev.refuseKey("network", "", "default_network", "105-invalid value");
     dev.refuseKey("network", "", "secondary_network", "105-invalid value");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
     QSignalSpy spy(&device, &TComDevice::deviceStateChanged);
 
     QVERIFY(!device.setDefaultNetwork("eth.0", true));
@@ -333,13 +327,11 @@ void tst_NetworkCodes::refusedDefaultNetworkChangesNothing()
 
 void tst_NetworkCodes::dualStreamReadsSecondaryNetwork()
 {
-    FakeDevice dev;
-    FAKE_DEVICE_START(dev);
+    START_FAKE_DEVICE();
+    FakeDevice& dev = *m_dev;
     dev.setParam("network", "", "default_network", "aoip");
     dev.setParam("network", "", "secondary_network", "isdn.1");
-    zel::CCom com;
-    QVERIFY(dev.connectClient(com));
-    TComDevice device(&com);
+    TComDevice device(m_com.get());
 
     QVERIFY(device.readNetworks());
     QCOMPARE(dev.lastRequest().params.gets, std::vector<std::string>{"default_network"});
