@@ -46,6 +46,20 @@ int replyId(const RpcParams& reply, const char* request)
     return replied;
 }
 
+// A placed or accepted call becomes the one the device named in its reply. A
+// coordination line always speaks GSM, whatever the device reports.
+void takeOver(TComAudioConnection& call, int newId, int direction, const std::string& linkNetwork)
+{
+    call.id = newId;
+    call.direction = direction;
+    call.ringCount = 0;
+    call.network = linkNetwork;
+    if (call.type == TComBaseConnection::AudioCoordLine) {
+        call.rxCodec = gsmCodec();
+        call.txCodec = gsmCodec();
+    }
+}
+
 } // namespace
 
 int TComAudioConnection::connectCall(const std::string& linkNetwork, const std::string& list)
@@ -75,14 +89,7 @@ int TComAudioConnection::connectCall(const std::string& linkNetwork, const std::
     if (newId < 0)
         return kUnknownCause;
 
-    id = newId;
-    direction = 0;
-    ringCount = 0;
-    network = linkNetwork;
-    if (type == AudioCoordLine) {
-        rxCodec = gsmCodec();
-        txCodec = gsmCodec();
-    }
+    takeOver(*this, newId, 0, linkNetwork);
     setStatus(ConnectionSettingUp, CallDialling);
     return 0;
 }
@@ -101,27 +108,16 @@ bool TComAudioConnection::acceptCall(int callId, const std::string& linkNetwork)
     if (newId < 0)
         return false;
 
-    id = newId;
-    direction = 1;
-    ringCount = 0;
-    network = linkNetwork;
-    if (type == AudioCoordLine) {
-        rxCodec = gsmCodec();
-        txCodec = gsmCodec();
-    }
+    takeOver(*this, newId, 1, linkNetwork);
     setStatus(ConnectionSettingUp, CallAccepting);
     return true;
 }
 
 bool TComAudioConnection::disconnectCall()
 {
-    if (!com || (state != ConnectionSettingUp && state != ConnectionConnected))
+    if (state != ConnectionSettingUp && state != ConnectionConnected)
         return false;
-    RpcParams message(RpcParams::DoVerb);
-    message.setValue(Rpc::KeyAction, Rpc::ActionDcon);
-    message.setValue(Rpc::KeyNetwork, network);
-    message.setValue(Rpc::KeyId, std::to_string(id));
-    if (com->sendSyncMsg(message, message, kIgnored, kTimeoutMs) != 0 || !replyIsOk(message))
+    if (!disconnectById(id, network))
         return false;
     // The call stays registered until the device reports it released.
     setStatus(ConnectionDisconnecting, CallDisconnected);

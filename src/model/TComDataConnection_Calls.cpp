@@ -106,13 +106,9 @@ bool TComDataConnection::attachData(const std::string& linkNetwork)
 
 bool TComDataConnection::disconnectData()
 {
-    if (!com || (state != ConnectionSettingUp && state != ConnectionConnected))
+    if (state != ConnectionSettingUp && state != ConnectionConnected)
         return false;
-    RpcParams message(RpcParams::DoVerb);
-    message.setValue(Rpc::KeyAction, Rpc::ActionDcon);
-    message.setValue(Rpc::KeyNetwork, network);
-    message.setValue(Rpc::KeyId, std::to_string(id));
-    if (com->sendSyncMsg(message, message, kIgnored, kTimeoutMs) != 0 || !replyIsOk(message))
+    if (!disconnectById(id, network))
         return false;
     // The link stays until the device reports it disconnected.
     setStateIfChanged(ConnectionDisconnecting);
