@@ -1,6 +1,7 @@
 // Placing, accepting and ending calls and data links against the fake device,
 // and a call's whole life as the device model sees it through its events.
 #include "CCom.h"
+#include "ConnectionRecorder.h"
 #include "DeviceFixture.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
@@ -15,24 +16,12 @@ namespace {
 
 using Values = FakeDevice::Values;
 
-// What the device model said, in order, with what the connection showed then.
-struct Recorder
+// What the device model said, in order, with what the connection showed then:
+// statistics by their first rows, relays by the first output.
+struct Recorder : ConnectionRecorder
 {
-    std::vector<std::string> log;
-    QObject context;
-
-    void attach(TComDevice& device)
+    explicit Recorder(TComDevice& device) : ConnectionRecorder(device)
     {
-        QObject::connect(&device, &TComDevice::connectionAdded, &context,
-                         [this](TComBaseConnection* c) { add("added", c->id, c->state); });
-        QObject::connect(&device, &TComDevice::connectionRemoved, &context,
-                         [this](TComBaseConnection* c) { add("removed", c->id, c->state); });
-        QObject::connect(&device, &TComDevice::audioCallStatusChanged, &context,
-                         [this](TComAudioConnection* c) { add("status", c->id, c->callStatus); });
-        QObject::connect(&device, &TComDevice::audioConnectionStateChanged, &context,
-                         [this](TComAudioConnection* c) { add("state", c->id, c->state); });
-        QObject::connect(&device, &TComDevice::dataConnectionStateChanged, &context,
-                         [this](TComDataConnection* c) { add("data", c->id, c->state); });
         QObject::connect(&device, &TComDevice::audioCallStatisticChanged, &context,
                          [this](TComAudioConnection* c) {
                              add("rx", c->id, c->rxReports[0][0]);
@@ -40,10 +29,6 @@ struct Recorder
                          });
         QObject::connect(&device, &TComDevice::audioCallRelayChanged, &context,
                          [this](TComAudioConnection* c) { add("relay", c->id, c->relay1); });
-    }
-    void add(const char* what, int id, int value)
-    {
-        log.push_back(std::string(what) + " " + std::to_string(id) + " " + std::to_string(value));
     }
 };
 
@@ -115,8 +100,7 @@ void tst_CallControl::cleanup()
 void tst_CallControl::placedCallLivesUntilReleased()
 {
     TComDevice device(m_com.get());
-    Recorder recorder;
-    recorder.attach(device);
+    Recorder recorder(device);
     Router router;
     router.attach(*m_com, device);
 
@@ -188,8 +172,7 @@ void tst_CallControl::incomingCallFromEventsUntilLost()
     int ringsSeen = 0;
     std::string causeSeen;
     TComDevice device(m_com.get());
-    Recorder recorder;
-    recorder.attach(device);
+    Recorder recorder(device);
     Router router;
     router.attach(*m_com, device);
     connect(&device, &TComDevice::audioCallStatusChanged, this, [&](TComAudioConnection* c) {
@@ -526,8 +509,7 @@ void tst_CallControl::dataLinkRequests()
 void tst_CallControl::dataLinkLife()
 {
     TComDevice device(m_com.get());
-    Recorder recorder;
-    recorder.attach(device);
+    Recorder recorder(device);
     Router router;
     router.attach(*m_com, device);
 
@@ -601,8 +583,7 @@ void tst_CallControl::callEventWithoutValidIdMakesNothing()
     QFETCH(bool, result);
 
     TComDevice device(m_com.get());
-    Recorder recorder;
-    recorder.attach(device);
+    Recorder recorder(device);
     Router router;
     router.attach(*m_com, device);
     // A running call 7: nothing addressed with a garbled id may reach it.

@@ -1,6 +1,7 @@
 // Connection objects and the device's connection registry. Call events come
 // off the fake device's wire and reach the connection registered under their id.
 #include "CCom.h"
+#include "ConnectionRecorder.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
 #include "TComAudioConnection.h"
@@ -11,33 +12,15 @@
 
 namespace {
 
-// What the device said, in order: signal name, connection id, and the status
-// or state the connection had when the signal came.
-struct Recorder
+// What the device said, in order; statistics and relay changes only by name.
+struct Recorder : ConnectionRecorder
 {
-    std::vector<std::string> log;
-    QObject context; // the connections end with the recorder
-
-    explicit Recorder(TComDevice& device)
+    explicit Recorder(TComDevice& device) : ConnectionRecorder(device)
     {
-        QObject::connect(&device, &TComDevice::connectionAdded, &context,
-                         [this](TComBaseConnection* c) { add("added", c->id, c->state); });
-        QObject::connect(&device, &TComDevice::connectionRemoved, &context,
-                         [this](TComBaseConnection* c) { add("removed", c->id, c->state); });
-        QObject::connect(&device, &TComDevice::audioCallStatusChanged, &context,
-                         [this](TComAudioConnection* c) { add("status", c->id, c->callStatus); });
-        QObject::connect(&device, &TComDevice::audioConnectionStateChanged, &context,
-                         [this](TComAudioConnection* c) { add("state", c->id, c->state); });
-        QObject::connect(&device, &TComDevice::dataConnectionStateChanged, &context,
-                         [this](TComDataConnection* c) { add("data", c->id, c->state); });
         QObject::connect(&device, &TComDevice::audioCallStatisticChanged, &context,
                          [this](TComAudioConnection* c) { add("statistic", c->id, 0); });
         QObject::connect(&device, &TComDevice::audioCallRelayChanged, &context,
                          [this](TComAudioConnection* c) { add("relay", c->id, 0); });
-    }
-    void add(const char* what, int id, int value)
-    {
-        log.push_back(std::string(what) + " " + std::to_string(id) + " " + std::to_string(value));
     }
 };
 
