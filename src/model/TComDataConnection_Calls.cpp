@@ -35,6 +35,20 @@ int replyLinkId(const RpcParams& reply, const char* request)
     return replied;
 }
 
+// Asks the device which link runs on a network; message holds the reply when
+// the device answered OK.
+bool askLinkId(zel::CCom* com, const std::string& linkNetwork, RpcParams& message)
+{
+    if (!com)
+        return false;
+    message = RpcParams(RpcParams::ParamVerb);
+    message.setValue(Rpc::KeyTarget, Rpc::TargetNetwork);
+    message.setValue(Rpc::KeyNetwork, linkNetwork);
+    message.setValue(Rpc::KeyMode, TComDataConnection::modeWord(linkNetwork));
+    message.addGet(Rpc::KeyId);
+    return com->sendSyncMsg(message, message, kIgnored, kTimeoutMs) == 0 && replyIsOk(message);
+}
+
 } // namespace
 
 const std::string& TComDataConnection::modeWord(const std::string& linkNetwork)
@@ -45,16 +59,8 @@ const std::string& TComDataConnection::modeWord(const std::string& linkNetwork)
 
 int TComDataConnection::queryLink(const std::string& linkNetwork)
 {
-    if (!com)
-        return -1;
-    RpcParams message(RpcParams::ParamVerb);
-    message.setValue(Rpc::KeyTarget, Rpc::TargetNetwork);
-    message.setValue(Rpc::KeyNetwork, linkNetwork);
-    message.setValue(Rpc::KeyMode, modeWord(linkNetwork));
-    message.addGet(Rpc::KeyId);
-    if (com->sendSyncMsg(message, message, kIgnored, kTimeoutMs) != 0)
-        return -1;
-    if (*message.value(Rpc::KeyReturn, true) != Rpc::ReturnOk)
+    RpcParams message;
+    if (!askLinkId(com, linkNetwork, message))
         return -1;
     // An empty or garbled id names no link; reading it as 0 would adopt a
     // link the device never reported.
@@ -83,14 +89,10 @@ bool TComDataConnection::connectData(const std::string& linkNetwork)
 
 bool TComDataConnection::attachData(const std::string& linkNetwork)
 {
-    if (!com || state != ConnectionIdle)
+    if (state != ConnectionIdle)
         return false;
-    RpcParams message(RpcParams::ParamVerb);
-    message.setValue(Rpc::KeyTarget, Rpc::TargetNetwork);
-    message.setValue(Rpc::KeyNetwork, linkNetwork);
-    message.setValue(Rpc::KeyMode, modeWord(linkNetwork));
-    message.addGet(Rpc::KeyId);
-    if (com->sendSyncMsg(message, message, kIgnored, kTimeoutMs) != 0 || !replyIsOk(message))
+    RpcParams message;
+    if (!askLinkId(com, linkNetwork, message))
         return false;
     // No id: the network runs no link to take over.
     if (message.value(Rpc::KeyId, true)->empty())
