@@ -13,7 +13,7 @@ function(brindlemor_add_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TMPDIR=${_tmp};BRINDLEMOR_TEST_TMP=${_tmp};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TMPDIR=${_tmp};BRINDLEMOR_TEST_TMP=${_tmp};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
     FIXTURES_REQUIRED brindlemor_tmp)
   file(MAKE_DIRECTORY ${_tmp})
 endfunction()

@@ -1,11 +1,14 @@
 // fakedevice: the tests' fake device as a program, listening so that the
 // application can be tried against it.
 //
-//   fakedevice [--port 7001] [--bind 0.0.0.0] [--params FILE] [--levels UDPPORT]
+//   fakedevice [--demo] [--port 7001] [--bind 0.0.0.0] [--params FILE] [--levels UDPPORT]
 //
+// --demo serves a complete, consistent demo device (see DemoDevice.h); --params
+// is read after it and can change any of its values.
 // FILE holds one parameter a line, "target network key value" ("-" for no
 // network, the value runs to the end of the line; '#' starts a comment line).
 // --levels sends audio levels to 127.0.0.1:UDPPORT every 150 ms.
+#include "DemoDevice.h"
 #include "FakeDevice.h"
 
 #include <QCommandLineParser>
@@ -74,6 +77,7 @@ int main(int argc, char** argv)
                       QStringLiteral("port"), QStringLiteral("7001")});
     parser.addOption({QStringLiteral("bind"), QStringLiteral("Address to listen on (0.0.0.0)."),
                       QStringLiteral("address"), QStringLiteral("0.0.0.0")});
+    parser.addOption({QStringLiteral("demo"), QStringLiteral("Serve the demo device.")});
     parser.addOption(
         {QStringLiteral("params"), QStringLiteral("Parameter file."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("levels"),
@@ -95,6 +99,8 @@ int main(int argc, char** argv)
     }
 
     FakeDevice dev;
+    if (parser.isSet(QStringLiteral("demo")))
+        loadDemoDevice(dev);
     if (parser.isSet(QStringLiteral("params")) &&
         !loadParams(dev, parser.value(QStringLiteral("params"))))
         return 1;

@@ -1,0 +1,50 @@
+#include "QSelvanePopup.h"
+
+#include "QSelvane.h"
+#include "QSelvaneEvent.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include <cstdio>
+
+QSelvanePopup::QSelvanePopup(QWidget* parent) : QFrame(parent, Qt::Popup)
+{
+    setAttribute(Qt::WA_WindowPropagation);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QSelvanePopup::~QSelvanePopup() = default;
+
+void QSelvanePopup::centreOver(const QWidget* widget)
+{
+    if (!widget)
+        return;
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    move(origin.x() + (widget->width() - width()) / 2,
+         origin.y() + (widget->height() - height()) / 2);
+}
+
+void QSelvanePopup::keyPressEvent(QKeyEvent* event)
+{
+    QSelvane::postToWindow(new QSelvaneEvent(QSelvaneEvent::KeyPress, event->key(), 0));
+}
+
+void QSelvanePopup::keyReleaseEvent(QKeyEvent* event)
+{
+    QSelvane::postToWindow(new QSelvaneEvent(QSelvaneEvent::KeyRelease, event->key(), 0));
+}
+
+void QSelvanePopup::closeEvent(QCloseEvent* event)
+{
+    setVisible(false);
+    emit popupClosed();
+    QFrame::closeEvent(event);
+}
+
+std::string formatProjectFileName(int number)
+{
+    char buffer[33];
+    std::snprintf(buffer, sizeof buffer, "%03d.prjt", number);
+    return buffer;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFrame>
+
+#include <string>
+
+// The base of every popup of the device UI. A popup deletes itself once
+// closed, announces every close with popupClosed() (result 0 confirmed, any
+// other value cancelled) and hands the keys typed in it to the device window.
+//
+// Callers create it with new and the calling widget as parent, make it
+// application-modal, centre it over the caller (centreOver), connect
+// popupClosed() and show it; the slot reads result and context from sender().
+class QSelvanePopup : public QFrame
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(QSelvanePopup)
+
+public:
+    explicit QSelvanePopup(QWidget* parent = nullptr);
+    ~QSelvanePopup() override;
+
+    // Moves the popup so that its centre lies over the centre of widget.
+    void centreOver(const QWidget* widget);
+
+    int result = 1;
+    void* context = nullptr;
+
+signals:
+    void popupClosed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// The file name of project number: at least three digits, then ".prjt".
+std::string formatProjectFileName(int number);

@@ -1,0 +1,5 @@
+#include "QSelvaneWindow.h"
+
+QSelvaneWindow::QSelvaneWindow(QWidget* parent) : QWidget(parent) {}
+
+QSelvaneWindow::~QSelvaneWindow() = default;

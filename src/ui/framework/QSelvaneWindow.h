@@ -1,0 +1,16 @@
+#pragma once
+
+#include "QSelvane.h"
+
+#include <QWidget>
+
+// The device window: the copy of the device's touch UI inside the main window.
+class QSelvaneWindow : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(QSelvaneWindow)
+
+public:
+    explicit QSelvaneWindow(QWidget* parent = nullptr);
+    ~QSelvaneWindow() override;
+};
