@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QStringList>
 #include <QtGlobal>
 
 // A device the operator connected to lately, with the ports it was opened with.
@@ -15,6 +16,31 @@ struct RecentDevice
     // A port number that a socket can actually use. Anything else would be
     // truncated to 16 bits on its way to the socket and reach the wrong port.
     static constexpr bool isValidPort(qint64 value) { return value >= 1 && value <= 65535; }
+
+    // The address of a text written as four decimal numbers 0..255 joined by
+    // dots, else a null address. QHostAddress alone also takes short forms
+    // ("192.13" is 192.0.0.13), IPv6 and more, which the link cannot open.
+    static QHostAddress dottedQuad(const QString& text)
+    {
+        const QStringList parts = text.split(QLatin1Char('.'));
+        if (parts.size() != 4)
+            return QHostAddress();
+        quint32 value = 0;
+        for (const QString& part : parts) {
+            if (part.isEmpty() || part.size() > 3)
+                return QHostAddress();
+            uint number = 0;
+            for (const QChar c : part) {
+                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                    return QHostAddress();
+                number = number * 10 + uint(c.unicode() - '0');
+            }
+            if (number > 255)
+                return QHostAddress();
+            value = (value << 8) | number;
+        }
+        return QHostAddress(value);
+    }
 
     bool isValid() const
     {
