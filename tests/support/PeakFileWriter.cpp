@@ -24,32 +24,69 @@ quint32 mix(quint32 x)
     return x;
 }
 
-// One channel's extent above or below the centre line at millisecond k:
-// syllables of about 180 ms inside phrases of a few seconds, pauses between
-// the phrases, and a little noise. At most 70 pixels of the 75 available.
-quint8 extent(qint64 k, double phase, quint32 seed)
+// A speech-like envelope, one value per millisecond in order: phrases of 2
+// to 7 seconds separated by pauses of 0.3 to 1.5 seconds, each phrase made
+// of syllables of 90 to 300 ms with a loudness of their own. Every length
+// comes from a hash of a running counter, so the file is the same each time.
+class SpeechEnvelope
 {
-    const double pi = 3.14159265358979323846;
-    const double t = double(k);
-    const double phrase = std::sin(2.0 * pi * t / 7300.0 + phase);
-    const double syllable = std::fabs(std::sin(pi * t / 180.0 + phase * 3.0));
-    const double envelope = phrase > -0.2 ? (0.35 + 0.65 * std::fabs(phrase)) * syllable : 0.03;
-    const int noise = int(mix(quint32(k) * 2654435761u ^ seed) % 7u);
-    return quint8(std::min(70, 2 + int(62.0 * envelope) + noise));
+public:
+    double next()
+    {
+        if (k >= phraseEnd) {
+            pauseEnd = phraseEnd + 300 + draw(1200);
+            phraseEnd = pauseEnd + 2000 + draw(5000);
+        }
+        double value = 0.02;
+        if (k >= pauseEnd) {
+            if (k >= syllableEnd) {
+                syllableStart = k;
+                syllableEnd = k + 90 + draw(210);
+                loudness = 0.35 + 0.65 * double(draw(1000)) / 1000.0;
+            }
+            const double pi = 3.14159265358979323846;
+            const double at = double(k - syllableStart) / double(syllableEnd - syllableStart);
+            value = loudness * std::sin(pi * at);
+        }
+        ++k;
+        return value;
+    }
+
+private:
+    qint64 draw(quint32 range) { return qint64(mix(quint32(++draws) * 2654435761u) % range); }
+
+    qint64 k = 0;
+    qint64 draws = 0;
+    qint64 phraseEnd = 0;
+    qint64 pauseEnd = 0;
+    qint64 syllableStart = 0;
+    qint64 syllableEnd = 0;
+    double loudness = 0;
+};
+
+// An extent in pixels of the 150-pixel view: at most 70 of the 75 available,
+// with a little noise so that no two columns are alike.
+quint8 extent(double envelope, qint64 k, quint32 seed)
+{
+    const double noise = double(mix(quint32(k) * 2246822519u ^ seed) % 1000u) / 1000.0;
+    return quint8(std::min(70, 1 + int(66.0 * envelope * (0.75 + 0.25 * noise))));
 }
 
-// The finest level: one step per millisecond.
+// The finest level: one step per millisecond. The second channel follows the
+// same speech a little quieter.
 QByteArray finestLevel(qint64 columns, int channels)
 {
     const int step = 2 * channels;
     QByteArray data(int(columns * step), Qt::Uninitialized);
     char* out = data.data();
+    SpeechEnvelope speech;
     for (qint64 k = 0; k < columns; ++k, out += step) {
-        out[0] = char(extent(k, 0.0, 1u));
-        out[1] = char(extent(k, 0.1, 2u));
+        const double envelope = speech.next();
+        out[0] = char(extent(envelope, k, 1u));
+        out[1] = char(extent(envelope, k, 2u));
         if (channels == 2) {
-            out[2] = char(extent(k, 0.9, 3u));
-            out[3] = char(extent(k, 1.0, 4u));
+            out[2] = char(extent(envelope * 0.8, k, 3u));
+            out[3] = char(extent(envelope * 0.8, k, 4u));
         }
     }
     return data;

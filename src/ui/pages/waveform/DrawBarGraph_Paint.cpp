@@ -52,35 +52,44 @@ void DrawBarGraph::paintBackground(QPainter& painter)
     painter.setBrush(Qt::NoBrush);
 }
 
+// Each column is a one-pixel-wide rectangle from 75 - up to 75 + down, the
+// pixels a line of a one-pixel pen covers; filled rectangles cost far less
+// than stroked lines, and the cost of a paint is what playback pays every
+// tick.
 bool DrawBarGraph::paintColumns(QPainter& painter, int& startX)
 {
     const WaveTrack* track = tracksModel.track(0);
     const qint64 count = tracksModel.columnCount();
     const int c = cursorPosition / zoomFactor();
     const int half = viewWidth / 2;
-    QVector<QPoint> outside;
-    QVector<QLine> columns;
-    outside.reserve(viewWidth);
-    columns.reserve(viewWidth);
+    const QBrush outside(kOutside);
+    const QBrush columns(kColumns);
+    int outsideFrom = -1; // the first x of a run of points outside the data
     bool drawn = false;
-    for (int x = 0; x < viewWidth; ++x) {
+    for (int x = 0; x <= viewWidth; ++x) {
         const qint64 m = qint64(c) - half + x;
-        if (m < 0 || m > count) {
-            outside.append(QPoint(x, kCentreY));
+        const bool isOutside = x < viewWidth && (m < 0 || m > count);
+        if (isOutside) {
+            if (outsideFrom < 0)
+                outsideFrom = x;
             continue;
         }
+        if (outsideFrom >= 0) {
+            painter.fillRect(outsideFrom, kCentreY, x - outsideFrom, 1, outside);
+            outsideFrom = -1;
+        }
+        if (x == viewWidth)
+            break;
         if (!drawn) {
             startX = half - c;
             drawn = true;
         }
-        columns.append(QLine(x, kCentreY - track->upperAt(m), x, kCentreY + track->lowerAt(m)));
+        const int up = track->upperAt(m);
+        const int down = track->lowerAt(m);
+        painter.fillRect(x, kCentreY - up, 1, up + down + 1, columns);
     }
     if (!drawn)
         startX = -1;
-    painter.setPen(QPen(kOutside, 1));
-    painter.drawPoints(outside);
-    painter.setPen(QPen(kColumns, 1));
-    painter.drawLines(columns);
     return drawn;
 }
 
