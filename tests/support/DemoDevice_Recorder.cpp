@@ -344,8 +344,16 @@ void DemoRecorder::install(FakeDevice& device)
     device.on("DO", "get_record_fullpath").compute([this](const Request& r) {
         return recordPath(r);
     });
-    device.on("DO", "get_playback_fullpath").compute([](const Request& r) {
-        return Values{{"get_playback_fullpath", path(r, r.value(kUri))}};
+    // An empty uri names the project's folder.
+    device.on("DO", "get_playback_fullpath").compute([this](const Request& r) {
+        const Project* p = project(r);
+        const std::string file = r.value(kUri);
+        const bool known =
+            p && (file.empty() || std::any_of(p->takes.begin(), p->takes.end(),
+                                              [&](const Take& t) { return t.file == file; }));
+        if (!known)
+            return Values{{"return", "ERROR"}, {"cause", kUnknown}};
+        return Values{{"get_playback_fullpath", path(r, file)}};
     });
     device.on("DO", "record_start").compute([this](const Request& r) { return recordStart(r); });
     device.on("DO", "record_stop").compute([this](const Request&) { return recordStop(); });
