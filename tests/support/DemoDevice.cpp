@@ -4,5 +4,5 @@
 
 void loadDemoDevice(FakeDevice& device)
 {
-    Q_UNUSED(device);
+    loadDemoSoftkeys(device);
 }
