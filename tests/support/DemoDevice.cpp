@@ -4,5 +4,6 @@
 
 void loadDemoDevice(FakeDevice& device)
 {
+    loadDemoSoftkeys(device);
     loadDemoRecorder(device);
 }
