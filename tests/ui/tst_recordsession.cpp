@@ -338,8 +338,10 @@ void tst_RecordSession::storeConfig()
         flagged ? s.setPrefix(std::string("Take"), flag) : s.setPrefix("Take");
     else if (name == "setState")
         s.setState(std::string("recordstart"), flag);
-    else if (name == "omitSource")
-        s.omitSourceOnStore(), s.storeConfig();
+    else if (name == "omitSource") {
+        s.omitSourceOnStore();
+        s.storeConfig();
+    }
 
     const QStringList writes = databaseWrites(*m_dev);
     QCOMPARE(writes.size(), stores);
@@ -347,6 +349,7 @@ void tst_RecordSession::storeConfig()
         QVERIFY2(writes.front().contains(written), qPrintable(writes.front()));
     for (const QString& write : writes) {
         QVERIFY(!write.contains(QLatin1String("recordstart")));
+        // The four identity keys and the seven settings (six without the source).
         QCOMPARE(write.count(QLatin1Char('=')), operation == "omitSource" ? 10 : 11);
     }
     if (operation == "omitSource") {
