@@ -87,8 +87,7 @@ void tst_SelvanePopup::init()
 void tst_SelvanePopup::cleanup()
 {
     QSelvane::window = nullptr;
-    PopupHelper::closePopup(PopupHelper::openPopup(), 1);
-    QVERIFY(PopupHelper::waitForNoPopup());
+    QVERIFY(PopupHelper::closeAllPopups());
     m_window.reset();
     m_owner.reset();
 }

@@ -45,6 +45,18 @@ bool closePopup(QWidget* popup, int result)
     return true;
 }
 
+bool closeAllPopups(int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [] {
+            QWidget* popup = openPopup();
+            if (popup)
+                popup->close();
+            return popup == nullptr;
+        },
+        timeoutMs);
+}
+
 QAbstractButton* findButton(QWidget* popup, const QString& text)
 {
     if (!popup)

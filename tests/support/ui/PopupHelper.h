@@ -15,6 +15,10 @@
 // activeModalWidget(), else a visible top-level QSelvanePopup. Waiting runs the
 // event loop (timers, sockets, posted events) until the condition holds or
 // the time-out passes, like QTRY_VERIFY.
+//
+// A press outside a popup (which closes any Qt::Popup window) must go through
+// the window system, not straight to the widget:
+//   QTest::mouseClick(owner->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
 
 #include <QStringList>
 #include <QTest>
@@ -54,6 +58,10 @@ bool waitForNoPopup(int timeoutMs = DefaultTimeoutMs);
 // popup is deleted on the next return to the event loop. False when popup is
 // null or not a QSelvanePopup.
 bool closePopup(QWidget* popup, int result);
+
+// Closes every open popup (result unchanged) until none is left, for a test's
+// cleanup; false when one stays open.
+bool closeAllPopups(int timeoutMs = DefaultTimeoutMs);
 
 // The visible button (any QAbstractButton) of popup with exactly this text;
 // null when there is none.
