@@ -67,8 +67,11 @@ protected:
 // widgets in the same pass.
 inline bool flushPaints(QWidget* widget)
 {
-    QWidget probe(widget->window());
-    probe.setGeometry(0, 0, 1, 1);
+    QWidget* window = widget->window();
+    QWidget probe(window);
+    // Opaque and in a corner, so that it repaints nothing but itself.
+    probe.setAttribute(Qt::WA_OpaquePaintEvent);
+    probe.setGeometry(window->width() - 1, window->height() - 1, 1, 1);
     probe.show();
     PaintCounter counter(&probe);
     probe.update();
