@@ -417,27 +417,30 @@ void TestMatrixWidgets::scrollAreaDrag_data()
     QTest::addColumn<QList<int>>("moves");  // positions along the axis, after one press
     QTest::addColumn<QList<int>>("values"); // the bar's value after each move
     QTest::addColumn<bool>("viaGrid");      // events sent to the grid, as a finger on it
+    QTest::addColumn<int>("gridLength");    // along the axis
 
     // dragStep 74, a 300 x 500 area over a 2000 x 2000 grid; the bar starts
     // at 500 so that both directions can scroll.
     QTest::newRow("60 pixels do not scroll")
-        << true << 500 << QList<int>{450, 390} << QList<int>{500, 500} << false;
+        << true << 500 << QList<int>{450, 390} << QList<int>{500, 500} << false << 2000;
     QTest::newRow("200 pixels in one event scroll one step")
-        << true << 500 << QList<int>{450, 390, 250} << QList<int>{500, 500, 574} << false;
+        << true << 500 << QList<int>{450, 390, 250} << QList<int>{500, 500, 574} << false << 2000;
     QTest::newRow("then 74 pixels twice scroll a step each")
         << true << 500 << QList<int>{450, 390, 250, 176, 102} << QList<int>{500, 500, 574, 648, 722}
-        << false;
+        << false << 2000;
     QTest::newRow("dragging down scrolls back")
-        << true << 500 << QList<int>{100, 180} << QList<int>{500, 426} << false;
+        << true << 500 << QList<int>{100, 180} << QList<int>{500, 426} << false << 2000;
     QTest::newRow("outside the frame: no scroll, last position kept")
         << true << 500 << QList<int>{450, 300, 600, 240, 226} << QList<int>{500, 574, 574, 574, 648}
-        << false;
+        << false << 2000;
     QTest::newRow("the range is kept")
-        << true << 0 << QList<int>{100, 200} << QList<int>{0, 0} << false;
+        << true << 0 << QList<int>{100, 200} << QList<int>{0, 0} << false << 2000;
     QTest::newRow("horizontal: along x")
-        << false << 500 << QList<int>{250, 150} << QList<int>{500, 574} << false;
+        << false << 500 << QList<int>{250, 150} << QList<int>{500, 574} << false << 2000;
     QTest::newRow("a finger on the grid drags it")
-        << true << 500 << QList<int>{450, 350} << QList<int>{500, 574} << true;
+        << true << 500 << QList<int>{450, 350} << QList<int>{500, 574} << true << 2000;
+    QTest::newRow("a grid that fits does not scroll")
+        << true << 0 << QList<int>{450, 300, 100} << QList<int>{0, 0, 0} << false << 400;
 }
 
 void TestMatrixWidgets::scrollAreaDrag()
@@ -447,17 +450,18 @@ void TestMatrixWidgets::scrollAreaDrag()
     QFETCH(QList<int>, moves);
     QFETCH(QList<int>, values);
     QFETCH(bool, viaGrid);
+    QFETCH(int, gridLength);
 
     Host host(QSize(600, 600));
     QSelvaneMatrixScrollArea area(vertical, &host);
     area.setGeometry(0, 0, vertical ? 300 : 500, vertical ? 500 : 300);
     area.dragStep = 74;
     auto* grid = new QWidget;
-    grid->resize(2000, 2000);
+    grid->resize(gridLength, gridLength);
     area.setWidget(grid);
     QVERIFY(host.showExposed());
     QScrollBar* bar = area.scrollBar();
-    QVERIFY(bar->maximum() > 1000);
+    QCOMPARE(bar->maximum() > 1000, gridLength > 1000);
     bar->setValue(start);
 
     const auto at = [&](int along) {
