@@ -6,6 +6,10 @@
 #include "CodecDescriptor.h"
 #include "DemoDevice.h"
 #include "FakeDevice.h"
+#include "PopupHelper.h"
+#include "QSelvane.h"
+#include "QSelvaneMessage.h"
+#include "QSelvaneWindow.h"
 #include "TComAudioConnection.h"
 #include "TComDevice.h"
 #include "TMatrixSettings.h"
@@ -110,6 +114,13 @@ QStringList recorderNodesOn()
     return on;
 }
 
+// The text of the message open now; empty when none is.
+QString openMessage()
+{
+    const QSelvaneMessage* message = PopupHelper::openPopup<QSelvaneMessage>();
+    return message ? message->text() : QString();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Values)
@@ -153,6 +164,7 @@ private slots:
     void recordStartSequence();
     void recordStart_data();
     void recordStart();
+    void limitMessageOverDeviceWindow();
     void transport_data();
     void transport();
     void routeSource_data();
@@ -203,6 +215,8 @@ void tst_RecordSession::init()
 
 void tst_RecordSession::cleanup()
 {
+    QVERIFY(PopupHelper::closeAllPopups());
+    QSelvane::window = nullptr;
     m_session.reset();
     TComDevice::instance()->removeAllConnections();
     m_calls.clear();
@@ -693,6 +707,7 @@ void tst_RecordSession::recordStart_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("message");
 
     const Values fine{{"get_freespace_record", "500"},
                       {"get_freespace_usb", "500"},
@@ -718,28 +733,31 @@ void tst_RecordSession::recordStart_data()
 
     QTest::newRow("internal drive full: nothing more asked")
         << "internal" << with("get_freespace_record", "0") << 0
-        << QStringList{"get_freespace_record"} << "";
+        << QStringList{"get_freespace_record"} << "" << false;
     QTest::newRow("usb drive asks the usb space")
-        << "usb" << fine << 1 << after("get_freespace_usb", 8) << "007";
-    QTest::newRow("sd drive asks the sd space") << "sdram" << with("get_freespace_sdcard", "1") << 1
-                                                << after("get_freespace_sdcard", 8) << "007";
-    QTest::newRow("no drive: no space asked") << "none" << fine << 1 << all << "007";
+        << "usb" << fine << 1 << after("get_freespace_usb", 8) << "007" << false;
+    QTest::newRow("sd drive asks the sd space")
+        << "sdram" << with("get_freespace_sdcard", "1") << 1 << after("get_freespace_sdcard", 8)
+        << "007" << false;
+    QTest::newRow("no drive: no space asked") << "none" << fine << 1 << all << "007" << false;
     QTest::newRow("project folder refused") << "internal" << with("get_record_folder", "!") << 0
-                                            << after("get_freespace_record", 1) << "";
+                                            << after("get_freespace_record", 1) << "" << false;
     QTest::newRow("index 0 is the limit") << "internal" << with("get_record_index", "0") << 0
-                                          << after("get_freespace_record", 2) << "";
+                                          << after("get_freespace_record", 2) << "" << true;
     QTest::newRow("index 1000 is the limit, never 001")
         << "internal" << with("get_record_index", "1000") << 0 << after("get_freespace_record", 2)
-        << "";
-    QTest::newRow("garbled index is the limit") << "internal" << with("get_record_index", "many")
-                                                << 0 << after("get_freespace_record", 2) << "";
+        << "" << true;
+    QTest::newRow("garbled index is the limit")
+        << "internal" << with("get_record_index", "many") << 0 << after("get_freespace_record", 2)
+        << "" << true;
     QTest::newRow("index 999") << "internal" << with("get_record_index", "999") << 1
-                               << after("get_freespace_record", 8) << "999";
+                               << after("get_freespace_record", 8) << "999" << false;
     QTest::newRow("no path: no routing, no start")
         << "internal" << with("get_record_fullpath", "") << 0 << after("get_freespace_record", 3)
-        << "007";
-    QTest::newRow("start refused: routing stays") << "internal" << with("record_start", "!") << 0
-                                                  << after("get_freespace_record", 8) << "007";
+        << "007" << false;
+    QTest::newRow("start refused: routing stays")
+        << "internal" << with("record_start", "!") << 0 << after("get_freespace_record", 8) << "007"
+        << false;
 }
 
 void tst_RecordSession::recordStart()
@@ -749,6 +767,7 @@ void tst_RecordSession::recordStart()
     QFETCH(int, result);
     QFETCH(QStringList, sent);
     QFETCH(QString, number);
+    QFETCH(bool, message);
     for (const auto& pair : answers) {
         if (pair.second == "!")
             m_dev->on("DO", pair.first).fail("115-resource busy");
@@ -764,10 +783,37 @@ void tst_RecordSession::recordStart()
         if (r.action == "get_record_fullpath")
             askedNumber = text(r.value("record_index"));
     QCOMPARE(askedNumber, number);
+    // The message is still open: the start did not wait for it.
+    QCOMPARE(openMessage(), message ? QString(TRecordSession::FilesLimitText) : QString());
     if (sent.contains(QStringLiteral("record_start")))
         QCOMPARE(recorderNodesOn(), (QStringList{"20>24", "21>25", "24>24", "25>25"}));
     else
         QCOMPARE(recorderNodesOn(), QStringList());
+}
+
+// The message belongs to the device window, centred over it, modal for the
+// whole application; the operation has returned while it is open.
+void tst_RecordSession::limitMessageOverDeviceWindow()
+{
+    QSelvaneWindow window;
+    window.setGeometry(100, 50, 1280, 720);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSelvane::window = &window;
+    m_dev->on("DO", "get_record_index").reply({{"get_record_index", "0"}});
+
+    QCOMPARE(session().runCommand("recordstart"), 0);
+    QSelvaneMessage* message = PopupHelper::openPopup<QSelvaneMessage>();
+    QVERIFY(message);
+    QCOMPARE(message->parentWidget(), &window);
+    QCOMPARE(message->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(message->buttons(), int(QSelvaneMessage::NoButton));
+    // The offscreen platform shifts a shown window by its 2-pixel frame margin.
+    const QPoint centred =
+        window.mapToGlobal(QPoint(0, 0)) + QPoint((1280 - 600) / 2, (720 - 280) / 2);
+    QVERIFY2((message->pos() - centred).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1,%2").arg(message->x()).arg(message->y())));
+    QVERIFY(PopupHelper::closeAllPopups());
 }
 
 // Every command reports the device's answer: a refused stop is a failure.
@@ -910,7 +956,7 @@ void tst_RecordSession::createProject()
     QCOMPARE(session().createProject(), created);
     QCOMPARE(describeAll(*m_dev), QStringList{"DO action=get_record_folder record_mount_point=usb "
                                               "record_project=Night_Show type=create"});
-    Q_UNUSED(message);
+    QCOMPARE(openMessage(), message ? QString(TRecordSession::ProjectsLimitText) : QString());
 }
 
 // The actions hand the session's drive and project to the device unchanged
