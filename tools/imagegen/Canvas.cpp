@@ -39,8 +39,10 @@ void Canvas::breeze(const QString& icon, int design, qreal scale, const QPointF&
                       .arg(m_root);
         return;
     }
-    if (!m_sources.contains(relative))
-        m_sources.append(relative);
+    const QString source =
+        degrees == 0 ? relative : QStringLiteral("%1 (turned %2\u00b0)").arg(relative).arg(degrees);
+    if (!m_sources.contains(source))
+        m_sources.append(source);
 
     // The icons carry the theme's text colour (and sometimes a highlight
     // colour); keep only their coverage and paint that in our ink.

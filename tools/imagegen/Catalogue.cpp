@@ -86,7 +86,7 @@ void addHomeAndMenus(std::vector<ImageRecipe>& all)
     add(all, "book", standard, w, white, breeze("address-book-new"), "menu entry Book; call pages");
     add(all, "shutdown", standard, w, white, breeze("system-shutdown"), "menu row Reboot");
     add(all, "MyBrindlemorLE", QSize(300, 100), w, QStringLiteral("own colours"), &Drawings::logo,
-        "about box");
+        "about box (a placeholder until the product owner supplies the logo)");
 }
 
 void addCalls(std::vector<ImageRecipe>& all)
