@@ -4,5 +4,6 @@
 
 void loadDemoDevice(FakeDevice& device)
 {
-    Q_UNUSED(device);
+    loadDemoSoftkeys(device);
+    loadDemoRecorder(device);
 }

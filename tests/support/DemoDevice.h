@@ -7,3 +7,7 @@
 class FakeDevice;
 
 void loadDemoDevice(FakeDevice& device);
+
+// The areas' parts of the demo device, called by loadDemoDevice.
+void loadDemoSoftkeys(FakeDevice& device);
+void loadDemoRecorder(FakeDevice& device);

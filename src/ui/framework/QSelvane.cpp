@@ -29,6 +29,12 @@ int dottedVersion(const std::string& text)
     int result = 0;
     std::size_t pos = 0;
     for (int shift : {16, 8, 0}) {
+        // Leading blanks and a plus sign are taken as the C library's
+        // conversion takes them.
+        while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r')))
+            ++pos;
+        if (pos < text.size() && text[pos] == '+')
+            ++pos;
         unsigned value = 0;
         std::size_t start = pos;
         while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {

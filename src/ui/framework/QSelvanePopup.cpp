@@ -25,6 +25,8 @@ void QSelvanePopup::centreOver(const QWidget* widget)
          origin.y() + (widget->height() - height()) / 2);
 }
 
+// The base handlers are never called: no key acts on the popup itself (Escape
+// does not close it); the device window decides what a key means.
 void QSelvanePopup::keyPressEvent(QKeyEvent* event)
 {
     QSelvane::postToWindow(new QSelvaneEvent(QSelvaneEvent::KeyPress, event->key(), 0));
@@ -38,7 +40,10 @@ void QSelvanePopup::keyReleaseEvent(QKeyEvent* event)
 void QSelvanePopup::closeEvent(QCloseEvent* event)
 {
     setVisible(false);
-    emit popupClosed();
+    if (!m_closed) {
+        m_closed = true;
+        emit popupClosed();
+    }
     QFrame::closeEvent(event);
 }
 

@@ -33,6 +33,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Set by the first close. The popup is on its way to deletion then; a
+    // stray second close (a late time-out, a second click before the deferred
+    // delete) must not make the caller handle its outcome twice.
+    bool m_closed = false;
 };
 
 // The file name of project number: at least three digits, then ".prjt".
