@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -43,13 +42,10 @@ ConnectDeviceDialog::ConnectDeviceDialog(QWidget* parent)
     grid->setColumnStretch(0, 0);
     grid->setColumnStretch(1, 0);
     DeviceFields::addSectionHeader(grid, 0, tr("Device Information"), this);
-    grid->addWidget(new QLabel(tr("IP Address"), this), 1, 0);
-    grid->addWidget(addressEdit, 1, 1);
-    grid->addWidget(new QLabel(tr("Port"), this), 2, 0);
-    grid->addWidget(portEdit, 2, 1);
+    DeviceFields::addField(grid, 1, tr("IP Address"), addressEdit, this);
+    DeviceFields::addField(grid, 2, tr("Port"), portEdit, this);
     DeviceFields::addSectionHeader(grid, 3, tr("Audio levels"), this);
-    grid->addWidget(new QLabel(tr("UDP Port"), this), 4, 0);
-    grid->addWidget(datagramPortEdit, 4, 1);
+    DeviceFields::addField(grid, 4, tr("UDP Port"), datagramPortEdit, this);
     grid->addWidget(tcpCheckBox, 5, 1);
 
     DeviceFields::addButtonRow(grid, 6, 10, okButton, cancelButton);

@@ -50,8 +50,23 @@ void addSectionHeader(QGridLayout* grid, int row, const QString& text, QWidget* 
     grid->addLayout(layout, row, 0, 1, 2, Qt::AlignVCenter);
 }
 
+// The forms' fixed sizes hold their rows only with desktop controls of the
+// classic sizes: 20-pixel fields and buttons of 75 pixels at the least. The
+// style's own hints (22-pixel fields, 80-pixel buttons) would overfill them
+// and squeeze every row.
+void addField(QGridLayout* grid, int row, const QString& label, QWidget* field, QWidget* parent)
+{
+    field->setFixedHeight(20);
+    grid->addWidget(new QLabel(label, parent), row, 0);
+    grid->addWidget(field, row, 1);
+}
+
 void addButtonRow(QGridLayout* grid, int row, int topMargin, QPushButton* ok, QPushButton* cancel)
 {
+    for (QPushButton* button : {ok, cancel}) {
+        button->setMinimumWidth(75);
+        button->setSizePolicy(QSizePolicy::Preferred, button->sizePolicy().verticalPolicy());
+    }
     auto* layout = new QHBoxLayout;
     layout->setContentsMargins(0, topMargin, 0, 0);
     layout->setSpacing(10);

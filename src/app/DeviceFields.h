@@ -16,6 +16,8 @@ namespace DeviceFields {
 // Row `row` of the form, across both columns: a label followed by a sunken
 // line that fills the rest of the row.
 void addSectionHeader(QGridLayout* grid, int row, const QString& text, QWidget* parent);
+// Row `row` of the form: the label in column 0, the field in column 1.
+void addField(QGridLayout* grid, int row, const QString& label, QWidget* field, QWidget* parent);
 // OK and Cancel side by side, centred in column 1 of row `row`.
 void addButtonRow(QGridLayout* grid, int row, int topMargin, QPushButton* ok, QPushButton* cancel);
 

@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -32,14 +31,10 @@ DeviceInfoDialog::DeviceInfoDialog(QWidget* parent)
     grid->setColumnStretch(0, 0);
     grid->setColumnStretch(1, 0);
     DeviceFields::addSectionHeader(grid, 0, tr("Device Information"), this);
-    grid->addWidget(new QLabel(tr("Device Address"), this), 1, 0);
-    grid->addWidget(addressEdit, 1, 1);
-    grid->addWidget(new QLabel(tr("Device Name"), this), 2, 0);
-    grid->addWidget(nameEdit, 2, 1);
-    grid->addWidget(new QLabel(tr("Device Port"), this), 3, 0);
-    grid->addWidget(portEdit, 3, 1);
-    grid->addWidget(new QLabel(tr("Audio Levels"), this), 4, 0);
-    grid->addWidget(audioLevelsBox, 4, 1);
+    DeviceFields::addField(grid, 1, tr("Device Address"), addressEdit, this);
+    DeviceFields::addField(grid, 2, tr("Device Name"), nameEdit, this);
+    DeviceFields::addField(grid, 3, tr("Device Port"), portEdit, this);
+    DeviceFields::addField(grid, 4, tr("Audio Levels"), audioLevelsBox, this);
 
     DeviceFields::addButtonRow(grid, 5, 0, okButton, cancelButton);
 

@@ -6,6 +6,6 @@ QFont dialogFont()
 {
     QFont font = QApplication::font();
     font.setFamily(QStringLiteral("Arial"));
-    font.setPixelSize(12);
+    font.setPixelSize(11);
     return font;
 }
