@@ -2,15 +2,13 @@
 
 // Drives the desktop dialogs from tests: answers a dialog, message box or
 // menu that blocks the call that opened it, by polling from whatever event
-// loop runs meanwhile (the modal exec() included), never by sleeping.
+// loop runs meanwhile (the modal exec() included), never by sleeping. What
+// opens without blocking is found with PopupHelper.
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -61,28 +59,6 @@ inline std::shared_ptr<bool> whenMenu(std::function<void(QMenu*)> act)
 {
     return whenShown<QMenu>([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
                             act);
-}
-
-inline QMessageBox* messageBox()
-{
-    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-}
-
-inline QPushButton* button(const QWidget* parent, const QString& text)
-{
-    const QList<QPushButton*> buttons = parent->findChildren<QPushButton*>();
-    for (QPushButton* candidate : buttons) {
-        if (candidate->text() == text)
-            return candidate;
-    }
-    return nullptr;
-}
-
-inline void click(const QWidget* parent, const QString& text)
-{
-    QPushButton* target = button(parent, text);
-    QVERIFY2(target, qPrintable(text));
-    QTest::mouseClick(target, Qt::LeftButton);
 }
 
 // Texts that are not a dotted-quad IPv4 address, each with a part of the

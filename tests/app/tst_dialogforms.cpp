@@ -5,12 +5,16 @@
 #include "ConnectDeviceDialog.h"
 #include "DeviceInfoDialog.h"
 #include "DialogDriver.h"
+#include "PopupHelper.h"
 #include "RecentDevice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace DialogDriver;
@@ -72,9 +76,9 @@ QStringList labelTexts(const QWidget* form)
 void verifyRefusal(QDialog* form, const QString& label, const QString& says, QWidget* field)
 {
     form->show();
-    click(form, QStringLiteral("OK"));
-    QTRY_VERIFY(messageBox());
-    QMessageBox* box = messageBox();
+    QVERIFY(PopupHelper::clickButton(form, QStringLiteral("OK")));
+    QMessageBox* box = PopupHelper::waitForPopup<QMessageBox>();
+    QVERIFY(box);
     QVERIFY2(box->text().startsWith(label + QLatin1Char(' ')), qPrintable(box->text()));
     QVERIFY2(box->text().contains(says), qPrintable(box->text()));
     QCOMPARE(box->textFormat(), Qt::PlainText);
@@ -84,8 +88,8 @@ void verifyRefusal(QDialog* form, const QString& label, const QString& says, QWi
     QVERIFY(form->isVisible());
     QCOMPARE(form->result(), int(QDialog::Rejected));
 
-    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    QTRY_VERIFY(!messageBox());
+    QVERIFY(PopupHelper::clickButton(box, QStringLiteral("OK")));
+    QVERIFY(PopupHelper::waitForNoPopup());
     QVERIFY(form->isVisible());
     QCOMPARE(form->focusWidget(), field);
 }
@@ -131,8 +135,9 @@ void TestDialogForms::connectAppearance()
     QVERIFY(!dialog.datagramPortEdit->isEnabled());
     QCOMPARE(dialog.tcpCheckBox->text(), QStringLiteral("Use TCP instead of UDP"));
     QVERIFY(!dialog.tcpCheckBox->isChecked());
-    QVERIFY(button(&dialog, QStringLiteral("OK"))->isDefault());
-    QVERIFY(button(&dialog, QStringLiteral("Cancel")));
+    QVERIFY(qobject_cast<QPushButton*>(PopupHelper::findButton(&dialog, QStringLiteral("OK")))
+                ->isDefault());
+    QVERIFY(PopupHelper::findButton(&dialog, QStringLiteral("Cancel")));
     QCOMPARE(labelTexts(&dialog),
              (QStringList{"Device Information", "IP Address", "Port", "Audio levels", "UDP Port"}));
     verifyNothingClipped(&dialog);
@@ -144,7 +149,7 @@ void TestDialogForms::connectAppearance()
     QVERIFY(!dialog.datagramPortEdit->isEnabled());
     QCOMPARE(dialog.datagramPortEdit->text(), QStringLiteral("3000"));
 
-    click(&dialog, QStringLiteral("Cancel"));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("Cancel")));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(!dialog.isVisible());
 }
@@ -257,7 +262,7 @@ void TestDialogForms::connectAccepts()
     QTest::keyClick(dialog.addressEdit, Qt::Key_Return);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
-    QVERIFY(!messageBox());
+    QVERIFY(!PopupHelper::openPopup<QMessageBox>());
     QTEST(dialog.addressEdit->text(), "expectedAddress");
     QTEST(dialog.port(), "expectedPort");
     QTEST(dialog.datagramPort(), "expectedDatagramPort");
@@ -307,7 +312,7 @@ void TestDialogForms::connectRefusesUdpPortUnlessTcp()
     verifyRefusal(&dialog, QStringLiteral("UDP Port"), QStringLiteral("Use TCP instead of UDP"),
                   dialog.tcpCheckBox);
     dialog.tcpCheckBox->setChecked(true);
-    click(&dialog, QStringLiteral("OK"));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("OK")));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.datagramPort(), 1u);
 }
@@ -332,14 +337,15 @@ void TestDialogForms::infoAppearance()
     QCOMPARE(dialog.audioLevelsBox->itemText(0), QStringLiteral("UDP"));
     QCOMPARE(dialog.audioLevelsBox->itemText(1), QStringLiteral("TCP"));
     QCOMPARE(dialog.audioLevelsBox->currentIndex(), 0);
-    QVERIFY(button(&dialog, QStringLiteral("OK"))->isDefault());
+    QVERIFY(qobject_cast<QPushButton*>(PopupHelper::findButton(&dialog, QStringLiteral("OK")))
+                ->isDefault());
     verifyNothingClipped(&dialog);
     QCOMPARE(dialog.size(), QSize(340, 155));
 
     dialog.setWindowTitle(QStringLiteral("Edit Device"));
     dialog.addressEdit->setReadOnly(true);
     verifyNothingClipped(&dialog);
-    click(&dialog, QStringLiteral("Cancel"));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("Cancel")));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
@@ -476,6 +482,9 @@ void TestDialogForms::aboutBox()
     const QList<QLabel*> labels = about.findChildren<QLabel*>();
     QCOMPARE(labels.size(), 4);
     QVERIFY(labels.at(0)->text().isEmpty()); // the logo
+    const QPixmap logo = labels.at(0)->pixmap(Qt::ReturnByValue);
+    QVERIFY(!logo.isNull());
+    QCOMPARE(logo.size(), QImage(QStringLiteral(":/images/MyBrindlemorLE.png")).size());
     QCOMPARE(labels.at(1)->text(),
              QStringLiteral("My Brindlemor (Local Edition) - Version 1.01.04.0"));
     for (int i = 1; i < labels.size(); ++i) {

@@ -2,6 +2,7 @@
 #include "Configuration.h"
 #include "DeviceInfoDialog.h"
 #include "DialogDriver.h"
+#include "PopupHelper.h"
 #include "QStandardItemEx.h"
 #include "VastrelDiscovery.h"
 #include "VastrelDiscoveryDialog.h"
@@ -9,7 +10,10 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QNetworkDatagram>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -317,7 +321,7 @@ void TestDiscoveryDialog::addsToManagedDevices()
              << (info->addressEdit->isReadOnly() ? "read-only" : "editable");
         info->nameEdit->setText(QStringLiteral("Van"));
         info->audioLevelsBox->setCurrentIndex(1);
-        click(info, QStringLiteral("OK"));
+        QVERIFY(PopupHelper::clickButton(info, QStringLiteral("OK")));
     });
     const auto chosen = whenMenu([](QMenu* menu) {
         menu->setActiveAction(menu->actions().last());

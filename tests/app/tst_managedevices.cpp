@@ -5,9 +5,13 @@
 #include "DialogDriver.h"
 #include "ManageDevicesDialog.h"
 #include "ManageDevicesView.h"
+#include "PopupHelper.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -138,9 +142,9 @@ void TestManageDevices::clickRow(ManageDevicesDialog& dialog, int row)
 
 void TestManageDevices::verifyRowButtons(ManageDevicesDialog& dialog, bool enabled)
 {
-    QVERIFY(button(&dialog, QStringLiteral("&Add"))->isEnabled());
+    QVERIFY(PopupHelper::findButton(&dialog, QStringLiteral("&Add"))->isEnabled());
     for (const char* text : {"&Delete", "&Edit...", "&Connect"})
-        QCOMPARE(button(&dialog, QString::fromLatin1(text))->isEnabled(), enabled);
+        QCOMPARE(PopupHelper::findButton(&dialog, QString::fromLatin1(text))->isEnabled(), enabled);
 }
 
 void TestManageDevices::appearance()
@@ -218,9 +222,9 @@ void TestManageDevices::listsInKeyOrderAndSortsByText()
     const auto ran = whenModal<DeviceInfoDialog>([](DeviceInfoDialog* info) {
         info->addressEdit->setText(QStringLiteral("172.16.0.1"));
         info->portEdit->setText(QStringLiteral("8000"));
-        click(info, QStringLiteral("OK"));
+        QVERIFY(PopupHelper::clickButton(info, QStringLiteral("OK")));
     });
-    click(&dialog, QStringLiteral("&Add"));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("&Add")));
     QVERIFY(*ran);
     QCOMPARE(rowTexts(view->model()),
              (QStringList{"172.16.0.1||8000|UDP", "10.0.0.5|Studio|7002|UDP",
@@ -242,9 +246,9 @@ void TestManageDevices::addsAndWrites()
         info->addressEdit->setText(QStringLiteral("192.168.1.20"));
         info->nameEdit->setText(QStringLiteral("Van"));
         info->audioLevelsBox->setCurrentIndex(1);
-        click(info, QStringLiteral("OK"));
+        QVERIFY(PopupHelper::clickButton(info, QStringLiteral("OK")));
     });
-    click(&dialog, QStringLiteral("&Add"));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("&Add")));
     QVERIFY(*ran);
     // The port comes from the file's default, everything else starts empty.
     QCOMPARE(seen, (QStringList{"Add Device", "", "7010", "", "UDP", "editable"}));
@@ -258,9 +262,9 @@ void TestManageDevices::addsAndWrites()
     const QByteArray before = fileBytes(path);
     const auto cancelled = whenModal<DeviceInfoDialog>([](DeviceInfoDialog* info) {
         info->addressEdit->setText(QStringLiteral("192.168.1.21"));
-        click(info, QStringLiteral("Cancel"));
+        QVERIFY(PopupHelper::clickButton(info, QStringLiteral("Cancel")));
     });
-    click(&dialog, QStringLiteral("&Add"));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("&Add")));
     QVERIFY(*cancelled);
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(viewOf(dialog)->model()->rowCount(), 2);
@@ -274,9 +278,9 @@ void TestManageDevices::addingAKnownAddressReplacesIt()
         info->addressEdit->setText(QStringLiteral("10.0.0.5"));
         info->nameEdit->setText(QStringLiteral("Renamed"));
         info->portEdit->setText(QStringLiteral("7100"));
-        click(info, QStringLiteral("OK"));
+        QVERIFY(PopupHelper::clickButton(info, QStringLiteral("OK")));
     });
-    click(&dialog, QStringLiteral("&Add"));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("&Add")));
     QVERIFY(*ran);
     QCOMPARE(fileDevices(path), QStringList{"10.0.0.5|Renamed|7100|UDP"});
     QCOMPARE(rowTexts(viewOf(dialog)->model()), QStringList{"10.0.0.5|Renamed|7100|UDP"});
@@ -306,15 +310,15 @@ void TestManageDevices::addRefusesBadInput()
     const auto ran = whenModal<DeviceInfoDialog>([&](DeviceInfoDialog* info) {
         info->addressEdit->setText(address);
         info->portEdit->setText(port);
-        click(info, QStringLiteral("OK"));
+        QVERIFY(PopupHelper::clickButton(info, QStringLiteral("OK")));
         whenModal<QMessageBox>([&, info](QMessageBox* box) {
             message = box->text();
             stayedOpen = info->isVisible() && info->result() != QDialog::Accepted;
-            click(box, QStringLiteral("OK"));
+            QVERIFY(PopupHelper::clickButton(box, QStringLiteral("OK")));
             info->reject();
         });
     });
-    click(&dialog, QStringLiteral("&Add"));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("&Add")));
     QVERIFY(*ran);
     QVERIFY2(message.contains(says), qPrintable(message));
     QVERIFY(stayedOpen);
@@ -337,9 +341,9 @@ void TestManageDevices::editsAndWrites()
         info->nameEdit->setText(QStringLiteral("Outside broadcast van"));
         info->portEdit->setText(QStringLiteral("7005"));
         info->audioLevelsBox->setCurrentIndex(0);
-        click(info, QStringLiteral("OK"));
+        QVERIFY(PopupHelper::clickButton(info, QStringLiteral("OK")));
     });
-    click(&dialog, QStringLiteral("&Edit..."));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("&Edit...")));
     QVERIFY(*ran);
     QCOMPARE(seen, (QStringList{"Edit Device", "192.168.0.2", "7001", "Van", "TCP", "read-only"}));
     QCOMPARE(fileDevices(path), (QStringList{"10.0.0.5|Studio|7002|UDP",
@@ -376,14 +380,14 @@ void TestManageDevices::editRefusesBadPort()
     const auto ran = whenModal<DeviceInfoDialog>([&](DeviceInfoDialog* info) {
         info->nameEdit->setText(QStringLiteral("Changed"));
         info->portEdit->setText(port);
-        click(info, QStringLiteral("OK"));
+        QVERIFY(PopupHelper::clickButton(info, QStringLiteral("OK")));
         whenModal<QMessageBox>([&, info](QMessageBox* box) {
             message = box->text();
-            click(box, QStringLiteral("OK"));
+            QVERIFY(PopupHelper::clickButton(box, QStringLiteral("OK")));
             info->reject();
         });
     });
-    click(&dialog, QStringLiteral("&Edit..."));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("&Edit...")));
     QVERIFY(*ran);
     QVERIFY2(message.startsWith(QStringLiteral("Device Port ")) && message.contains(says),
              qPrintable(message));
@@ -405,14 +409,14 @@ void TestManageDevices::deleteAsksFirst()
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
         box->button(QMessageBox::Cancel)->click();
     });
-    click(&dialog, QStringLiteral("&Delete"));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("&Delete")));
     QVERIFY(*ran);
     QCOMPARE(seen, (QStringList{"Delete Device", "Are you sure?"}));
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(viewOf(dialog)->model()->rowCount(), 2);
 
     ran = whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
-    click(&dialog, QStringLiteral("&Delete"));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("&Delete")));
     QVERIFY(*ran);
     QCOMPARE(fileDevices(path), QStringList{"192.168.0.2|Van|7001|TCP"});
     QCOMPARE(rowTexts(viewOf(dialog)->model()), QStringList{"192.168.0.2|Van|7001|TCP"});
@@ -425,7 +429,7 @@ void TestManageDevices::connectHandsBackTheAddress()
     {
         ManageDevicesDialog dialog(path);
         clickRow(dialog, 1);
-        click(&dialog, QStringLiteral("&Connect"));
+        QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("&Connect")));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.selectedAddress, QStringLiteral("192.168.0.2"));
     }
@@ -471,18 +475,18 @@ void TestManageDevices::failedWriteIsSaid()
     dialog.show();
     const auto ran = whenModal<DeviceInfoDialog>([](DeviceInfoDialog* info) {
         info->addressEdit->setText(QStringLiteral("192.168.1.30"));
-        click(info, QStringLiteral("OK"));
+        QVERIFY(PopupHelper::clickButton(info, QStringLiteral("OK")));
     });
-    click(&dialog, QStringLiteral("&Add"));
+    QVERIFY(PopupHelper::clickButton(&dialog, QStringLiteral("&Add")));
     QVERIFY(*ran);
-    QTRY_VERIFY(messageBox());
-    QVERIFY2(messageBox()->text().contains(QStringLiteral("could not be saved")),
-             qPrintable(messageBox()->text()));
-    QVERIFY(messageBox()->text().contains(QStringLiteral("gone/MyBrindlemorLE.xml")));
-    QCOMPARE(messageBox()->icon(), QMessageBox::Warning);
+    QMessageBox* box = PopupHelper::waitForPopup<QMessageBox>();
+    QVERIFY(box);
+    QVERIFY2(box->text().contains(QStringLiteral("could not be saved")), qPrintable(box->text()));
+    QVERIFY(box->text().contains(QStringLiteral("gone/MyBrindlemorLE.xml")));
+    QCOMPARE(box->icon(), QMessageBox::Warning);
     QCOMPARE(rowTexts(viewOf(dialog)->model()), QStringList{"192.168.1.30||7001|UDP"});
-    click(messageBox(), QStringLiteral("OK"));
-    QTRY_VERIFY(!messageBox());
+    QVERIFY(PopupHelper::clickButton(box, QStringLiteral("OK")));
+    QVERIFY(PopupHelper::waitForNoPopup());
     QVERIFY(!QFile::exists(path));
 }
 
