@@ -1,6 +1,7 @@
 #include "BrindlemorDialog.h"
 
 #include "DialogFont.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
