@@ -43,11 +43,12 @@ qint32 portValue(const QStringRef& text)
     return static_cast<qint32>(value);
 }
 
+// Only a dotted quad is kept: QHostAddress would also take short forms
+// ("192.13" is 192.0.0.13) and IPv6, which the link cannot open and which
+// would be written back as another text than the file held.
 QHostAddress addressValue(const QStringRef& text)
 {
-    QHostAddress address;
-    address.setAddress(text.toString());
-    return address;
+    return RecentDevice::dottedQuad(text.toString());
 }
 
 // A name may come from the device. Characters that XML 1.0 cannot carry would
@@ -189,6 +190,10 @@ void Configuration::readRecentDevices(QXmlStreamReader& xml)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
     takePositive(attributes, QLatin1String("maxDevices"), INT_MAX, &maxDevices);
+    // A later section may lower the capacity below what an earlier one filled;
+    // the entries read first are the most recent ones and stay.
+    while (recentDevices.size() > maxDevices)
+        recentDevices.removeLast();
     takePositive(attributes, QLatin1String("defaultPort"), 65535, &defaultPort);
     takePositive(attributes, QLatin1String("baseDatagramPort"), 65535, &baseDatagramPort);
     while (xml.readNextStartElement()) {

@@ -37,7 +37,10 @@ public:
     // The document reader behind readConfiguration, also used on the file
     // that a write is about to replace. Empties both lists first; settings
     // keep their values unless the document has valid ones. On failure
-    // `error` (when given) describes what was wrong.
+    // `error` (when given) describes what was wrong. Whatever the status, what
+    // is kept obeys the lists' rules (at most maxDevices recent devices, one
+    // entry per address, dotted-quad addresses, ports 1..65535), so a later
+    // write cannot carry a broken file's content into a good one.
     ReadStatus readFrom(QIODevice& device, QString* error = nullptr);
     // The exact bytes writeConfiguration puts into the file.
     QByteArray toXml() const;
