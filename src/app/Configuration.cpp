@@ -191,8 +191,9 @@ void Configuration::readRecentDevices(QXmlStreamReader& xml)
     const QXmlStreamAttributes attributes = xml.attributes();
     takePositive(attributes, QLatin1String("maxDevices"), INT_MAX, &maxDevices);
     // A later section may lower the capacity below what an earlier one filled;
-    // the entries read first are the most recent ones and stay.
-    while (recentDevices.size() > maxDevices)
+    // the entries read first are the most recent ones and stay. A capacity of
+    // none (an owner's 0) took no entry and, as in addRecent, trims nothing.
+    while (maxDevices > 0 && recentDevices.size() > maxDevices)
         recentDevices.removeLast();
     takePositive(attributes, QLatin1String("defaultPort"), 65535, &defaultPort);
     takePositive(attributes, QLatin1String("baseDatagramPort"), 65535, &baseDatagramPort);

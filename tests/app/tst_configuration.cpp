@@ -172,6 +172,8 @@ private slots:
     void writesExactFile();
     void readCases_data();
     void readCases();
+    void readUnderOwnersCapacity_data();
+    void readUnderOwnersCapacity();
     void roundTripKeepsEveryField();
     void missingFileIsReportedAndChangesNothing();
     void datagramPortChoice_data();
@@ -431,6 +433,35 @@ void TestConfiguration::readCases()
                                            "with error ")
                                 .arg(path())),
              !result);
+}
+
+// The capacity an owner set stays when the file gives none; a capacity of
+// none (0 or less) takes no entry, as addRecent then trims nothing.
+void TestConfiguration::readUnderOwnersCapacity_data()
+{
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("kept");
+
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("zero") << 0 << 0;
+    QTest::newRow("negative") << -1 << 0;
+}
+
+void TestConfiguration::readUnderOwnersCapacity()
+{
+    QFETCH(int, capacity);
+    QFETCH(int, kept);
+
+    QVERIFY(writeBytes(
+        path(), settingsFile("<recentDevices>"
+                             "<device address=\"10.0.0.1\" port=\"7001\" datagramPort=\"1\"/>"
+                             "<device address=\"10.0.0.2\" port=\"7001\" datagramPort=\"1\"/>"
+                             "</recentDevices><recentDevices/>")));
+    Configuration c(path());
+    c.maxDevices = capacity;
+    QVERIFY(c.readConfiguration());
+    QCOMPARE(c.maxDevices, capacity);
+    QCOMPARE(c.recentDevices.size(), kept);
 }
 
 void TestConfiguration::roundTripKeepsEveryField()
