@@ -111,6 +111,7 @@ Configuration::ReadStatus Configuration::readFrom(QIODevice& device, QString* er
 {
     knownDevices.clear();
     recentDevices.clear();
+    unusableEntries = 0;
 
     QXmlStreamReader xml(&device);
     if (!xml.readNextStartElement()) {
@@ -151,6 +152,13 @@ Configuration::ReadStatus Configuration::readFrom(QIODevice& device, QString* er
             *error = describeXmlError(xml);
         return ReadStatus::Malformed;
     }
+    if (unusableEntries > 0) {
+        if (error)
+            *error = QStringLiteral("%1 device entries with an address or port that cannot be "
+                                    "used were left out")
+                         .arg(unusableEntries);
+        return ReadStatus::UnusableEntries;
+    }
     return ReadStatus::Ok;
 }
 
@@ -178,8 +186,9 @@ void Configuration::readKnownDevices(QXmlStreamReader& xml)
             device.audioLevelsTcp =
                 attributes.value(QLatin1String("audioLevels")) == QLatin1String("TCP");
             // Of several entries with one address the first wins.
-            if (!device.address.isNull() && RecentDevice::isValidPort(device.port) &&
-                !knownDevices.contains(device.address.toString()))
+            if (device.address.isNull() || !RecentDevice::isValidPort(device.port))
+                ++unusableEntries;
+            else if (!knownDevices.contains(device.address.toString()))
                 knownDevices.insert(device.address.toString(), device);
         }
         xml.skipCurrentElement();
@@ -204,8 +213,9 @@ void Configuration::readRecentDevices(QXmlStreamReader& xml)
             recent.address = addressValue(device.value(QLatin1String("address")));
             recent.port = portValue(device.value(QLatin1String("port")));
             recent.datagramPort = portValue(device.value(QLatin1String("datagramPort")));
-            if (recentDevices.size() < maxDevices && recent.isValid() &&
-                !findRecent(recent.address).isValid())
+            if (!recent.isValid())
+                ++unusableEntries;
+            else if (recentDevices.size() < maxDevices && !findRecent(recent.address).isValid())
                 recentDevices.append(recent);
         }
         xml.skipCurrentElement();

@@ -22,6 +22,10 @@ public:
         Ok,
         Malformed,      // not well-formed XML (an empty file included)
         ForeignVersion, // another root element, or a version this program does not know
+        // Well-formed, but device entries whose address or port cannot be
+        // used (not a dotted quad, a port outside 1..65535) were left out.
+        // The file is then kept as a backup before it is overwritten.
+        UnusableEntries,
     };
 
     explicit Configuration(const QString& filePath);
@@ -71,4 +75,7 @@ private:
     void readKnownDevices(QXmlStreamReader& xml);
     void readRecentDevices(QXmlStreamReader& xml);
     bool keepBackupOfUnreadableFile();
+
+    // Device entries of the last read that were left out as unusable.
+    int unusableEntries = 0;
 };

@@ -333,7 +333,7 @@ void TestConfiguration::readCases_data()
                  "<device port=\"7001\"/>"
                  "<other address=\"10.0.0.6\" port=\"7001\"/>"
                  "<device address=\"10.0.0.7\" port=\"65535\"/>")
-        << true << defaults << QStringList{"10.0.0.7|65535||UDP"} << QStringList();
+        << false << defaults << QStringList{"10.0.0.7|65535||UDP"} << QStringList();
     QTest::newRow("known audio levels")
         << known("<device address=\"10.0.0.1\" port=\"1\" audioLevels=\"tcp\"/>"
                  "<device address=\"10.0.0.2\" port=\"2\" audioLevels=\"TCP\"/>"
@@ -362,7 +362,8 @@ void TestConfiguration::readCases_data()
                         "<device address=\"2001:db8::7\" port=\"7001\" datagramPort=\"3001\"/>"
                         "<device address=\"10.0.0.7\" port=\"7002\" datagramPort=\"3002\"/>"
                         "</recentDevices>")
-        << true << defaults << QStringList{"10.0.0.6|6||UDP"} << QStringList{"10.0.0.7|7002|3002"};
+        << false << defaults << QStringList{"10.0.0.6|6||UDP"}
+        << QStringList{"10.0.0.7|7002|3002"};
 
     const QByteArray five = "<device address=\"10.0.0.1\" port=\"7001\" datagramPort=\"3000\"/>"
                             "<device address=\"10.0.0.2\" port=\"7001\" datagramPort=\"3001\"/>"
@@ -382,7 +383,7 @@ void TestConfiguration::readCases_data()
                    "<device address=\"bad\" port=\"7001\" datagramPort=\"3000\"/>"
                    "<device address=\"10.0.0.6\" port=\"7001\" datagramPort=\"3006\"/>"
                    "<device address=\"10.0.0.6\" port=\"7002\" datagramPort=\"3007\"/>")
-        << true << QList<int>{512, 25, 10, 7100, 4000} << QStringList()
+        << false << QList<int>{512, 25, 10, 7100, 4000} << QStringList()
         << QStringList{"10.0.0.6|7001|3006"};
     QTest::newRow("recent capacity lowered by a later section")
         << settingsFile("<recentDevices maxDevices=\"5\">" + five +
@@ -622,6 +623,13 @@ void TestConfiguration::unreadableFileIsKeptBeforeOverwrite_data()
                         "2")
         << true;
     QTest::newRow("foreign") << QByteArray("not a settings file at all") << true;
+    // Entries the program cannot use are left out of the lists, but a device
+    // the operator wrote by hand (an IPv6 address, a host name) is not lost.
+    QTest::newRow("unusable entry")
+        << settingsFile("<knownDevices><device address=\"fe80::1\" port=\"7001\" "
+                        "name=\"studio\"/><device address=\"10.0.0.2\" port=\"7001\"/>"
+                        "</knownDevices>")
+        << true;
     QTest::newRow("valid") << kDefaultFile << false;
     QTest::newRow("empty") << QByteArray() << false;
 }
