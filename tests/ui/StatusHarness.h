@@ -51,7 +51,13 @@ public:
     {
         if (!m_fake)
             return;
-        TComDevice::instance()->reset(true);
+        TComDevice* model = TComDevice::instance();
+        model->reset(true);
+        // What reset keeps belongs to the device that is going.
+        model->options = 0;
+        model->batteryLevel = 0;
+        model->batteryStatus = TComDevice::BatteryNotDetected;
+        model->batteryRemaining = -1;
         zel::CCom::instance()->close();
         m_fake.reset();
     }
@@ -66,8 +72,8 @@ public:
     {
         bool received = false;
         zel::CCom* com = zel::CCom::instance();
-        const QMetaObject::Connection link = QObject::connect(
-            com, &zel::CCom::messageReceived, com, [&](const RpcMessage& message) {
+        const QMetaObject::Connection link =
+            QObject::connect(com, &zel::CCom::messageReceived, com, [&](const RpcMessage& message) {
                 received = true;
                 take(message.params());
             });

@@ -108,7 +108,8 @@ private:
         return m_bar->findChild<T*>(QLatin1String(name));
     }
     QSelvaneStatusNet* net(const char* name) const { return child<QSelvaneStatusNet>(name); }
-    bool deliverInfo(const std::string& type, const std::string& source, const FakeDevice::Values& values)
+    bool deliverInfo(const std::string& type, const std::string& source,
+                     const FakeDevice::Values& values)
     {
         return m_device.deliverInfo(type, source, values,
                                     [this](const RpcParams& p) { m_bar->handleInfo(p); });
@@ -276,7 +277,8 @@ void TestStatusBar::battery_data()
     using Calls = QList<BatteryCall>;
     QTest::newRow("first call with the initial values changes nothing")
         << Calls{{0, 0, -1}} << "1H00" << false << "100%" << false << 100;
-    QTest::newRow("battery appears") << Calls{{50, 1, 125}} << "2H05" << true << "50%" << true << 50;
+    QTest::newRow("battery appears")
+        << Calls{{50, 1, 125}} << "2H05" << true << "50%" << true << 50;
     QTest::newRow("estimate gone: text kept, hidden")
         << Calls{{50, 1, 125}, {50, 1, -1}} << "2H05" << false << "50%" << true << 50;
     QTest::newRow("battery gone") << Calls{{50, 1, 125}, {50, 1, -1}, {50, 0, -1}} << "2H05"
@@ -383,10 +385,10 @@ void TestStatusBar::indicatorsFollowTheirControllers()
 
     // Each indicator opened its own controller and read its two values.
     const QStringList reads = networkReads();
-    for (const char* line : {"eth.0 GET mode,cable", "eth.1 GET mode,cable",
-                             "mobile.0 GET signal_quality,technology",
-                             "mobile.1 GET signal_quality,technology",
-                             "wifi.0 GET data_connection_state,signal_quality"})
+    for (const char* line :
+         {"eth.0 GET mode,cable", "eth.1 GET mode,cable", "mobile.0 GET signal_quality,technology",
+          "mobile.1 GET signal_quality,technology",
+          "wifi.0 GET data_connection_state,signal_quality"})
         QVERIFY2(reads.contains(QLatin1String(line)), qPrintable(reads.join(" | ")));
     for (QSelvaneStatusNet* indicator : m_bar->networkIndicators()) {
         QVERIFY(indicator->controller() != &TComDevice::instance()->ethernet);
@@ -404,9 +406,9 @@ void TestStatusBar::indicatorsFollowTheirControllers()
 
     // The data links are registered once the model is initialised: the next
     // notification about the network finds them connected.
-    QVERIFY(deliverInfo("network_info", "mobile.0",
-                 {{"signal_quality", "26"}, {"technology", "5G"},
-                  {"registration_state", "registered"}}));
+    QVERIFY(deliverInfo(
+        "network_info", "mobile.0",
+        {{"signal_quality", "26"}, {"technology", "5G"}, {"registration_state", "registered"}}));
     QSelvaneStatusNet* mobile = net("mobile1");
     QVERIFY(mobile->isVisible());
     QCOMPARE(frameColour(mobile), green);
@@ -430,7 +432,7 @@ void TestStatusBar::indicatorsFollowTheirControllers()
     // The mobile link goes down: grey at the next notification.
     TComDevice::instance()->removeConnection(41);
     QVERIFY(deliverInfo("network_info", "mobile.0",
-                 {{"signal_quality", "3"}, {"registration_state", "registered"}}));
+                        {{"signal_quality", "3"}, {"registration_state", "registered"}}));
     QCOMPARE(frameColour(mobile), grey);
     QCOMPARE(mobile->signalBars()->barCount(), 1);
     QVERIFY(mobile->technologyLabel()->isHidden());
@@ -461,7 +463,8 @@ void TestStatusBar::notificationNobodyTakes()
         colours << indicator->palette().color(QPalette::Window);
 
     QVERIFY(deliverInfo("network_info", "mobile.3", {{"signal_quality", "26"}}));
-    QVERIFY(deliverInfo("network_info", "eth.0", {{"cable", "unplugged"}})); // Ethernet takes no info
+    QVERIFY(
+        deliverInfo("network_info", "eth.0", {{"cable", "unplugged"}})); // Ethernet takes no info
     QVERIFY(deliverInfo("upload_progress", "", {{"percent", ""}}));
     QVERIFY(deliverEvent("config info", {{"network", "wifi.7"}}));
     QVERIFY(deliverEvent("call_state", {{"network", "eth.0"}}));
@@ -481,20 +484,48 @@ void TestStatusBar::mobileSignal_data()
     QTest::addColumn<QString>("shownTechnology");
     QTest::addColumn<int>("state");
 
-    QTest::newRow("26: 5 bars, 2G") << "26" << "GPRS" << "registered" << 5 << "2G" << 0;
-    QTest::newRow("25: 4 bars, 3G") << "25" << "UMTS" << "registered" << 4 << "3G" << 0;
-    QTest::newRow("20: 4 bars, 4G") << "20" << "LTE" << "registered" << 4 << "4G" << 0;
-    QTest::newRow("19: 3 bars") << "19" << "5G" << "registered" << 3 << "5G" << 0;
-    QTest::newRow("14: 3 bars") << "14" << "5G" << "registered" << 3 << "5G" << 0;
-    QTest::newRow("13: 2 bars") << "13" << "" << "registered" << 2 << "" << 0;
-    QTest::newRow("6: 2 bars") << "6" << "LTE" << "registered" << 2 << "4G" << 0;
-    QTest::newRow("5: 1 bar") << "5" << "LTE" << "registered" << 1 << "4G" << 0;
-    QTest::newRow("1: 1 bar") << "1" << "LTE" << "registered" << 1 << "4G" << 0;
-    QTest::newRow("0: no bar") << "0" << "LTE" << "registered" << 0 << "4G" << 0;
-    QTest::newRow("negative: no bar") << "-4" << "LTE" << "registered" << 0 << "4G" << 0;
-    QTest::newRow("garbage: no bar") << "x7" << "LTE" << "registered" << 0 << "4G" << 0;
-    QTest::newRow("SIM missing") << "0" << "" << "010-sim missing" << 0 << "" << 4;
-    QTest::newRow("PIN required") << "0" << "" << "122-pin required" << 0 << "" << 6;
+    QTest::newRow("26: 5 bars, 2G") << "26"
+                                    << "GPRS"
+                                    << "registered" << 5 << "2G" << 0;
+    QTest::newRow("25: 4 bars, 3G") << "25"
+                                    << "UMTS"
+                                    << "registered" << 4 << "3G" << 0;
+    QTest::newRow("20: 4 bars, 4G") << "20"
+                                    << "LTE"
+                                    << "registered" << 4 << "4G" << 0;
+    QTest::newRow("19: 3 bars") << "19"
+                                << "5G"
+                                << "registered" << 3 << "5G" << 0;
+    QTest::newRow("14: 3 bars") << "14"
+                                << "5G"
+                                << "registered" << 3 << "5G" << 0;
+    QTest::newRow("13: 2 bars") << "13"
+                                << ""
+                                << "registered" << 2 << "" << 0;
+    QTest::newRow("6: 2 bars") << "6"
+                               << "LTE"
+                               << "registered" << 2 << "4G" << 0;
+    QTest::newRow("5: 1 bar") << "5"
+                              << "LTE"
+                              << "registered" << 1 << "4G" << 0;
+    QTest::newRow("1: 1 bar") << "1"
+                              << "LTE"
+                              << "registered" << 1 << "4G" << 0;
+    QTest::newRow("0: no bar") << "0"
+                               << "LTE"
+                               << "registered" << 0 << "4G" << 0;
+    QTest::newRow("negative: no bar") << "-4"
+                                      << "LTE"
+                                      << "registered" << 0 << "4G" << 0;
+    QTest::newRow("garbage: no bar") << "x7"
+                                     << "LTE"
+                                     << "registered" << 0 << "4G" << 0;
+    QTest::newRow("SIM missing") << "0"
+                                 << ""
+                                 << "010-sim missing" << 0 << "" << 4;
+    QTest::newRow("PIN required") << "0"
+                                  << ""
+                                  << "122-pin required" << 0 << "" << 6;
 }
 
 void TestStatusBar::mobileSignal()
@@ -509,9 +540,9 @@ void TestStatusBar::mobileSignal()
     QSelvaneStatusNet* mobile = net("mobile1");
     mobile->refresh();
     QVERIFY(deliverInfo("network_info", "mobile.0",
-                 {{"signal_quality", quality.toStdString()},
-                  {"technology", technology.toStdString()},
-                  {"registration_state", registration.toStdString()}}));
+                        {{"signal_quality", quality.toStdString()},
+                         {"technology", technology.toStdString()},
+                         {"registration_state", registration.toStdString()}}));
     QCOMPARE(mobile->signalBars()->barCount(), bars);
     QCOMPARE(mobile->signalBars()->signalState(), state);
     QCOMPARE(mobile->technologyLabel()->text(), shownTechnology);
@@ -524,16 +555,26 @@ void TestStatusBar::wifiIcon_data()
     QTest::addColumn<QString>("signal");
     QTest::addColumn<QString>("image");
 
-    QTest::newRow("29: 4 bars") << "29 dBm" << ":/images/wifi_4bar.png";
-    QTest::newRow("28: 3 bars") << "28 dBm" << ":/images/wifi_3bar.png";
-    QTest::newRow("23: 3 bars") << "23 dBm" << ":/images/wifi_3bar.png";
-    QTest::newRow("22: 2 bars") << "22 dBm" << ":/images/wifi_2bar.png";
-    QTest::newRow("17: 2 bars") << "17 dBm" << ":/images/wifi_2bar.png";
-    QTest::newRow("16: 1 bar") << "16 dBm" << ":/images/wifi_1bar.png";
-    QTest::newRow("12: 1 bar") << "12 dBm" << ":/images/wifi_1bar.png";
-    QTest::newRow("11: no bar") << "11 dBm" << ":/images/wifi_0bar.png";
-    QTest::newRow("-50 dBm bare: 4 bars") << "-50" << ":/images/wifi_4bar.png";
-    QTest::newRow("empty: no bar") << "" << ":/images/wifi_0bar.png";
+    QTest::newRow("29: 4 bars") << "29 dBm"
+                                << ":/images/wifi_4bar.png";
+    QTest::newRow("28: 3 bars") << "28 dBm"
+                                << ":/images/wifi_3bar.png";
+    QTest::newRow("23: 3 bars") << "23 dBm"
+                                << ":/images/wifi_3bar.png";
+    QTest::newRow("22: 2 bars") << "22 dBm"
+                                << ":/images/wifi_2bar.png";
+    QTest::newRow("17: 2 bars") << "17 dBm"
+                                << ":/images/wifi_2bar.png";
+    QTest::newRow("16: 1 bar") << "16 dBm"
+                               << ":/images/wifi_1bar.png";
+    QTest::newRow("12: 1 bar") << "12 dBm"
+                               << ":/images/wifi_1bar.png";
+    QTest::newRow("11: no bar") << "11 dBm"
+                                << ":/images/wifi_0bar.png";
+    QTest::newRow("-50 dBm bare: 4 bars") << "-50"
+                                          << ":/images/wifi_4bar.png";
+    QTest::newRow("empty: no bar") << ""
+                                   << ":/images/wifi_0bar.png";
 }
 
 void TestStatusBar::wifiIcon()
@@ -601,8 +642,8 @@ void TestStatusBar::upload_data()
     QTest::newRow("error") << QStringList{"event started", "event error"} << "FTP Error" << true
                            << red << 4000;
     QTest::newRow("green again after an error")
-        << QStringList{"event started", "event error", "event started"} << "FTP 0%" << true
-        << green << 4000;
+        << QStringList{"event started", "event error", "event started"} << "FTP 0%" << true << green
+        << 4000;
     QTest::newRow("unknown state only shows it")
         << QStringList{"event paused"} << "FTP" << false << grey << 0;
 }
