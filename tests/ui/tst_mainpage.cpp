@@ -9,7 +9,6 @@
 #include "QSelvaneButton.h"
 #include "QSelvaneMainPage.h"
 #include "QSelvaneNetQuality.h"
-#include "QSelvaneResources.h"
 #include "QSelvaneSipPanel.h"
 #include "QSelvaneSoftkeys.h"
 #include "QSelvaneStatusBar.h"
@@ -68,7 +67,6 @@ class TestMainPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -105,11 +103,6 @@ private:
     QSelvaneMainPage* m_page = nullptr;
     QList<int> m_pages;
 };
-
-void TestMainPage::initTestCase()
-{
-    QSelvane::initResources();
-}
 
 void TestMainPage::init()
 {

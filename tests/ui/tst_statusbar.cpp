@@ -4,7 +4,6 @@
 
 #include "QSelvaneBattery.h"
 #include "QSelvaneButton.h"
-#include "QSelvaneResources.h"
 #include "QSelvaneSigQuality.h"
 #include "QSelvaneStatusBar.h"
 #include "QSelvaneStatusFtp.h"
@@ -73,7 +72,6 @@ class TestStatusBar : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -126,11 +124,6 @@ private:
     std::unique_ptr<Host> m_host;
     QSelvaneStatusBar* m_bar = nullptr;
 };
-
-void TestStatusBar::initTestCase()
-{
-    QSelvane::initResources();
-}
 
 void TestStatusBar::init()
 {
