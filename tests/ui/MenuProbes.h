@@ -98,6 +98,8 @@ public:
     QPointer<QSelvaneVirtual> preparedKeyboard;
     QPointer<QSelvaneMenuSelect> preparedSelection;
     QMap<int, QVector<RowSpec>> pages;
+    // Rows built locked (disabled).
+    QList<int> lockedRows;
 
     void back() override
     {
@@ -175,9 +177,12 @@ public:
     QSelvaneMenuItems* buildPage(int menuId)
     {
         auto* page = new QSelvaneMenuItems(menuId, this);
-        for (const RowSpec& spec : pages.value(menuId))
-            addRow(page, spec.id, spec.kind, QString::fromLatin1(spec.title),
-                   QString::fromLatin1(spec.value));
+        for (const RowSpec& spec : pages.value(menuId)) {
+            QSelvaneMenuItem* row =
+                addRow(page, spec.id, spec.kind, QString::fromLatin1(spec.title),
+                       QString::fromLatin1(spec.value));
+            row->setDisabled(lockedRows.contains(spec.id));
+        }
         return page;
     }
 };

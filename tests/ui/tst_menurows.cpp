@@ -73,6 +73,7 @@ private slots:
     void tapOpensKeyboard();
     void keyboardAnswer_data();
     void keyboardAnswer();
+    void rowDeletedWhileItsPopupIsOpen();
     void tapOpensChoicePopup();
     void choiceAnswer_data();
     void choiceAnswer();
@@ -271,6 +272,32 @@ void TestMenuRows::keyboardAnswer()
     if (changed)
         expected << QStringLiteral("itemChanged 3");
     QCOMPARE(fixture.menu.calls, expected);
+}
+
+void TestMenuRows::rowDeletedWhileItsPopupIsOpen()
+{
+    // A page that rebuilds its rows (a refresh) while a popup is open.
+    MenuOnPage fixture;
+    QVERIFY(fixture.open());
+    QSelvaneMenuItem* edit = RecordingMenu::addRow(fixture.page, 3, QSelvaneMenuItem::TextEdit,
+                                                   QStringLiteral("Name"), QStringLiteral("a"));
+    QSelvaneMenuItem* choice = fixture.choiceRow(7);
+    QVERIFY(QTest::qWaitFor([choice] { return choice->isVisible(); }));
+
+    tap(edit->titleLabel);
+    auto* keyboard = PopupHelper::waitForPopup<QSelvaneVirtual>();
+    QVERIFY(keyboard);
+    keyboard->lineEdit.setText(QStringLiteral("b"));
+    delete edit;
+    QVERIFY(PopupHelper::clickButton(keyboard, QStringLiteral("OK")));
+
+    tap(choice->titleLabel);
+    auto* popup = PopupHelper::waitForPopup<QSelvaneMenuSelect>();
+    QVERIFY(popup);
+    tap(popup->findSelectable(1)->label);
+    delete choice;
+    QVERIFY(PopupHelper::clickButton(popup, QStringLiteral("OK")));
+    QCOMPARE(fixture.menu.calls, (QStringList{"prepareKeyboard 3", "prepareSelection 7"}));
 }
 
 void TestMenuRows::tapOpensChoicePopup()
