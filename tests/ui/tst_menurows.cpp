@@ -85,6 +85,8 @@ private slots:
     void wheelRow();
     void liveWheelRow();
     void wheelPositionNamingNoChoiceChangesNothing();
+    void closingTheMenuWhileAWheelTurns_data();
+    void closingTheMenuWhileAWheelTurns();
     void disabledRow();
     void choiceSetters_data();
     void choiceSetters();
@@ -601,6 +603,33 @@ void TestMenuRows::wheelPositionNamingNoChoiceChangesNothing()
     QCOMPARE(row->valueLabel->text(), QStringLiteral("Stereo"));
     QCOMPARE(row->currentChoice(), -1);
     QVERIFY(fixture.menu.calls.isEmpty());
+}
+
+void TestMenuRows::closingTheMenuWhileAWheelTurns_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Wheel") << int(QSelvaneMenuItem::Wheel);
+    QTest::newRow("LiveWheel") << int(QSelvaneMenuItem::LiveWheel);
+}
+
+void TestMenuRows::closingTheMenuWhileAWheelTurns()
+{
+    // The window goes while the operator turns: the wheel loses the focus as
+    // the menu is destroyed, which must not reach the half-destroyed menu
+    // (the sanitizers watch).
+    QFETCH(int, kind);
+    auto* fixture = new MenuOnPage;
+    QVERIFY(fixture->open());
+    QSelvaneMenuItem* row = fixture->choiceRow(5, kind);
+    QVERIFY(QTest::qWaitFor([row] { return row->isVisible(); }));
+    fixture->menu.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture->menu));
+    tap(row->wheel);
+    QTest::keyClick(row->wheel, Qt::Key_Plus);
+    QVERIFY(row->wheel->hasFocus());
+    QPointer<QSelvaneWheel> wheel = row->wheel;
+    delete fixture;
+    QVERIFY(wheel.isNull());
 }
 
 void TestMenuRows::disabledRow()

@@ -61,7 +61,15 @@ QSelvaneMenuItem::QSelvaneMenuItem(int id, int index, int kind, QWidget* parent)
     build();
 }
 
-QSelvaneMenuItem::~QSelvaneMenuItem() = default;
+QSelvaneMenuItem::~QSelvaneMenuItem()
+{
+    // A control that loses the focus while the row goes (the wheel of a row
+    // being turned) must not reach a row that is half destroyed.
+    if (wheel)
+        wheel->disconnect(this);
+    if (switchButton)
+        switchButton->disconnect(this);
+}
 
 void QSelvaneMenuItem::build()
 {

@@ -70,7 +70,17 @@ QSelvaneMenuWidget::QSelvaneMenuWidget(QWidget* parent) : QSelvanePageWidget(par
     contentFrame->setLayout(outer);
 }
 
-QSelvaneMenuWidget::~QSelvaneMenuWidget() = default;
+QSelvaneMenuWidget::~QSelvaneMenuWidget()
+{
+    // The pages go while the menu is still whole: a window that closes with
+    // a wheel being turned takes the focus from it, and the row it belongs to
+    // reports to its menu.
+    QList<QPointer<QSelvaneMenuItems>> pages;
+    for (QSelvaneMenuItems* page : findChildren<QSelvaneMenuItems*>())
+        pages << page;
+    for (const QPointer<QSelvaneMenuItems>& page : pages)
+        delete page.data();
+}
 
 void QSelvaneMenuWidget::addEntry(QSelvaneMenuEntry* entry)
 {
