@@ -14,6 +14,8 @@
 #include "QSelvaneMenuWidget.h"
 #include "QSelvaneWheel.h"
 
+#include <QGridLayout>
+
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -79,6 +81,8 @@ QSelvaneMenuWidget* menuScreen()
         auto* entry = new QSelvaneMenuEntry(spec.id, menu->entries);
         entry->titleLabel->setText(QString::fromLatin1(spec.title));
         entry->iconLabel->setPixmap(QPixmap(QString::fromLatin1(spec.icon)));
+        // Margins are the owner's choice; a settings page keeps texts off the lines.
+        entry->gridLayout->setContentsMargins(10, 0, 10, 0);
         menu->addEntry(entry);
     }
     menu->entries->findEntry(4)->setState(QSelvaneMenuEntry::Disabled);
@@ -90,6 +94,7 @@ QSelvaneMenuItem* addRow(QSelvaneMenuItems* page, int id, const RowSpec& spec)
 {
     auto* row = new QSelvaneMenuItem(id, spec.kind, page);
     row->titleLabel->setText(QString::fromLatin1(spec.title));
+    row->gridLayout->setContentsMargins(10, 0, 10, 0);
     for (int i = 0; i < spec.choices.size(); ++i)
         row->addChoice(i, spec.choices.at(i));
     row->setValue(QString::fromLatin1(spec.value));
