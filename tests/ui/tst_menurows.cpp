@@ -5,7 +5,6 @@
 #include "MenuProbes.h"
 #include "PopupHelper.h"
 #include "QPwdLabel.h"
-#include "QSelvaneResources.h"
 #include "QSelvaneSwitch.h"
 #include "QSelvaneWheel.h"
 
@@ -65,7 +64,6 @@ class TestMenuRows : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QSelvane::initResources(); }
     void cleanup();
     void build_data();
     void build();

@@ -3,7 +3,6 @@
 #include "MenuProbes.h"
 #include "PopupHelper.h"
 #include "QSelvaneButton.h"
-#include "QSelvaneResources.h"
 #include "QSelvaneSwitch.h"
 #include "ToolkitProbes.h"
 
@@ -53,7 +52,6 @@ class TestMenuSelect : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QSelvane::initResources(); }
     void cleanup() { QVERIFY(PopupHelper::closeAllPopups()); }
     void popupBuild();
     void rowsJoinOnePopup();

@@ -6,7 +6,6 @@
 #include "PopupHelper.h"
 #include "QSelvaneMenuHeader.h"
 #include "QSelvaneMessage.h"
-#include "QSelvaneResources.h"
 
 #include <QHBoxLayout>
 #include <QSignalSpy>
@@ -63,7 +62,6 @@ class TestMenuWidget : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QSelvane::initResources(); }
     void cleanup() { QVERIFY(PopupHelper::closeAllPopups()); }
     void build();
     void breadcrumbFollowsTheStack();
