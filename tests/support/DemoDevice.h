@@ -12,3 +12,10 @@ void loadDemoDevice(FakeDevice& device);
 void loadDemoSoftkeys(FakeDevice& device);
 void loadDemoStatus(FakeDevice& device);
 void loadDemoRecorder(FakeDevice& device);
+void loadDemoIdentity(FakeDevice& device);
+
+// The demo device's identity and access-level passwords (README names them).
+constexpr const char* DemoFirmwareVersion = "1.01.04";
+constexpr const char* DemoOperatorPassword = "operator";
+constexpr const char* DemoExpertPassword = "expert";
+constexpr const char* DemoAdministratorPassword = "admin";
