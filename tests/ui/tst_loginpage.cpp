@@ -176,6 +176,7 @@ void TestLoginPage::identityRefusals_data()
 
     QTest::newRow("identity request fails") << "fail" << kNotConnected;
     QTest::newRow("identity request unanswered") << "silent" << kNotConnected;
+    QTest::newRow("identity error reply") << "error reply" << kNotConnected;
     QTest::newRow("version refused: incomplete") << "version refused" << kNotConnected;
     QTest::newRow("another device type") << "vastrel" << kNotABrindlemor;
     QTest::newRow("device type in capitals") << "BRINDLEMOR" << kNotABrindlemor;
@@ -191,6 +192,8 @@ void TestLoginPage::identityRefusals()
         dev.on("PARAM", "", "device").fail("200-unknown error");
     else if (fault == "silent")
         dev.on("PARAM", "", "device").noReply();
+    else if (fault == "error reply")
+        dev.on("PARAM", "", "device").errorReply(27);
     else if (fault == "version refused")
         dev.refuseKey("general", "", "version", "102-unknown parameter");
     else
@@ -333,7 +336,7 @@ void TestLoginPage::failedPasswordReadNeverLogsIn_data()
     QTest::addColumn<QString>("fault");
 
     for (int level = 0; level < 3; ++level) {
-        for (const char* fault : {"refused", "failed", "dropped"}) {
+        for (const char* fault : {"refused", "failed", "error reply", "dropped"}) {
             const QByteArray name = QByteArray("level ") + QByteArray::number(level) + ", " + fault;
             QTest::newRow(name.constData()) << level << QString(fault);
         }
@@ -356,6 +359,8 @@ void TestLoginPage::failedPasswordReadNeverLogsIn()
         dev.refuseKey("db", "", recordKeys[level], "102-unknown parameter");
     else if (fault == "failed")
         dev.on("PARAM", "", "password_al").fail("200-unknown error");
+    else if (fault == "error reply")
+        dev.on("PARAM", "", "password_al").errorReply(27);
     else
         dev.on("PARAM", "", "password_al").drop();
     QSignalSpy named(m_rig.window(), &QSelvaneWindow::loginClicked);

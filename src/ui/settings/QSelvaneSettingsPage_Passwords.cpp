@@ -31,7 +31,8 @@ bool QSelvaneSettingsPage::readPasswords()
 {
     const std::vector<std::string> names{AdministratorKey, ExpertKey, OperatorKey};
     std::map<std::string, std::string> values;
-    if (zel::CCom::instance()->getParams(names, values, PasswordTimeoutMs) < 0)
+    // Anything but 0 failed: an error reply comes back as its (positive) code.
+    if (zel::CCom::instance()->getParams(names, values, PasswordTimeoutMs) != 0)
         return false;
     setAdministratorPassword(clearPassword(values, AdministratorKey), false);
     setExpertPassword(clearPassword(values, ExpertKey), false);
@@ -82,7 +83,7 @@ bool QSelvaneSettingsPage::setPassword(QString& cached, const std::string& key,
                 return false;
             stored = *wire;
         }
-        if (zel::CCom::instance()->setParams({{key, stored}}, PasswordTimeoutMs) < 0)
+        if (zel::CCom::instance()->setParams({{key, stored}}, PasswordTimeoutMs) != 0)
             return false;
     }
     cached = password;
