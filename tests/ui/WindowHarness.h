@@ -63,6 +63,14 @@ public:
         QSelvane::firmwareVersion = QSelvane::UnknownFirmwareVersion;
     }
 
+    // The window goes as the main window lets it go; the device stays.
+    void destroyWindow()
+    {
+        PopupHelper::closeAllPopups();
+        QSelvane::window = nullptr;
+        m_window.reset();
+    }
+
     QSelvaneWindow* window() const { return m_window.get(); }
     QSelvaneLoginPage* loginPage() const { return m_window->loginPage; }
     FakeDevice& fake() { return m_device.fake(); }
