@@ -6,4 +6,5 @@ void loadDemoDevice(FakeDevice& device)
 {
     loadDemoSoftkeys(device);
     loadDemoRecorder(device);
+    loadDemoEditor(device);
 }
