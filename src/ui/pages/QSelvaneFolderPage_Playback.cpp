@@ -340,6 +340,7 @@ void QSelvaneFolderPage::slot_onClicked_btn_LeftStop()
 
 void QSelvaneFolderPage::slot_onListWidget_Right_itemClicked(QListWidgetItem*)
 {
+    // The playlist side takes over: a take playback ends as with its stop button.
     slot_onClicked_btn_LeftStop();
     if (takeSelected) {
         takeSelected = false;
