@@ -128,8 +128,10 @@ DemoRecorder::DemoRecorder()
     morning.playlist = {morning.takes[2].file, morning.takes[0].file};
     Project interviews{"Interviews",
                        {take("20240305_140211", 1, "Mayor", "00:18:02"),
-                        take("20240306_101530", 2, "Coach", "00:07:44")},
+                        take("20240306_101530", 2, "Coach", "00:07:44"),
+                        take("20240307_163005", 3, "Harbour_Festival_Listener_Calls", "00:26:09")},
                        {}};
+    interviews.playlist = {interviews.takes[1].file};
     Project defaults{"Default", {take("20240301_090000", 1, "Record", "00:00:30")}, {}};
     Project field{"Field Tapes",
                   {take("20240309_113015", 1, "Stadium", "01:02:11"),
