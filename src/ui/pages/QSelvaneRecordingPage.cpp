@@ -161,6 +161,69 @@ QFont fontOf(const QFont& base, int pixels)
     return font;
 }
 
+// The palettes and fonts of the page, made from its own.
+struct Looks
+{
+    QPalette dark;   // white text: every label but the file name
+    QPalette white;  // black on white: the file name
+    QPalette clear;  // nothing filled: the buttons
+    QPalette notice; // the playback notice
+    QFont label;
+    QFont field;
+};
+
+QWidget* makeWidget(const Row& row, QWidget* host, const Looks& looks)
+{
+    switch (row.kind) {
+    case Kind::Switch: {
+        auto* toggle = new QSelvaneSwitch(host);
+        toggle->setCheckable(true);
+        toggle->setDisabledLook((row.setup & LookOn) != 0);
+        toggle->setChecked((row.setup & Checked) != 0);
+        toggle->setEnabled((row.setup & Locked) == 0);
+        return toggle;
+    }
+    case Kind::Label: {
+        const QString text =
+            (row.setup & Tr) ? QSelvaneRecordingPage::tr(row.text) : QString::fromLatin1(row.text);
+        auto* label = new QLabel(text, host);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const bool field = (row.setup & WhiteField) != 0;
+        label->setPalette(field ? looks.white : looks.dark);
+        label->setAutoFillBackground(field);
+        label->setFont(field ? looks.field : looks.label);
+        return label;
+    }
+    case Kind::Button: {
+        auto* button = new QSelvaneButton(host);
+        button->setPalette(looks.clear);
+        button->setIcon(QIcon(QString::fromLatin1(row.text)));
+        button->borderWidth = 1;
+        if ((row.setup & Rounded) == 0)
+            button->cornerRadius = 0.0f;
+        return button;
+    }
+    case Kind::Combo: {
+        auto* combo = new QComboBox(host);
+        combo->setEditable(false);
+        // As large as the file-name field beside it: readable on a touch screen.
+        combo->setFont(looks.field);
+        return combo;
+    }
+    case Kind::Notice:
+        break;
+    }
+    auto* notice = new QLabel(QString::fromLatin1(row.text), host);
+    notice->setTextFormat(Qt::PlainText);
+    notice->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    notice->setPalette(looks.notice);
+    notice->setAutoFillBackground(true);
+    notice->setFont(looks.label);
+    notice->hide();
+    return notice;
+}
+
 // A drive that cannot take a recording cannot be chosen: its switch shows
 // the disabled look and does not toggle.
 void setUpDriveSwitch(QSelvaneSwitch* drive, bool usable)
@@ -193,71 +256,20 @@ QSelvaneRecordingPage::~QSelvaneRecordingPage() = default;
 
 void QSelvaneRecordingPage::setupUi()
 {
-    const QPalette dark = paletteOf(palette(), QColor(50, 50, 50), Qt::white);
-    const QPalette white = paletteOf(palette(), Qt::white, Qt::black);
-    const QPalette clear = paletteOf(palette(), QBrush(Qt::black, Qt::NoBrush), Qt::black);
-    QPalette notice = dark;
-    notice.setBrush(QPalette::All, QPalette::Base, Qt::lightGray);
-    const QFont labelFont = fontOf(font(), LabelPixels);
+    Looks looks;
+    looks.dark = paletteOf(palette(), QColor(50, 50, 50), Qt::white);
+    looks.white = paletteOf(palette(), Qt::white, Qt::black);
+    looks.clear = paletteOf(palette(), QBrush(Qt::black, Qt::NoBrush), Qt::black);
+    looks.notice = looks.dark;
+    looks.notice.setBrush(QPalette::All, QPalette::Base, Qt::lightGray);
+    looks.label = fontOf(font(), LabelPixels);
+    looks.field = fontOf(font(), FileNamePixels);
 
     std::array<QWidget*, RowCount> made{};
     for (int id = 0; id < RowCount; ++id) {
         const Row& row = kRows[size_t(id)];
         QWidget* host = row.host == Host::Content ? static_cast<QWidget*>(contentFrame) : this;
-        QWidget* widget = nullptr;
-        switch (row.kind) {
-        case Kind::Switch: {
-            auto* toggle = new QSelvaneSwitch(host);
-            toggle->setCheckable(true);
-            toggle->setDisabledLook((row.setup & LookOn) != 0);
-            toggle->setChecked((row.setup & Checked) != 0);
-            toggle->setEnabled((row.setup & Locked) == 0);
-            widget = toggle;
-            break;
-        }
-        case Kind::Label: {
-            const QString text = (row.setup & Tr) ? tr(row.text) : QString::fromLatin1(row.text);
-            auto* label = new QLabel(text, host);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            const bool field = (row.setup & WhiteField) != 0;
-            label->setPalette(field ? white : dark);
-            label->setAutoFillBackground(field);
-            label->setFont(field ? fontOf(font(), FileNamePixels) : labelFont);
-            widget = label;
-            break;
-        }
-        case Kind::Button: {
-            auto* button = new QSelvaneButton(host);
-            button->setPalette(clear);
-            button->setIcon(QIcon(QString::fromLatin1(row.text)));
-            button->borderWidth = 1;
-            if ((row.setup & Rounded) == 0)
-                button->cornerRadius = 0.0f;
-            widget = button;
-            break;
-        }
-        case Kind::Combo: {
-            auto* combo = new QComboBox(host);
-            combo->setEditable(false);
-            // As large as the file-name field beside it, and readable on the
-            // touch screen.
-            combo->setFont(fontOf(font(), FileNamePixels));
-            widget = combo;
-            break;
-        }
-        case Kind::Notice: {
-            auto* label = new QLabel(QString::fromLatin1(row.text), host);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-            label->setPalette(notice);
-            label->setAutoFillBackground(true);
-            label->setFont(labelFont);
-            label->hide();
-            widget = label;
-            break;
-        }
-        }
+        QWidget* widget = makeWidget(row, host, looks);
         if (row.kind == Kind::Notice)
             widget->setGeometry(
                 QRect(QPoint(0, 0), parentWidget() ? parentWidget()->size() : size()));
