@@ -4,10 +4,14 @@
 // Add, AddMark, DelMark, the selection delete and Trash.
 #include "EditorPageRig.h"
 
+#include "DemoDevice.h"
 #include "QSelvaneConfirmAction.h"
 #include "QSelvaneKnobMinimal.h"
 #include "QSelvaneProjectSelector.h"
+#include "QSelvaneSwitch.h"
+#include "TRecordSession.h"
 
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace EditorProbes;
@@ -36,6 +40,8 @@ private slots:
 
     void malformedItems();
     void projectBeyondIntRange();
+
+    void demoDevice();
 
 private:
     // Moves the selected view's cursor one knob step forward.
@@ -400,6 +406,60 @@ void tst_EditorPage::projectBeyondIntRange()
     QCOMPARE(deletion["project_value_hstart"], std::to_string(mark));
     QCOMPARE(deletion["project_value_hend"], std::to_string(end));
     QCOMPARE(deletion["end_mark"], std::to_string(end));
+}
+
+// ---- The demo device ------------------------------------------------------------
+
+// The demo device converts a recording the folder page listed into a peak
+// file the views read, keeps the edit projects and builds their audio.
+void tst_EditorPage::demoDevice()
+{
+    m_dev->clearScripts();
+    loadDemoDevice(*m_dev);
+    const std::string traffic = "20240313_060958_005_Traffic.wav";
+    TRecordSession folderPage;
+    folderPage.loadConfig();
+    QVERIFY(!folderPage.listRecords().empty());
+    TRecordSession::storeNextWav(traffic);
+    page().show();
+
+    QCOMPARE(openMessage(), QStringLiteral("Finished."));
+    QVERIFY(PopupHelper::closeAllPopups());
+    const QString peak = demoMediaRoot() + QStringLiteral("/internal/Morning Show/") +
+                         text(traffic) + QStringLiteral(".dat");
+    QVERIFY(QFileInfo(peak).isFile());
+    QVERIFY(TComDevice::instance()->openDataFile("internal", "Morning Show",
+                                                 (traffic + ".dat").c_str()));
+    QCOMPARE(fileView()->fileLength(), qint64(90000)); // 00:01:30 in the take list
+    QCOMPARE(label("lbl_FileName"), QStringLiteral("Traffic"));
+
+    QTest::mouseClick(button("btn_Next"), Qt::LeftButton);
+    QTest::mouseClick(button("btn_previous"), Qt::LeftButton);
+    knobStep();
+    QTest::mouseClick(button("btn_AddMark"), Qt::LeftButton);
+    QCOMPARE(fileView()->markCount(), 1);
+    QTest::mouseClick(button("btn_Add"), Qt::LeftButton);
+    QCOMPARE(projectView()->elementCount(), 1);
+    QCOMPARE(projectView()->projectLength(), 90000 - page().fileCursorMs()); // from the separator
+
+    clickView(projectView());
+    QTest::mouseClick(button("btn_Save"), Qt::LeftButton);
+    QTRY_COMPARE(openMessage(), QStringLiteral("Finished."));
+    QVERIFY(PopupHelper::closeAllPopups());
+
+    // Its own edit project "001": two tracks cut from the interview, two marks.
+    page().hide();
+    page().show();
+    auto* selector = PopupHelper::waitForPopup<QSelvaneProjectSelector>();
+    QVERIFY(selector);
+    QCOMPARE(selector->rowFiles().size(), std::size_t(3));
+    selector->findChildren<QSelvaneSwitch*>().at(1)->click();
+    QVERIFY(PopupHelper::clickButton(selector, QStringLiteral("Select")));
+    QVERIFY(PopupHelper::closeAllPopups());
+    QCOMPARE(label("lbl_FileName"), QStringLiteral("Interview"));
+    QCOMPARE(projectView()->elementCount(), 2);
+    QCOMPARE(projectView()->markCount(), 2);
+    QCOMPARE(fileView()->markCount(), 3);
 }
 
 QTEST_MAIN(tst_EditorPage)

@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QShowEvent>
 
 namespace {
 
@@ -438,9 +439,13 @@ void QSelvaneEditorPage::receiveCustomMessage_ChildIsClic(int viewId)
 
 // ---- Showing and leaving -----------------------------------------------------------
 
+// A show by the window system (the desktop window restored) is no visit to
+// the page: it would offer the projects again.
 void QSelvaneEditorPage::showEvent(QShowEvent* event)
 {
     QSelvanePageWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
     knob->enableKeyStepping();
     knob->setFocus(Qt::OtherFocusReason);
     updateSelectedEditIcons();

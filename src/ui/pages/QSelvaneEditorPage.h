@@ -273,4 +273,5 @@ private:
     bool playingFileView = true;
     // A stop that waits for the facade's pending request.
     bool stopPending = false;
+    QMetaObject::Connection stopRetry;
 };

@@ -344,10 +344,8 @@ bool QSelvaneEditorPage::sendPlaybackStop()
     if (!com->isIdle()) {
         if (!stopPending) {
             stopPending = true;
-            auto* once = new QMetaObject::Connection;
-            *once = connect(com, &zel::CCom::sendSyncMsgCompleted, this, [this, once] {
-                disconnect(*once);
-                delete once;
+            stopRetry = connect(com, &zel::CCom::sendSyncMsgCompleted, this, [this] {
+                disconnect(stopRetry);
                 QMetaObject::invokeMethod(this, &QSelvaneEditorPage::retryPlaybackStop,
                                           Qt::QueuedConnection);
             });
