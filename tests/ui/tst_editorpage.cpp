@@ -24,6 +24,7 @@ private slots:
     void init() { QVERIFY2(startRig(), qPrintable(rigError())); }
     void cleanup() { QVERIFY(stopRig()); }
 
+    void look();
     void handOverOpensRecording();
     void handOverRemovesOldSeparators();
     void handOverReadFails();
@@ -57,6 +58,32 @@ private:
 };
 
 // ---- Opening ------------------------------------------------------------------
+
+// Before anything is open: the red notice over the file view, the views at
+// their places, the buttons at theirs.
+void tst_EditorPage::look()
+{
+    const QImage image = page().grab().toImage();
+    const auto count = [&image](const QRect& area, const QColor& colour) {
+        int found = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                found += image.pixelColor(x, y) == colour ? 1 : 0;
+        return found;
+    };
+    QVERIFY(count(QRect(140, 20, 300, 30), Qt::red) > 20);    // "No file selected !"
+    QVERIFY(count(QRect(140, 230, 100, 30), Qt::white) > 20); // "Project"
+    QCOMPARE(fileView()->geometry(), QRect(140, 50, 1000, 150));
+    QCOMPARE(projectView()->geometry(), QRect(140, 270, 1000, 150));
+    QCOMPARE(button("btn_Play")->geometry(), QRect(600, 548, 90, 90));
+    QCOMPARE(button("btn_Home")->geometry(), QRect(1154, 548, 120, 90));
+    QCOMPARE(button("btn_ZoomIn")->cornerRadius, 15.0f);
+    QCOMPARE(button("btn_Add")->cornerRadius, 0.0f);
+    QVERIFY(shows(button("btn_ZoomIn"), ":images/zoom_plus_grey.png"));
+    QVERIFY(shows(button("btn_Step"), ":images/btn_x16.png"));
+    QVERIFY(shows(button("btn_Undo"), ":images/btn_undo_grey.png"));
+    QVERIFY(!child<QSelvaneSwitch>("switchChan")->isEnabled());
+}
 
 void tst_EditorPage::handOverOpensRecording()
 {
