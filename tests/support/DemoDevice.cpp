@@ -5,4 +5,5 @@
 void loadDemoDevice(FakeDevice& device)
 {
     loadDemoSoftkeys(device);
+    loadDemoAudio(device);
 }

@@ -10,3 +10,4 @@ void loadDemoDevice(FakeDevice& device);
 
 // The areas' parts of the demo device, called by loadDemoDevice.
 void loadDemoSoftkeys(FakeDevice& device);
+void loadDemoAudio(FakeDevice& device);

@@ -3,6 +3,7 @@
 // bars, and that filling the controls from the model sends nothing while a
 // refused write leaves them on the device's value.
 
+#include "DemoDevice.h"
 #include "PageHarness.h"
 #include "PopupHelper.h"
 #include "QSelvaneAudioChannels.h"
@@ -132,6 +133,7 @@ private slots:
     void refusedWriteKeepsDeviceValue();
     void buttons();
     void colours();
+    void demoDevicePopulatesThePage();
 
 private:
     // A docked device with the AES67 module and the recorder, all started.
@@ -667,6 +669,30 @@ void TestAudioPage::colours()
     // The separator under the analog inputs.
     const QColor separator = image.pixelColor(300, 252);
     QVERIFY2(separator.lightness() > 200, qPrintable(separator.name()));
+}
+
+// What tools/fakedevice --demo and the gallery serve.
+void TestAudioPage::demoDevicePopulatesThePage()
+{
+    loadDemoDevice(m_harness.device());
+    QSelvaneAudioPage* page = openPage(true, "ravenna,record_1", true);
+    QVERIFY(page);
+    const auto shown = [page](int row) { return stripKnob(page, row)->knob->valueText(); };
+    QCOMPARE(shown(0), QString("24"));
+    QCOMPARE(shown(1), QString("-8"));
+    QCOMPARE(shown(2), QString("-6"));
+    QCOMPARE(stripKnob(page, 2)->knob->minimum(), -36); // MIC A padded: level mode
+    QCOMPARE(shown(7), QString("-3"));
+    QCOMPARE(shown(9), QString("2"));
+    QCOMPARE(shown(17), QString("-2"));
+    QCOMPARE(shown(19), QString("3"));
+    QCOMPARE(stripKnob(page, 2)->state(), 1); // MIC A locked
+    QCOMPARE(stripKnob(page, 3)->state(), 0);
+    QVERIFY2(writes(m_harness.device()).empty(), qPrintable(describe(writes(m_harness.device()))));
+
+    // It takes the page's writes.
+    stripKnob(page, 3)->knob->setValue(31);
+    QCOMPARE(m_harness.device().param("audio", "", "input4_gain"), std::string("31"));
 }
 
 QTEST_MAIN(TestAudioPage)

@@ -143,6 +143,9 @@ void QSelvaneAudioPage::setupUi()
     homeButton = pageButton(contentFrame, kHomeButton, HomeIcon);
     homeButton->setObjectName(QStringLiteral("homeButton"));
     connect(homeButton, &QAbstractButton::clicked, this, &QSelvaneAudioPage::homeButtonClicked);
+
+    // Until the device reports levels, the meters show none (not full scale).
+    setAudioLevels(nullptr, 0, true);
 }
 
 void QSelvaneAudioPage::buildPadlocksAndSettings(const QFont& textFont)

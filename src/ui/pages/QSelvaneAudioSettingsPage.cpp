@@ -77,7 +77,12 @@ QRect columnHeading(int c)
 {
     return QRect(CellWidth + CellWidth * c, 20, CellWidth, RowHeight);
 }
-const QRect kPadHeading(632, 54, CellWidth, RowHeight); // under "Mic/Line"
+// "Mic/Line" over "PAD" reads like the two lines of "80Hz Filter": both
+// labels end a line above and at the other headings' bottom (90) instead of
+// 70 pixels down, where "PAD" would run under the first row's switch.
+constexpr int MicLineColumn = 3;
+const QRect kMicLineHeading(632, 20, CellWidth, 38);
+const QRect kPadHeading(632, 54, CellWidth, 36);
 QRect rowCaption(int r)
 {
     return QRect(0, 90 + RowHeight * r, CellWidth, RowHeight);
@@ -144,8 +149,10 @@ void QSelvaneAudioSettingsPage::setupUi()
 
     const Qt::Alignment bottomCentre = Qt::AlignHCenter | Qt::AlignBottom;
     for (int c = 0; c < ColumnCount; ++c) {
-        label(this, tr(kColumnHeadings[c]), columnHeading(c), bottomCentre, textFont);
-        if (c == 3)
+        const bool micLine = c == MicLineColumn;
+        label(this, tr(kColumnHeadings[c]), micLine ? kMicLineHeading : columnHeading(c),
+              bottomCentre, textFont);
+        if (micLine)
             label(this, tr("PAD"), kPadHeading, bottomCentre, textFont);
     }
     for (int r = 0; r < RowCount; ++r) {
