@@ -5,5 +5,6 @@
 void loadDemoDevice(FakeDevice& device)
 {
     loadDemoSoftkeys(device);
+    loadDemoRecorder(device);
     loadDemoAudio(device);
 }

@@ -10,4 +10,5 @@ void loadDemoDevice(FakeDevice& device);
 
 // The areas' parts of the demo device, called by loadDemoDevice.
 void loadDemoSoftkeys(FakeDevice& device);
+void loadDemoRecorder(FakeDevice& device);
 void loadDemoAudio(FakeDevice& device);

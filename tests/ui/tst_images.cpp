@@ -2,7 +2,6 @@
 // bundle holds exactly the images the UI is drawn with, and the images whose
 // size the widgets depend on have it.
 
-#include "QSelvaneResources.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -147,8 +146,6 @@ class TestImages : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QSelvane::initResources(); }
-
     void pathScanner()
     {
         const QSet<QString> found = imagePathsIn(QStringLiteral(

@@ -6,7 +6,6 @@
 #include "CCom.h"
 #include "DemoDevice.h"
 #include "FakeDevice.h"
-#include "QSelvaneResources.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,7 +77,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QSelvane::initResources();
     const QStringList args = app.arguments();
     if (args.size() < 2 || args[1].startsWith(QLatin1Char('-'))) {
         std::fprintf(stderr, "usage: gallery <folder> [name-filter]\n");

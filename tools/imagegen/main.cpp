@@ -60,7 +60,7 @@ QString readmeText(const std::vector<ImageRecipe>& images, const std::vector<Pro
            "resources\n\n"
         << "(the suppressions silence Qt's own leaks in a sanitizer build).\n\n"
         << "It rewrites the PNGs, this file and `resources/images.qrc`. The bundle is\n"
-        << "compiled into `brindlemor_ui`; call `QSelvane::initResources()` once at start-up.\n\n"
+        << "compiled into every program that links `brindlemor_ui` (an object library, so the linker keeps it).\n\n"
         << "Pictograms are white on a transparent ground, since the device UI is light on\n"
         << "black; the variants are grey (128, 128, 128) for inactive and disabled\n"
         << "buttons, blue (102, 153, 255) for the mixer page shown, red and green. The\n"

@@ -13,4 +13,11 @@ class QSelvaneWindow : public QWidget
 public:
     explicit QSelvaneWindow(QWidget* parent = nullptr);
     ~QSelvaneWindow() override;
+
+public slots:
+    void pageActivated(QSelvane::Page page);
+
+signals:
+    // After a successful login, with the device's name.
+    void loginClicked(const QString& deviceName);
 };
