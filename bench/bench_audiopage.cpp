@@ -13,7 +13,6 @@
 #include "DemoDevice.h"
 #include "PageHarness.h"
 #include "QSelvaneAudioPage.h"
-#include "QSelvaneResources.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -152,8 +151,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QSelvane::initResources();
-
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

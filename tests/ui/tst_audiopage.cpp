@@ -14,7 +14,6 @@
 #include "QSelvaneBars.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneKnob.h"
-#include "QSelvaneResources.h"
 #include "QSelvaneSwitch.h"
 #include "TAudioSettings.h"
 #include "TMatrixSettings.h"
@@ -146,7 +145,6 @@ private:
 
 void TestAudioPage::initTestCase()
 {
-    QSelvane::initResources();
     qRegisterMetaType<QSelvane::Page>();
 }
 

@@ -8,7 +8,6 @@
 #include "QSelvaneAudioSettingsPage.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneKnob.h"
-#include "QSelvaneResources.h"
 #include "QSelvaneSwitch.h"
 #include "TAudioSettings.h"
 
@@ -86,7 +85,6 @@ class TestAudioSettingsPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -105,11 +103,6 @@ private:
 
     PageHarness m_harness;
 };
-
-void TestAudioSettingsPage::initTestCase()
-{
-    QSelvane::initResources();
-}
 
 void TestAudioSettingsPage::init()
 {
