@@ -6,7 +6,9 @@
 // device, facade and datagram work, so the difference is the page's share:
 // handing the levels to its 20 meters and painting them.
 //
-// Run a Release build without sanitizers:
+// Each side runs three rounds; the figure is the difference of the median
+// loads (CPU time over wall-clock time). Run a Release build without
+// sanitizers:
 //   build/release/bench/bench_audiopage
 // It prints the share of one core the page costs (the target is under 1 %).
 
@@ -22,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -32,6 +35,8 @@ namespace {
 constexpr int PeriodMs = 150;
 constexpr int RunMs = 10000;
 constexpr int SettleMs = 500;
+// A shared machine's load comes and goes: the median of a few rounds.
+constexpr int Rounds = 3;
 
 // Every meter wanders like programme material: a few steps up or down per
 // report, between full scale (0) and silence (50).
@@ -105,43 +110,48 @@ void BM_AudioPageLevels(benchmark::State& state, bool shown)
 
 BENCHMARK_CAPTURE(BM_AudioPageLevels, shown, true)
     ->Iterations(1)
+    ->Repetitions(Rounds)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AudioPageLevels, hidden, false)
     ->Iterations(1)
+    ->Repetitions(Rounds)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// Keeps the CPU and wall-clock times of each run, in the runs' unit (ms).
-class TimesReporter : public benchmark::ConsoleReporter
+// Keeps each run's load: its CPU time as a share of its wall-clock time, in %.
+class LoadReporter : public benchmark::ConsoleReporter
 {
 public:
-    struct Times
-    {
-        double cpu = 0;
-        double real = 0;
-    };
-
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const double real = run.GetAdjustedRealTime();
+            const std::string name = run.benchmark_name();
+            const char* group = name.find("/shown/") != std::string::npos ? "shown" : "hidden";
+            if (real > 0)
+                loads[group].push_back(run.GetAdjustedCPUTime() / real * 100.0);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The run whose name starts with prefix; null when there is none.
-    const Times* find(const std::string& prefix) const
+    // The median load of the group's runs; negative when none completed.
+    double median(const std::string& group) const
     {
-        for (const auto& [name, value] : times)
-            if (name.compare(0, prefix.size(), prefix) == 0)
-                return &value;
-        return nullptr;
+        const auto it = loads.find(group);
+        if (it == loads.end() || it->second.empty())
+            return -1;
+        std::vector<double> sorted = it->second;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     }
 
-    std::map<std::string, Times> times;
+    std::map<std::string, std::vector<double>> loads;
 };
 
 } // namespace
@@ -154,23 +164,19 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TimesReporter reporter;
+    LoadReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const TimesReporter::Times* shown = reporter.find("BM_AudioPageLevels/shown/");
-    const TimesReporter::Times* hidden = reporter.find("BM_AudioPageLevels/hidden/");
-    if (!shown || !hidden) {
+    const double shown = reporter.median("shown");
+    const double hidden = reporter.median("hidden");
+    if (shown < 0 || hidden < 0) {
         std::fprintf(stderr, "bench_audiopage: a run did not complete\n");
         return 1;
     }
-    // Each run's CPU time as a share of its own wall-clock time.
-    const auto load = [](const TimesReporter::Times& t) { return t.cpu / t.real * 100.0; };
-    std::printf("\nCPU over %.1f s: page shown %.1f ms (%.2f %%), page hidden %.1f ms over %.1f s "
-                "(%.2f %%)\n",
-                (*shown).real / 1000, (*shown).cpu, load((*shown)), (*hidden).cpu,
-                (*hidden).real / 1000, load((*hidden)));
-    std::printf("The audio page costs %.2f %% of one core (target: under 1 %%)\n",
-                load((*shown)) - load((*hidden)));
+    std::printf(
+        "\nMedian CPU load over %zu runs of %d s: page shown %.2f %%, page hidden %.2f %%\n",
+        reporter.loads["shown"].size(), RunMs / 1000, shown, hidden);
+    std::printf("The audio page costs %.2f %% of one core (target: under 1 %%)\n", shown - hidden);
     benchmark::Shutdown();
     return 0;
 }
