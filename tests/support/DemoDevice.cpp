@@ -5,6 +5,7 @@
 void loadDemoDevice(FakeDevice& device)
 {
     loadDemoSoftkeys(device);
+    loadDemoStatus(device);
     loadDemoRecorder(device);
     loadDemoAudio(device);
 }

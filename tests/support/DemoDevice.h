@@ -10,5 +10,6 @@ void loadDemoDevice(FakeDevice& device);
 
 // The areas' parts of the demo device, called by loadDemoDevice.
 void loadDemoSoftkeys(FakeDevice& device);
+void loadDemoStatus(FakeDevice& device);
 void loadDemoRecorder(FakeDevice& device);
 void loadDemoAudio(FakeDevice& device);

@@ -102,6 +102,7 @@ private:
     Values recordStop();
     Values deleteFile(const Request& r);
     Values savePlaylist(const Request& r);
+    void announce(const std::string& state);
     void serveList(FakeDevice& device, const Request& r);
     static std::string path(const Request& r, const std::string& file);
 
@@ -128,8 +129,10 @@ DemoRecorder::DemoRecorder()
     morning.playlist = {morning.takes[2].file, morning.takes[0].file};
     Project interviews{"Interviews",
                        {take("20240305_140211", 1, "Mayor", "00:18:02"),
-                        take("20240306_101530", 2, "Coach", "00:07:44")},
+                        take("20240306_101530", 2, "Coach", "00:07:44"),
+                        take("20240307_163005", 3, "Harbour_Festival_Listener_Calls", "00:26:09")},
                        {}};
+    interviews.playlist = {interviews.takes[1].file};
     Project defaults{"Default", {take("20240301_090000", 1, "Record", "00:00:30")}, {}};
     Project field{"Field Tapes",
                   {take("20240309_113015", 1, "Stadium", "01:02:11"),
@@ -232,16 +235,18 @@ Values DemoRecorder::recordStart(const Request& r)
         return {{"return", "ERROR"}, {"cause", kUnknown}};
     m_recording = true;
     m_clock.start();
-    m_device->setParam("audio", "", "recorder_state", "rec");
+    announce("rec");
     return {};
 }
 
 // The new recording joins its project when it ends, with the time it ran.
 Values DemoRecorder::recordStop()
 {
-    m_device->setParam("audio", "", "recorder_state", "stopped");
-    if (!m_recording)
+    if (!m_recording) {
+        m_device->setParam("audio", "", "recorder_state", "stopped");
         return {};
+    }
+    announce("stopped");
     m_recording = false;
     std::string duration;
     secondsToHms(quint64(std::max<qint64>(1, m_clock.elapsed() / 1000)), duration);
@@ -289,6 +294,14 @@ Values DemoRecorder::savePlaylist(const Request& r)
             p->playlist.push_back(file);
     }
     return {{"save_playlist", "OK"}};
+}
+
+// The recorder's state as the device reads it back, and its event to every
+// client that listens.
+void DemoRecorder::announce(const std::string& state)
+{
+    m_device->setParam("audio", "", "recorder_state", state);
+    m_device->sendEvent("rec_status", {{"state", state}});
 }
 
 // The drive lists are PARAM LIST requests that the fake device answers from
@@ -365,7 +378,7 @@ void DemoRecorder::install(FakeDevice& device)
         const std::string state = step.second;
         device.on("DO", step.first).compute([this, state](const Request&) {
             if (!m_recording)
-                m_device->setParam("audio", "", "recorder_state", state);
+                announce(state);
             return Values{};
         });
     }
