@@ -23,8 +23,6 @@
 
 #include <set>
 
-Q_DECLARE_METATYPE(QSelvane::Page)
-
 namespace {
 
 using Values = FakeDevice::Values;
