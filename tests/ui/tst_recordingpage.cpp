@@ -22,7 +22,6 @@
 
 using namespace RecordSessionProbes;
 
-Q_DECLARE_METATYPE(QSelvane::Page)
 
 namespace {
 
