@@ -6,8 +6,8 @@
 // device, facade and datagram work, so the difference is the page's share:
 // handing the levels to its 20 meters and painting them.
 //
-// Each side runs three rounds; the figure is the difference of the median
-// loads (CPU time over wall-clock time). Run a Release build without
+// Each side runs three rounds; the figure is the difference of the lowest
+// loads (CPU time over wall-clock time), with the medians beside it. Run a Release build without
 // sanitizers:
 //   build/release/bench/bench_audiopage
 // It prints the share of one core the page costs (the target is under 1 %).
@@ -35,7 +35,7 @@ namespace {
 constexpr int PeriodMs = 150;
 constexpr int RunMs = 10000;
 constexpr int SettleMs = 500;
-// A shared machine's load comes and goes: the median of a few rounds.
+// A shared machine's load comes and goes: a few rounds per side.
 constexpr int Rounds = 3;
 
 // Every meter wanders like programme material: a few steps up or down per
@@ -139,16 +139,13 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The median load of the group's runs; negative when none completed.
-    double median(const std::string& group) const
+    // The group's loads in ascending order; empty when no run completed.
+    std::vector<double> sorted(const std::string& group) const
     {
         const auto it = loads.find(group);
-        if (it == loads.end() || it->second.empty())
-            return -1;
-        std::vector<double> sorted = it->second;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+        std::vector<double> result = it == loads.end() ? std::vector<double>() : it->second;
+        std::sort(result.begin(), result.end());
+        return result;
     }
 
     std::map<std::string, std::vector<double>> loads;
@@ -167,16 +164,24 @@ int main(int argc, char** argv)
     LoadReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double shown = reporter.median("shown");
-    const double hidden = reporter.median("hidden");
-    if (shown < 0 || hidden < 0) {
+    const std::vector<double> shown = reporter.sorted("shown");
+    const std::vector<double> hidden = reporter.sorted("hidden");
+    if (shown.empty() || hidden.empty()) {
         std::fprintf(stderr, "bench_audiopage: a run did not complete\n");
         return 1;
     }
-    std::printf(
-        "\nMedian CPU load over %zu runs of %d s: page shown %.2f %%, page hidden %.2f %%\n",
-        reporter.loads["shown"].size(), RunMs / 1000, shown, hidden);
-    std::printf("The audio page costs %.2f %% of one core (target: under 1 %%)\n", shown - hidden);
+    const auto median = [](const std::vector<double>& v) {
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
+    // Other work on the machine only ever adds CPU time: the least disturbed
+    // rounds are the closest to the page's own cost, the medians an upper view.
+    std::printf("\nCPU load over %zu rounds of %d s, lowest and median: page shown %.2f %% and "
+                "%.2f %%, page hidden %.2f %% and %.2f %%\n",
+                shown.size(), RunMs / 1000, shown.front(), median(shown), hidden.front(),
+                median(hidden));
+    std::printf("The audio page costs %.2f %% of one core (medians: %.2f %%; target: under 1 %%)\n",
+                shown.front() - hidden.front(), median(shown) - median(hidden));
     benchmark::Shutdown();
     return 0;
 }
