@@ -14,6 +14,7 @@ void loadDemoDevice(FakeDevice& device);
 void loadDemoSoftkeys(FakeDevice& device);
 void loadDemoStatus(FakeDevice& device);
 void loadDemoRecorder(FakeDevice& device);
+void loadDemoAudio(FakeDevice& device);
 void loadDemoEditor(FakeDevice& device);
 
 // The local folder that stands for the demo device's drives (drive, then
