@@ -8,4 +8,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoStatus(device);
     loadDemoRecorder(device);
     loadDemoAudio(device);
+    loadDemoEditor(device);
 }

@@ -183,7 +183,8 @@ Project* DemoRecorder::project(const Request& r)
 
 std::string DemoRecorder::path(const Request& r, const std::string& file)
 {
-    return "/media/" + r.value(kMount) + '/' + r.value(kProject) + '/' + file;
+    return demoMediaRoot().toStdString() + '/' + r.value(kMount) + '/' + r.value(kProject) + '/' +
+           file;
 }
 
 // "test" and "create" both leave a project that can take a recording; only
