@@ -81,6 +81,7 @@ void QSelvaneManageProject::setupUi()
         const bool copyRow = row.field == &P::m_copyToButton;
         if (copyRow && m_copyDisabled) {
             button->setEnabled(false);
+            button->setIcon(greyedIcon(QLatin1String(row.icon)));
             caption->setPalette(tinted(palette(), PanelGrey, Qt::gray));
             continue;
         }

@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 
 namespace RecorderPopupParts {
 
@@ -61,6 +63,19 @@ QLabel* captionUnder(QWidget* parent, const QRect& button, const QString& text)
     constexpr int Pixels = 28;
     return label(parent, QRect(button.x(), button.bottom() + 1, button.width(), Height), text,
                  Pixels, Qt::AlignCenter);
+}
+
+QIcon greyedIcon(const QString& path)
+{
+    const QPixmap image(path);
+    QPixmap grey(image.size());
+    grey.fill(Qt::transparent);
+    QPainter painter(&grey);
+    painter.drawPixmap(0, 0, image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(grey.rect(), Qt::gray);
+    painter.end();
+    return QIcon(grey);
 }
 
 QSelvaneButton* textButton(QWidget* parent, const QRect& geometry, const QString& text, int pixels)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPalette>
 #include <QRect>
 #include <QString>
@@ -36,6 +37,9 @@ QSelvaneButton* iconButton(QWidget* parent, const QRect& geometry, const QString
 // The caption under an icon button: as wide as the button, 45 pixels high,
 // centred, 28-pixel text.
 QLabel* captionUnder(QWidget* parent, const QRect& button, const QString& text);
+// The icon's image in grey: a button paints its icon the same whether
+// enabled or not, and white images stay white in Qt's disabled look.
+QIcon greyedIcon(const QString& path);
 // A white button with black text and corners of radius 5.
 QSelvaneButton* textButton(QWidget* parent, const QRect& geometry, const QString& text, int pixels);
 // A switch the operator toggles.
