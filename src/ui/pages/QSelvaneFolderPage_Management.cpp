@@ -67,22 +67,35 @@ struct DriveActionRow
 using Page = QSelvaneFolderPage;
 using Manage = QSelvaneManageDrive;
 const DriveActionRow driveActions[] = {
-    {Page::FormatUsb, Manage::ChoiceFormat, "usb", "Format USB", "Formating", "format_usb",
-     &TRecordSession::usbFree},
-    {Page::FormatSdCard, Manage::ChoiceFormat, "sdram", "Format SD card", "Formating",
-     "format_sdcard", &TRecordSession::sdFree},
-    {Page::RepairUsb, Manage::ChoiceRepair, "usb", "Repair USB", "Repairing", "repair_usb",
-     &TRecordSession::usbFree},
-    {Page::RepairSdCard, Manage::ChoiceRepair, "sdram", "Repair SD card", "Repairing",
-     "repair_sdcard", &TRecordSession::sdFree},
-    {Page::UnmountUsb, Manage::ChoiceUnmount, "usb", "Eject USB", "Ejecting", "unmount_usb",
-     &TRecordSession::usbFree},
-    {Page::UnmountSdCard, Manage::ChoiceUnmount, "sdram", "Eject SD card", "Ejecting",
-     "unmount_sdcard", &TRecordSession::sdFree},
-    {Page::FormatInternal, Manage::ChoiceFormat, "internal", "Format Internal Disk", "Formating",
-     "format_internal", &TRecordSession::internalFree},
-    {Page::RepairInternal, Manage::ChoiceRepair, "internal", "Repair Internal Disk", "Repairing",
-     "repair_internal", &TRecordSession::internalFree},
+    {Page::FormatUsb, Manage::ChoiceFormat, "usb",
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Format USB"),
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Formating"), "format_usb", &TRecordSession::usbFree},
+    {Page::FormatSdCard, Manage::ChoiceFormat, "sdram",
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Format SD card"),
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Formating"), "format_sdcard",
+     &TRecordSession::sdFree},
+    {Page::RepairUsb, Manage::ChoiceRepair, "usb",
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Repair USB"),
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Repairing"), "repair_usb", &TRecordSession::usbFree},
+    {Page::RepairSdCard, Manage::ChoiceRepair, "sdram",
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Repair SD card"),
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Repairing"), "repair_sdcard",
+     &TRecordSession::sdFree},
+    {Page::UnmountUsb, Manage::ChoiceUnmount, "usb",
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Eject USB"),
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Ejecting"), "unmount_usb", &TRecordSession::usbFree},
+    {Page::UnmountSdCard, Manage::ChoiceUnmount, "sdram",
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Eject SD card"),
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Ejecting"), "unmount_sdcard",
+     &TRecordSession::sdFree},
+    {Page::FormatInternal, Manage::ChoiceFormat, "internal",
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Format Internal Disk"),
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Formating"), "format_internal",
+     &TRecordSession::internalFree},
+    {Page::RepairInternal, Manage::ChoiceRepair, "internal",
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Repair Internal Disk"),
+     QT_TRANSLATE_NOOP("QSelvaneFolderPage", "Repairing"), "repair_internal",
+     &TRecordSession::internalFree},
 };
 
 const DriveActionRow* findDriveAction(int action)
@@ -344,7 +357,8 @@ void QSelvaneFolderPage::runDriveAction(int action)
     wait->hideButtons();
     wait->show();
     wait->setMessage(tr(row->progress));
-    const int thousands = (recordSession->*(row->free))() / 1000;
+    // A drive without free space (or an unreadable answer) still counts.
+    const int thousands = std::max(0, (recordSession->*(row->free))() / 1000);
     wait->start(int(thousands * 1.5 + 2));
 
     QPointer<QSelvaneFolderPage> alive(this);
