@@ -103,6 +103,7 @@ private:
     Values recordStop();
     Values deleteFile(const Request& r);
     Values savePlaylist(const Request& r);
+    void announce(const std::string& state);
     void serveList(FakeDevice& device, const Request& r);
     // Formatting, repairing and ejecting drives, copies between drives, FTP.
     void installDriveActions(FakeDevice& device);
@@ -242,16 +243,18 @@ Values DemoRecorder::recordStart(const Request& r)
         return {{"return", "ERROR"}, {"cause", kUnknown}};
     m_recording = true;
     m_clock.start();
-    m_device->setParam("audio", "", "recorder_state", "rec");
+    announce("rec");
     return {};
 }
 
 // The new recording joins its project when it ends, with the time it ran.
 Values DemoRecorder::recordStop()
 {
-    m_device->setParam("audio", "", "recorder_state", "stopped");
-    if (!m_recording)
+    if (!m_recording) {
+        m_device->setParam("audio", "", "recorder_state", "stopped");
         return {};
+    }
+    announce("stopped");
     m_recording = false;
     std::string duration;
     secondsToHms(quint64(std::max<qint64>(1, m_clock.elapsed() / 1000)), duration);
@@ -299,6 +302,14 @@ Values DemoRecorder::savePlaylist(const Request& r)
             p->playlist.push_back(file);
     }
     return {{"save_playlist", "OK"}};
+}
+
+// The recorder's state as the device reads it back, and its event to every
+// client that listens.
+void DemoRecorder::announce(const std::string& state)
+{
+    m_device->setParam("audio", "", "recorder_state", state);
+    m_device->sendEvent("rec_status", {{"state", state}});
 }
 
 // The drive lists are PARAM LIST requests that the fake device answers from
@@ -375,7 +386,7 @@ void DemoRecorder::install(FakeDevice& device)
         const std::string state = step.second;
         device.on("DO", step.first).compute([this, state](const Request&) {
             if (!m_recording)
-                m_device->setParam("audio", "", "recorder_state", state);
+                announce(state);
             return Values{};
         });
     }
