@@ -7,10 +7,14 @@
 // entries (ids 1..6), through the menu framework's own operations, so that
 // opening a top menu succeeds and a path into a sub-menu fails.
 
+#include "QSelvaneAudioPage.h"
+#include "QSelvaneEditorPage.h"
+#include "QSelvaneFolderPage.h"
 #include "QSelvaneMainPage.h"
 #include "QSelvaneMenuEntries.h"
 #include "QSelvaneMenuEntry.h"
 #include "QSelvanePageWidget.h"
+#include "QSelvaneRecordingPage.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneStatusBar.h"
 #include "TComAudioConnection.h"
@@ -305,7 +309,15 @@ void TestWindowNavigation::pagesAskForPages()
     QVERIFY(goTo(QSelvane::PageMain));
     emit window()->mainPage->pageActivated(QSelvane::PageFolder);
     QCOMPARE(window()->currentPage, int(QSelvane::PageFolder));
-    emit window()->mainPage->pageActivated(QSelvane::PageMain);
+    // The folder page hands over to the editor, the editor to the recorder.
+    emit window()->folderPage->pageActivated(QSelvane::PageEditor);
+    QCOMPARE(window()->currentPage, int(QSelvane::PageEditor));
+    emit window()->editorPage->pageActivated(QSelvane::PageRecording);
+    QCOMPARE(window()->currentPage, int(QSelvane::PageRecording));
+    emit window()->recordingPage->pageActivated(QSelvane::PageAudio);
+    QCOMPARE(window()->currentPage, int(QSelvane::PageAudio));
+    emit window()->audioPage->pageActivated(QSelvane::PageMain);
+    QCOMPARE(window()->currentPage, int(QSelvane::PageMain));
     emit window()->mainPage->pageActivated(QSelvane::PageTools);
     QCOMPARE(window()->currentPage, 16);
     emit settings()->pageActivated(QSelvane::PageLogin);

@@ -18,11 +18,15 @@ class QEvent;
 class QKeyEvent;
 class QStackedLayout;
 class QVBoxLayout;
+class QSelvaneAudioPage;
+class QSelvaneEditorPage;
+class QSelvaneFolderPage;
 class QSelvaneLoginPage;
 class QSelvaneMainPage;
 class QSelvaneMenuItem;
 class QSelvaneMessage;
 class QSelvanePageWidget;
+class QSelvaneRecordingPage;
 class QSelvaneSettingsPage;
 class QSelvaneStatusBar;
 class RpcParams;
@@ -105,7 +109,7 @@ public:
     QSelvanePageWidget* aoipCallPage1 = nullptr;
     QSelvanePageWidget* aoipCallPage2 = nullptr;
     QSelvanePageWidget* voiceCallPage = nullptr;
-    QSelvanePageWidget* audioPage = nullptr;
+    QSelvaneAudioPage* audioPage = nullptr;
     QSelvanePageWidget* mixerInputPage = nullptr;
     QSelvanePageWidget* mixerOutput1Page = nullptr;
     QSelvanePageWidget* mixerOutput2Page = nullptr;
@@ -113,9 +117,9 @@ public:
     QSelvanePageWidget* headphone1Page = nullptr;
     QSelvanePageWidget* headphone2Page = nullptr;
     QSelvanePageWidget* headphone3Page = nullptr;
-    QSelvanePageWidget* folderPage = nullptr;
-    QSelvanePageWidget* recordingPage = nullptr;
-    QSelvanePageWidget* editorPage = nullptr;
+    QSelvaneFolderPage* folderPage = nullptr;
+    QSelvaneRecordingPage* recordingPage = nullptr;
+    QSelvaneEditorPage* editorPage = nullptr;
     QSelvaneSettingsPage* settingsPage = nullptr;
     // The open notice or question; null when none is open.
     QPointer<QSelvaneMessage> messagePopup;

@@ -5,10 +5,14 @@
 // holds; its own work replaces the entry.
 #include "QSelvaneWindow.h"
 
+#include "QSelvaneAudioPage.h"
+#include "QSelvaneEditorPage.h"
+#include "QSelvaneFolderPage.h"
 #include "QSelvaneLoginPage.h"
 #include "QSelvaneMainPage.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvanePageWidget.h"
+#include "QSelvaneRecordingPage.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneStatusBar.h"
 
@@ -45,7 +49,7 @@ void QSelvaneWindow::createPages()
         [this] { return aoipCallPage1 = placeholder(this, "aoipCallPage1"); },
         [this] { return aoipCallPage2 = placeholder(this, "aoipCallPage2"); },
         [this] { return voiceCallPage = placeholder(this, "voiceCallPage"); },
-        [this] { return audioPage = placeholder(this, "audioPage"); },
+        [&] { return audioPage = navigable(new QSelvaneAudioPage(this)); },
         [this] { return mixerInputPage = placeholder(this, "mixerInputPage"); },
         [this] { return mixerOutput1Page = placeholder(this, "mixerOutput1Page"); },
         [this] { return mixerOutput2Page = placeholder(this, "mixerOutput2Page"); },
@@ -53,9 +57,11 @@ void QSelvaneWindow::createPages()
         [this] { return headphone1Page = placeholder(this, "headphone1Page"); },
         [this] { return headphone2Page = placeholder(this, "headphone2Page"); },
         [this] { return headphone3Page = placeholder(this, "headphone3Page"); },
-        [this] { return folderPage = placeholder(this, "folderPage"); },
-        [this] { return recordingPage = placeholder(this, "recordingPage"); },
-        [this] { return editorPage = placeholder(this, "editorPage"); },
+        // The recording, folder and editor pages are reached from the home
+        // page and hand over to each other, so they are heard too.
+        [&] { return folderPage = navigable(new QSelvaneFolderPage(this)); },
+        [&] { return recordingPage = navigable(new QSelvaneRecordingPage(this)); },
+        [&] { return editorPage = navigable(new QSelvaneEditorPage(this)); },
         [&] {
             settingsPage = navigable(new QSelvaneSettingsPage(this));
             connect(settingsPage, &QSelvaneSettingsPage::menuItemChanges, this,
