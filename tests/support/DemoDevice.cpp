@@ -9,4 +9,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoRecorder(device);
     loadDemoAudio(device);
     loadDemoEditor(device);
+    loadDemoIdentity(device);
 }
