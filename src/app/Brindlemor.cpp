@@ -141,6 +141,14 @@ void Brindlemor::setupBody()
     palette.setBrush(QPalette::All, QPalette::WindowText, Qt::white);
     setPalette(palette);
 
+    // The menu bar writes its entries in ButtonText, which the black window
+    // would otherwise leave black on black; disabled entries in the UI's grey.
+    QPalette menuPalette = menubar->palette();
+    menuPalette.setBrush(QPalette::Active, QPalette::ButtonText, Qt::white);
+    menuPalette.setBrush(QPalette::Inactive, QPalette::ButtonText, Qt::white);
+    menuPalette.setBrush(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    menubar->setPalette(menuPalette);
+
     QFont font = this->font();
     font.setFamily(QStringLiteral("Arial"));
     font.setWeight(QFont::Bold);

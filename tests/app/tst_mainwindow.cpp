@@ -162,6 +162,15 @@ void TestMainWindow::frameAndMenus()
         QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
     QVERIFY(child<QAction>("aboutAction")->isEnabled());
 
+    // The entries are written light on the black bar, not black on black.
+    const QImage bar = window->menuBar()->grab().toImage();
+    const QRect browse = window->menuBar()->actionGeometry(child<QAction>("browseAction"));
+    int light = 0;
+    for (int y = browse.top(); y <= browse.bottom(); ++y)
+        for (int x = browse.left(); x <= browse.right(); ++x)
+            light += qGray(bar.pixel(x, y)) > 200 ? 1 : 0;
+    QVERIFY2(light > 20, qPrintable(QString::number(light)));
+
     // Fixed: a resize request changes nothing.
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
