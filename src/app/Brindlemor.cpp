@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -27,12 +28,39 @@ const char kVersion[] = "1.01.04.0";
 const char kProgramName[] = "MyBrindlemorLE";
 const int kTimerIntervalMs = 60000;
 
-// A horizontal rule in the window's foreground colour.
+// Widgets that fill their whole area with the window's colour anyway say so:
+// Qt then paints nothing behind them, which a transparent child of a large
+// window costs on every repaint.
+void fillsItself(QWidget* widget)
+{
+    widget->setAutoFillBackground(true);
+}
+
+// A horizontal rule in the window's foreground colour. The style would draw
+// its 1280 pixels as a stroked line, which costs as much as painting the
+// whole window; the same row is filled as a rectangle instead.
+class HorizontalLine : public QFrame
+{
+public:
+    explicit HorizontalLine(QWidget* parent) : QFrame(parent)
+    {
+        setFrameStyle(QFrame::HLine | QFrame::Plain);
+        fillsItself(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const int width = lineWidth();
+        painter.fillRect(QRect(0, (height() - width) / 2, this->width(), width),
+                         palette().brush(foregroundRole()));
+    }
+};
+
 QFrame* horizontalLine(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameStyle(QFrame::HLine | QFrame::Plain);
-    return line;
+    return new HorizontalLine(parent);
 }
 
 void setRoleColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
@@ -52,6 +80,7 @@ Brindlemor::Brindlemor(const QString& directory, QWidget* parent)
     : QMainWindow(parent), configuration(directory + QStringLiteral("/MyBrindlemorLE.xml")),
       timer(this)
 {
+    setupLook();
     setupForm();
     setupMenus();
     setupBody();
@@ -79,6 +108,24 @@ Brindlemor::~Brindlemor()
         QSelvane::window = nullptr;
 }
 
+// Size, colours and font come first: given to an empty window they cost
+// nothing, while every child made before would lay itself out again.
+void Brindlemor::setupLook()
+{
+    setFixedSize(1280, 855);
+
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::All, QPalette::Window, Qt::black);
+    palette.setBrush(QPalette::All, QPalette::WindowText, Qt::white);
+    setPalette(palette);
+
+    QFont font = this->font();
+    font.setFamily(QStringLiteral("Arial"));
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(14);
+    setFont(font);
+}
+
 void Brindlemor::setupForm()
 {
     if (objectName().isEmpty())
@@ -90,6 +137,14 @@ void Brindlemor::setupForm()
     menubar = new QMenuBar(this);
     menubar->setObjectName(QStringLiteral("menubar"));
     menubar->setGeometry(QRect(0, 0, 1280, 21));
+    fillsItself(menubar);
+    // The menu bar writes its entries in ButtonText, which the black window
+    // would otherwise leave black on black; disabled entries in the UI's grey.
+    QPalette menuPalette = menubar->palette();
+    menuPalette.setBrush(QPalette::Active, QPalette::ButtonText, Qt::white);
+    menuPalette.setBrush(QPalette::Inactive, QPalette::ButtonText, Qt::white);
+    menuPalette.setBrush(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    menubar->setPalette(menuPalette);
     setMenuBar(menubar);
     statusbar = new QStatusBar(this);
     statusbar->setObjectName(QStringLiteral("statusbar"));
@@ -134,26 +189,6 @@ void Brindlemor::setupBody()
 {
     setWindowTitle(QStringLiteral("%1 - Version %2")
                        .arg(QLatin1String(kProductTitle), QLatin1String(kVersion)));
-    setFixedSize(1280, 855);
-
-    QPalette palette = this->palette();
-    palette.setBrush(QPalette::All, QPalette::Window, Qt::black);
-    palette.setBrush(QPalette::All, QPalette::WindowText, Qt::white);
-    setPalette(palette);
-
-    // The menu bar writes its entries in ButtonText, which the black window
-    // would otherwise leave black on black; disabled entries in the UI's grey.
-    QPalette menuPalette = menubar->palette();
-    menuPalette.setBrush(QPalette::Active, QPalette::ButtonText, Qt::white);
-    menuPalette.setBrush(QPalette::Inactive, QPalette::ButtonText, Qt::white);
-    menuPalette.setBrush(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
-    menubar->setPalette(menuPalette);
-
-    QFont font = this->font();
-    font.setFamily(QStringLiteral("Arial"));
-    font.setWeight(QFont::Bold);
-    font.setPixelSize(14);
-    setFont(font);
 
     statusLabel = new QLabel(tr("No active connection"));
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
@@ -183,9 +218,10 @@ void Brindlemor::setupBottomBar()
     bottomBar = new QWidget(this);
     bottomBar->setObjectName(QStringLiteral("bottomBar"));
     bottomBar->setFixedHeight(86);
+    fillsItself(bottomBar);
     bottomBar->hide();
 
-    auto* messageButton = new QSelvaneButton(bottomBar);
+    messageButton = new QSelvaneButton(bottomBar);
     messageButton->setObjectName(QStringLiteral("messageButton"));
     messageButton->setGeometry(10, 10, 98, 66);
     messageButton->borderWidth = 4;
@@ -193,7 +229,6 @@ void Brindlemor::setupBottomBar()
     buttonPalette.setBrush(QPalette::All, QPalette::Window, Qt::white);
     buttonPalette.setBrush(QPalette::All, QPalette::WindowText, Qt::black);
     messageButton->setPalette(buttonPalette);
-    messageButton->setIcon(QIcon(QStringLiteral(":/images/message.png")));
     connect(messageButton, &QAbstractButton::clicked, this, &Brindlemor::messageClicked);
 
     deviceNameLabel = new QLabel(bottomBar);

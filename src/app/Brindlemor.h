@@ -13,6 +13,7 @@ class QCloseEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QSelvaneButton;
 class QSelvaneWindow;
 class QStatusBar;
 class QWidget;
@@ -63,6 +64,7 @@ private:
     using QMainWindow::timerEvent;
     friend void messageHandler(QtMsgType, const QMessageLogContext&, const QString&);
 
+    void setupLook();
     void setupForm();
     void setupMenus();
     void setupBody();
@@ -77,6 +79,8 @@ private:
 
     QSelvaneWindow* deviceWindow = nullptr;
     QWidget* bottomBar = nullptr;
+    // On the bottom bar; its picture is read when the bar first shows.
+    QSelvaneButton* messageButton = nullptr;
     QLabel* statusLabel = nullptr;
     QLabel* deviceNameLabel = nullptr;
     QAction* browseAction = nullptr;

@@ -1,10 +1,12 @@
 #include "Brindlemor.h"
 
 #include "CCom.h"
+#include "QSelvaneButton.h"
 #include "QSelvaneVirtual.h"
 #include "RpcParams.h"
 #include "TComRpcHelper.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -26,6 +28,10 @@ void Brindlemor::loginClicked(const QString& name)
     }
     deviceNameLabel->setText(name);
     deviceNameLabel->setVisible(!name.isEmpty());
+    // Nothing on the bar is seen before the first login: its picture is read
+    // here rather than at start.
+    if (messageButton->icon().isNull())
+        messageButton->setIcon(QIcon(QStringLiteral(":/images/message.png")));
     bottomBar->show();
 }
 

@@ -294,6 +294,7 @@ void TestMainWindow::loginShowsBottomBar()
     auto* bar = child<QWidget>("bottomBar");
     auto* name = child<QLabel>("deviceNameLabel");
     QVERIFY(bar->isVisible());
+    QVERIFY(!child<QAbstractButton>("messageButton")->icon().isNull());
     QCOMPARE(name->isVisible(), !loginName.isEmpty());
     QCOMPARE(name->text(), loginName);
     QCOMPARE(name->textFormat(), Qt::PlainText);
