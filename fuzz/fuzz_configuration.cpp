@@ -1,5 +1,6 @@
-// The configuration reader on arbitrary bytes. Whatever it accepts must be
-// written back as a file that reads to exactly the same settings and lists.
+// The configuration reader on arbitrary bytes. Whatever it keeps, accepted or
+// not, must obey the lists' rules; whatever it accepts must be written back as
+// a file that reads to exactly the same settings and lists.
 #include "Configuration.h"
 
 #include <QBuffer>
@@ -17,12 +18,18 @@ Configuration::ReadStatus readBytes(Configuration& configuration, const QByteArr
     return configuration.readFrom(buffer);
 }
 
+// The link opens IPv4 only, and the file keeps nothing else.
+bool isIpv4(const QHostAddress& address)
+{
+    return address.protocol() == QAbstractSocket::IPv4Protocol;
+}
+
 bool listsAreSound(const Configuration& c)
 {
     if (c.recentDevices.size() > c.maxDevices)
         return false;
     for (int i = 0; i < c.recentDevices.size(); ++i) {
-        if (!c.recentDevices.at(i).isValid())
+        if (!c.recentDevices.at(i).isValid() || !isIpv4(c.recentDevices.at(i).address))
             return false;
         for (int j = 0; j < i; ++j) {
             if (c.recentDevices.at(j).address == c.recentDevices.at(i).address)
@@ -30,7 +37,7 @@ bool listsAreSound(const Configuration& c)
         }
     }
     for (auto it = c.knownDevices.cbegin(); it != c.knownDevices.cend(); ++it) {
-        if (it->address.isNull() || it.key() != it->address.toString() ||
+        if (!isIpv4(it->address) || it.key() != it->address.toString() ||
             !RecentDevice::isValidPort(it->port))
             return false;
     }

@@ -43,11 +43,12 @@ qint32 portValue(const QStringRef& text)
     return static_cast<qint32>(value);
 }
 
+// Only a dotted quad is kept: QHostAddress would also take short forms
+// ("192.13" is 192.0.0.13) and IPv6, which the link cannot open and which
+// would be written back as another text than the file held.
 QHostAddress addressValue(const QStringRef& text)
 {
-    QHostAddress address;
-    address.setAddress(text.toString());
-    return address;
+    return RecentDevice::dottedQuad(text.toString());
 }
 
 // A name may come from the device. Characters that XML 1.0 cannot carry would
@@ -110,6 +111,7 @@ Configuration::ReadStatus Configuration::readFrom(QIODevice& device, QString* er
 {
     knownDevices.clear();
     recentDevices.clear();
+    unusableEntries = 0;
 
     QXmlStreamReader xml(&device);
     if (!xml.readNextStartElement()) {
@@ -150,6 +152,13 @@ Configuration::ReadStatus Configuration::readFrom(QIODevice& device, QString* er
             *error = describeXmlError(xml);
         return ReadStatus::Malformed;
     }
+    if (unusableEntries > 0) {
+        if (error)
+            *error = QStringLiteral("%1 device entries with an address or port that cannot be "
+                                    "used were left out")
+                         .arg(unusableEntries);
+        return ReadStatus::UnusableEntries;
+    }
     return ReadStatus::Ok;
 }
 
@@ -177,8 +186,9 @@ void Configuration::readKnownDevices(QXmlStreamReader& xml)
             device.audioLevelsTcp =
                 attributes.value(QLatin1String("audioLevels")) == QLatin1String("TCP");
             // Of several entries with one address the first wins.
-            if (!device.address.isNull() && RecentDevice::isValidPort(device.port) &&
-                !knownDevices.contains(device.address.toString()))
+            if (device.address.isNull() || !RecentDevice::isValidPort(device.port))
+                ++unusableEntries;
+            else if (!knownDevices.contains(device.address.toString()))
                 knownDevices.insert(device.address.toString(), device);
         }
         xml.skipCurrentElement();
@@ -189,6 +199,11 @@ void Configuration::readRecentDevices(QXmlStreamReader& xml)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
     takePositive(attributes, QLatin1String("maxDevices"), INT_MAX, &maxDevices);
+    // A later section may lower the capacity below what an earlier one filled;
+    // the entries read first are the most recent ones and stay. A capacity of
+    // none (an owner's 0) took no entry and, as in addRecent, trims nothing.
+    while (maxDevices > 0 && recentDevices.size() > maxDevices)
+        recentDevices.removeLast();
     takePositive(attributes, QLatin1String("defaultPort"), 65535, &defaultPort);
     takePositive(attributes, QLatin1String("baseDatagramPort"), 65535, &baseDatagramPort);
     while (xml.readNextStartElement()) {
@@ -198,8 +213,9 @@ void Configuration::readRecentDevices(QXmlStreamReader& xml)
             recent.address = addressValue(device.value(QLatin1String("address")));
             recent.port = portValue(device.value(QLatin1String("port")));
             recent.datagramPort = portValue(device.value(QLatin1String("datagramPort")));
-            if (recentDevices.size() < maxDevices && recent.isValid() &&
-                !findRecent(recent.address).isValid())
+            if (!recent.isValid())
+                ++unusableEntries;
+            else if (recentDevices.size() < maxDevices && !findRecent(recent.address).isValid())
                 recentDevices.append(recent);
         }
         xml.skipCurrentElement();

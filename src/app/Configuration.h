@@ -22,6 +22,10 @@ public:
         Ok,
         Malformed,      // not well-formed XML (an empty file included)
         ForeignVersion, // another root element, or a version this program does not know
+        // Well-formed, but device entries whose address or port cannot be
+        // used (not a dotted quad, a port outside 1..65535) were left out.
+        // The file is then kept as a backup before it is overwritten.
+        UnusableEntries,
     };
 
     explicit Configuration(const QString& filePath);
@@ -37,7 +41,10 @@ public:
     // The document reader behind readConfiguration, also used on the file
     // that a write is about to replace. Empties both lists first; settings
     // keep their values unless the document has valid ones. On failure
-    // `error` (when given) describes what was wrong.
+    // `error` (when given) describes what was wrong. Whatever the status, what
+    // is kept obeys the lists' rules (at most maxDevices recent devices, one
+    // entry per address, dotted-quad addresses, ports 1..65535), so a later
+    // write cannot carry a broken file's content into a good one.
     ReadStatus readFrom(QIODevice& device, QString* error = nullptr);
     // The exact bytes writeConfiguration puts into the file.
     QByteArray toXml() const;
@@ -68,4 +75,7 @@ private:
     void readKnownDevices(QXmlStreamReader& xml);
     void readRecentDevices(QXmlStreamReader& xml);
     bool keepBackupOfUnreadableFile();
+
+    // Device entries of the last read that were left out as unusable.
+    int unusableEntries = 0;
 };

@@ -148,22 +148,24 @@ void CCom::sortReply(const RpcParams& received)
         if (pair.first == ReturnKey)
             continue;
         if (pair.second.empty() || pair.second == ParameterNotSet)
-            m_reply.setValue(pair.first, std::string(), 0, ',');
+            m_reply.setValue(pair.first, std::string(), RpcParams::KeepFirst, ',');
         else if (isParam && isDeviceErrorText(pair.second))
-            m_errors.setValue(pair.first, pair.second, 0, ',');
+            m_errors.setValue(pair.first, pair.second, RpcParams::KeepFirst, ',');
         else
-            m_reply.setValue(pair.first, pair.second, 0, ',');
+            m_reply.setValue(pair.first, pair.second, RpcParams::KeepFirst, ',');
     }
     const std::string& deviceReturn = *received.value(ReturnKey, true);
     if (!isParam) {
-        m_reply.setValue(ReturnKey, deviceReturn.empty() ? ReturnError : deviceReturn, 1, ',');
+        m_reply.setValue(ReturnKey, deviceReturn.empty() ? ReturnError : deviceReturn,
+                         RpcParams::Replace, ',');
     } else if (!m_errors.values.empty()) {
-        m_reply.setValue(ReturnKey, ReturnProgress, 1, ',');
-        m_errors.setValue(ReturnKey, ReturnError, 1, ',');
+        m_reply.setValue(ReturnKey, ReturnProgress, RpcParams::Replace, ',');
+        m_errors.setValue(ReturnKey, ReturnError, RpcParams::Replace, ',');
     } else {
         // A reply the device failed stays failed even when no value in it is one of
         // the known refusal texts.
-        m_reply.setValue(ReturnKey, deviceReturn == ReturnError ? ReturnError : ReturnOk, 1, ',');
+        m_reply.setValue(ReturnKey, deviceReturn == ReturnError ? ReturnError : ReturnOk,
+                         RpcParams::Replace, ',');
     }
 }
 
@@ -184,10 +186,10 @@ int CCom::setIdentity(const std::string& category, const std::string& controller
 
 int CCom::runDatabaseRequest(RpcParams& request, int timeoutMs)
 {
-    request.setValue(Rpc::KeyTarget, Rpc::TargetDb, 0, ',');
-    request.setValue(Rpc::KeyCat, m_category, 0, ',');
-    request.setValue(Rpc::KeyType, m_controllerType, 0, ',');
-    request.setValue("controller_id", m_controllerType, 0, ',');
+    request.setValue(Rpc::KeyTarget, Rpc::TargetDb, RpcParams::KeepFirst, ',');
+    request.setValue(Rpc::KeyCat, m_category, RpcParams::KeepFirst, ',');
+    request.setValue(Rpc::KeyType, m_controllerType, RpcParams::KeepFirst, ',');
+    request.setValue("controller_id", m_controllerType, RpcParams::KeepFirst, ',');
     return sendSyncMsg(request, request, timeoutMs, timeoutMs);
 }
 
@@ -211,7 +213,7 @@ int CCom::setParams(const std::map<std::string, std::string>& values, int timeou
         return -1;
     RpcParams request(RpcParams::ParamVerb);
     for (const auto& pair : values)
-        request.setValue(pair.first, pair.second, 0, ',');
+        request.setValue(pair.first, pair.second, RpcParams::KeepFirst, ',');
     const int sent = runDatabaseRequest(request, timeoutMs);
     return databaseResult(sent, request);
 }

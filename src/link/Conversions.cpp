@@ -32,11 +32,12 @@ int hexDigit(char c)
 
 // Reads an optionally signed run of decimal digits from the start of the text,
 // as formatted stream extraction would, but saturating at the limits of T
-// instead of ever computing an overflowing value.
-template <typename T> T readDecimal(const std::string& text)
+// instead of ever computing an overflowing value. False, with value left
+// alone, when the text is not acceptable or does not begin a number.
+template <typename T> bool decimalValue(const std::string& text, T& value)
 {
     if (!onlyChars(text, DecimalChars))
-        return 0;
+        return false;
     std::size_t i = 0;
     bool negative = false;
     if (text[i] == '+' || text[i] == '-') {
@@ -44,19 +45,34 @@ template <typename T> T readDecimal(const std::string& text)
         ++i;
     }
     if (i >= text.size() || !isDigit(text[i]))
-        return 0;
+        return false;
 
-    // One past the largest magnitude is enough to know the result saturates;
-    // stop growing the accumulator there so that any number of digits is safe.
-    const quint64 maxMagnitude = negative ? quint64(-(qint64(std::numeric_limits<T>::min())))
+    // The most negative value's magnitude has no positive twin in T (nor, for
+    // 64 bits, in qint64), hence the detour through max.
+    const quint64 maxMagnitude = negative ? quint64(-(std::numeric_limits<T>::min() + 1)) + 1
                                           : quint64(std::numeric_limits<T>::max());
+    // Checked before each step, so that any number of digits is safe.
     quint64 magnitude = 0;
     for (; i < text.size() && isDigit(text[i]); ++i) {
-        magnitude = magnitude * 10 + quint64(text[i] - '0');
-        if (magnitude > maxMagnitude)
-            return negative ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+        const quint64 digit = quint64(text[i] - '0');
+        if (magnitude > (maxMagnitude - digit) / 10) {
+            value = negative ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+            return true;
+        }
+        magnitude = magnitude * 10 + digit;
     }
-    return negative ? T(-qint64(magnitude)) : T(magnitude);
+    if (!negative)
+        value = T(magnitude);
+    else
+        value = magnitude == 0 ? T(0) : T(-qint64(magnitude - 1) - 1);
+    return true;
+}
+
+template <typename T> T decimalOrZero(const std::string& text)
+{
+    T value = 0;
+    decimalValue(text, value);
+    return value;
 }
 
 template <typename T> T readHex(const std::string& text)
@@ -133,17 +149,22 @@ void joinEscaped(const std::vector<std::string>& items, std::string& out, const 
 
 qint32 toInt(const std::string& text)
 {
-    return readDecimal<qint32>(text);
+    return decimalOrZero<qint32>(text);
 }
 
 qint32 toLong(const std::string& text)
 {
-    return readDecimal<qint32>(text);
+    return decimalOrZero<qint32>(text);
 }
 
 qint16 toShort(const std::string& text)
 {
-    return readDecimal<qint16>(text);
+    return decimalOrZero<qint16>(text);
+}
+
+bool readDecimal(const std::string& text, qint64& number)
+{
+    return decimalValue(text, number);
 }
 
 float toDouble(const std::string& text)

@@ -3,9 +3,9 @@
 // Conversions between the text that travels in device parameters and the
 // numbers, lists and character sets the rest of the program works with.
 //
-// None of these functions fails: device text is untrusted, so a text that is
-// not acceptable reads as 0 (numbers) or as nothing (lists), never as an error
-// or an exception.
+// Device text is untrusted, so a text that is not acceptable reads as 0
+// (numbers) or as nothing (lists), never as an error or an exception; only
+// readDecimal reports it, as its result.
 
 #include <QtGlobal>
 
@@ -25,6 +25,10 @@
 qint32 toInt(const std::string& text);
 qint32 toLong(const std::string& text);
 qint16 toShort(const std::string& text);
+// The same reading in 64 bits, for callers that must tell a text that is no
+// number from "0": false, with number unchanged, where toInt reads 0 because
+// the text is not acceptable or does not begin a number.
+bool readDecimal(const std::string& text, qint64& number);
 // Decimal with an optional fraction, single precision, no exponent.
 float toDouble(const std::string& text);
 

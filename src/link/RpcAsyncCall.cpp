@@ -1,9 +1,6 @@
 #include "RpcAsyncCall.h"
 
-#include "RpcAsyncCallWatcher.h"
 #include "RpcAsyncCallWatcherHelper.h"
-
-#include <QMetaObject>
 
 RpcAsyncCallPrivate::~RpcAsyncCallPrivate()
 {
@@ -63,26 +60,4 @@ RpcMessage RpcAsyncCall::reply() const
         return RpcMessage::reply(callId, d->reply);
     const qint32 code = (d && d->status == RpcAsyncCallPrivate::Failed) ? d->error : -1;
     return RpcMessage::errorReply(callId, code);
-}
-
-RpcAsyncCallWatcher::RpcAsyncCallWatcher(const RpcAsyncCall& call, QObject* parent)
-    : QObject(parent), RpcAsyncCall(call)
-{
-    if (!d)
-        return;
-    if (!d->helper) {
-        d->helper = new RpcAsyncCallWatcherHelper;
-        if (isFinished())
-            QMetaObject::invokeMethod(d->helper, &RpcAsyncCallWatcherHelper::finished,
-                                      Qt::QueuedConnection);
-    }
-    connect(d->helper, &RpcAsyncCallWatcherHelper::finished, this,
-            qOverload<>(&RpcAsyncCallWatcher::finished));
-}
-
-RpcAsyncCallWatcher::~RpcAsyncCallWatcher() = default;
-
-void RpcAsyncCallWatcher::finished()
-{
-    emit finished(this);
 }

@@ -115,7 +115,7 @@ private:
     void reportDroppedNotifications();
     RpcAsyncCall takePending(qint32 id);
     void holdNotification(const RpcMessage& message);
-    void dispatchReply(qint32 id, const RpcParams* partial);
+    void dispatchReply(qint32 id, const char* frame, quint32 size);
     void dispatchErrorReply(qint32 id, qint32 code);
     bool mergePartial(const RpcAsyncCall& call, const RpcParams& partial, char separator);
     void completeWithError(const RpcAsyncCall& call, const RpcParams& partial);

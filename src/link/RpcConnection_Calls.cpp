@@ -38,11 +38,11 @@ qint32 mergeKindOf(const RpcParams& params)
         return MergeDo;
     case RpcParams::ParamVerb:
         switch (params.classify()) {
-        case 3:
+        case RpcParams::ListKind:
             return MergeList;
-        case 1:
+        case RpcParams::GetKind:
             return MergeGet;
-        case 0:
+        case RpcParams::TargetKind:
             return MergeTarget;
         default:
             return MergeOther;
@@ -230,12 +230,13 @@ void RpcConnection::dispatchMessage(const char* frame, quint32 size)
     if (!frame || size < RpcFrame::HeaderSize)
         return;
     const RpcFrame::Header header = RpcFrame::readHeader(frame);
-    RpcParams params;
-    const bool decoded = decodePayload(frame, size, params);
+    // Only payloads that something reads are decoded: an error reply carries
+    // its code in the header, and a frame of unknown type has no reader.
     switch (header.type) {
     case RpcMessage::RequestMessage:
     case RpcMessage::NotificationMessage: {
-        if (!decoded) {
+        RpcParams params;
+        if (!decodePayload(frame, size, params)) {
             notifyErrorOccurred(InvalidReplyError);
             break;
         }
@@ -251,7 +252,7 @@ void RpcConnection::dispatchMessage(const char* frame, quint32 size)
         dispatchErrorReply(header.id, header.code);
         break;
     case RpcMessage::ReplyMessage:
-        dispatchReply(header.id, decoded ? &params : nullptr);
+        dispatchReply(header.id, frame, size);
         break;
     default:
         notifyErrorOccurred(UnknownMessageError);
@@ -278,19 +279,19 @@ void RpcConnection::dispatchErrorReply(qint32 id, qint32 code)
     failCall(call, code);
 }
 
-void RpcConnection::dispatchReply(qint32 id, const RpcParams* received)
+void RpcConnection::dispatchReply(qint32 id, const char* frame, quint32 size)
 {
     auto it = m_pending.find(id);
     if (it == m_pending.end())
-        return;
+        return; // a late or stray reply: nobody reads its payload
     if (!it->second.d) {
         m_pending.erase(it);
         notifyErrorOccurred(InvalidCallError);
         return;
     }
     const RpcAsyncCall call = it->second;
-    const bool ok = received != nullptr;
-    RpcParams partial = ok ? *received : RpcParams();
+    RpcParams partial;
+    const bool ok = decodePayload(frame, size, partial);
     const std::string ret = *partial.value(ReturnKey, true);
     // Each reply chooses its own separator for appended lists.
     const char separator = *partial.value(ReturnFmtKey, true) == FormatExt ? '\x1D' : ',';
@@ -330,7 +331,8 @@ bool RpcConnection::mergePartial(const RpcAsyncCall& call, const RpcParams& part
         call.d->replyBytes += growth;
         if (call.d->replyBytes > MaxReplyBytes)
             return false;
-        reply.setValue(pair.first, pair.second, append ? 2 : 0, separator);
+        reply.setValue(pair.first, pair.second, append ? RpcParams::Append : RpcParams::KeepFirst,
+                       separator);
     }
     return true;
 }
@@ -345,9 +347,9 @@ void RpcConnection::completeWithError(const RpcAsyncCall& call, const RpcParams&
     for (const auto& pair : partial.values) {
         call.d->replyBytes += qint64(pair.first.size() + pair.second.size());
         if (pair.second == ParameterNotSet) {
-            reply.setValue(pair.first, std::string(), 0, ',');
+            reply.setValue(pair.first, std::string(), RpcParams::KeepFirst, ',');
         } else {
-            reply.setValue(pair.first, pair.second, 0, ',');
+            reply.setValue(pair.first, pair.second, RpcParams::KeepFirst, ',');
             ++failures;
         }
     }
@@ -358,6 +360,6 @@ void RpcConnection::completeWithError(const RpcAsyncCall& call, const RpcParams&
     }
     // A bare ERROR carries no key that could have been "not set": it stays a failure.
     const bool failed = failures > 0 || partial.values.empty();
-    reply.setValue(ReturnKey, failed ? ReturnError : ReturnOk, 1, ',');
+    reply.setValue(ReturnKey, failed ? ReturnError : ReturnOk, RpcParams::Replace, ',');
     finishCall(call);
 }

@@ -1,5 +1,6 @@
 #include "TComDeviceRequest.h"
 
+#include "Conversions.h"
 #include "RpcVocabulary.h"
 
 #include <algorithm>
@@ -86,29 +87,4 @@ int TComDeviceRequest::intNumber(const std::string& key, int fallback) const
     const qint64 result = number(key, fallback);
     return static_cast<int>(std::clamp<qint64>(result, std::numeric_limits<int>::min(),
                                                std::numeric_limits<int>::max()));
-}
-
-bool TComDeviceRequest::readDecimal(const std::string& text, qint64& number)
-{
-    std::size_t pos = text.find_first_not_of(" \t\n\v\f\r");
-    if (pos == std::string::npos)
-        return false;
-    const bool negative = text[pos] == '-';
-    if (text[pos] == '-' || text[pos] == '+')
-        ++pos;
-    if (pos >= text.size() || text[pos] < '0' || text[pos] > '9')
-        return false;
-    // Accumulate towards the sign so that the most negative value fits too.
-    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
-    qint64 value = 0;
-    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-        const int digit = text[pos] - '0';
-        if (negative)
-            value = value < (kMin + digit) / 10 ? kMin : value * 10 - digit;
-        else
-            value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
-    }
-    number = value;
-    return true;
 }

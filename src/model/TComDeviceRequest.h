@@ -47,15 +47,13 @@ public:
     bool has(const std::string& key) const;
     // The reply's value under key; empty when absent.
     const std::string& value(const std::string& key) const;
-    // The reply's value under key read as a decimal number: leading blanks
-    // and a sign allowed, the first non-digit ends it, beyond the range the
-    // nearest limit. fallback when the value is absent or starts with no digit.
+    // The reply's value under key read as every other device number is
+    // (readDecimal in Conversions.h: only sign, digits and '.', beyond the
+    // range the nearest limit). fallback when the value is absent or is no
+    // number ("12abc", " 12").
     qint64 number(const std::string& key, qint64 fallback) const;
     // The same, limited to the range of int.
     int intNumber(const std::string& key, int fallback) const;
-
-    // Reads text as number() does; false when no digit starts it.
-    static bool readDecimal(const std::string& text, qint64& number);
 
 private:
     std::string m_action;

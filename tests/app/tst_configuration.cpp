@@ -93,6 +93,71 @@ const QByteArray kDefaultFile = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                 "baseDatagramPort=\"3000\"/>\n"
                                 "</settings>\n";
 
+// A file the fuzzer made: read in full it once left three recent devices
+// under a capacity of two, because a later section lowered the capacity.
+const char kFuzzedCapacityFile[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<settings version=\"1\">\n"
+    "  <applicationSettings>\n"
+    "    <logger logMaxSize=\"2048\" logMaxFiles=\"3\"/>0  </applicationSettings>\n"
+    "  <knownDevices>\n"
+    "  me=\"St\n"
+    "  </knownDevices>\n"
+    "[ <recentDevices maxcDesvie=\"3\" dultPort=\"7100\" baseDatagramPo\0"
+    "vrt=\"4000\">\n"
+    "    <device address=\"amp; &quot;B&quot;\" audioLevels=\"TCP\"/>\n"
+    "    <device address=\"fe12::1%eth0.00..5\" port=\"7003\" name=\"duplicate\"/>\n"
+    " ecentDevi#es maxDevamPort<device address=\"210.0.0.5\" port=\"70d01\" datagramPort=\"1\"/>\n"
+    " 18030evice address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"7001\" datagramPort=\"4001\"/>\n"
+    "  \"dupliPort<device address=\"210.0.0.5\" port=\"7001\" datagramPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"7001\" datagramPort=\"4001\"/>\n"
+    " atagramPorices=\"6\" defa7100\" baseDatagramPort<device address=\"210.0.0.5\" port=\"7001\" "
+    "datagramPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datport=\"7001\" datagramPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"7001\" datagramPort=\"4001\"/>\n"
+    " atagramPorices=\"6\" defa7100\" baseDatagramPort<device address=\"210.0.0.5\" port=\"7001\" "
+    "datagramPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "\"6\" defa710agramPo5535\" d00\">\n"
+    "  </recentDevices>\n"
+    " <recentDevices maxDevices=\"2\" defaultPort=\"7100\" baseDatagramPortatagraPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"7001\" datagramPort=\"4001\"/>\n"
+    "  \"dupliPort<device address=\"210.0.0.5\" port=\"7001\" datagramPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"7001\" datagramPort=\"4001\"/>\n"
+    " atagra/>\n"
+    "    <device address=\"fe24::1%10.0.0.5\" port=\"70d01\" datagramPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"7001\" datagramPort=\"4001\"/>\n"
+    "  \"dupliPort<device address=\"210.0.0.5\" port=\"7001\" datagramPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"7001\" datagramPort=\"4001\"/>\n"
+    " atagramPorices=\"6\" defa7100\" baseDatagramPort<device address=\"210.0.0.5\" port=\"7001\" "
+    "datagramPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "\"6\" defa7100\" baseDatagr    <device address=\"192.168.0.2\" port=\"65535\" "
+    "datagramPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"7001\" datagramPort=\"4001\"/>\n"
+    "  \"dupliPort<device address=\"210.0.0.5\" port=\"7001\" datagramPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"7001\" datagramPort=\"4001\"/>\n"
+    " atagramPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"7001\" datagramPort=\"4001\"/>\n"
+    "  \"dupliPort<device address=\"210.0.0.5\" port=\"7001\" datagramPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "    <device admPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"7001\" datagmPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"7001\" datagramPort=\"4001\"/>\n"
+    "  \"dupliPort<device address=\"210.0.0.5\" port=\"7001\" datagramPort=\"1\"/>\n"
+    "    <device address=\"192.168.0.2\" port=\"65535\" datagramPort=\"4000\"/>\n"
+    "    <device address=\"192.13\" port=\"F-7\"?>\n"
+    "<se/recte";
+
 } // namespace
 
 class TestConfiguration : public QObject
@@ -107,6 +172,8 @@ private slots:
     void writesExactFile();
     void readCases_data();
     void readCases();
+    void readUnderOwnersCapacity_data();
+    void readUnderOwnersCapacity();
     void roundTripKeepsEveryField();
     void missingFileIsReportedAndChangesNothing();
     void datagramPortChoice_data();
@@ -266,7 +333,7 @@ void TestConfiguration::readCases_data()
                  "<device port=\"7001\"/>"
                  "<other address=\"10.0.0.6\" port=\"7001\"/>"
                  "<device address=\"10.0.0.7\" port=\"65535\"/>")
-        << true << defaults << QStringList{"10.0.0.7|65535||UDP"} << QStringList();
+        << false << defaults << QStringList{"10.0.0.7|65535||UDP"} << QStringList();
     QTest::newRow("known audio levels")
         << known("<device address=\"10.0.0.1\" port=\"1\" audioLevels=\"tcp\"/>"
                  "<device address=\"10.0.0.2\" port=\"2\" audioLevels=\"TCP\"/>"
@@ -276,13 +343,27 @@ void TestConfiguration::readCases_data()
         << QStringList{"10.0.0.1|1||UDP", "10.0.0.2|2||TCP", "10.0.0.3|3||UDP", "10.0.0.4|4||UDP"}
         << QStringList();
     QTest::newRow("known key order")
-        << known(
-               "<device address=\"9.9.9.9\" port=\"1\"/><device address=\"192.168.0.2\" "
-               "port=\"2\"/>"
-               "<device address=\"10.0.0.5\" port=\"3\"/><device address=\"fe80::1\" port=\"4\"/>")
+        << known("<device address=\"9.9.9.9\" port=\"1\"/><device address=\"192.168.0.2\" "
+                 "port=\"2\"/><device address=\"10.0.0.5\" port=\"3\"/>")
         << true << defaults
-        << QStringList{"10.0.0.5|3||UDP", "192.168.0.2|2||UDP", "9.9.9.9|1||UDP", "fe80::1|4||UDP"}
-        << QStringList();
+        << QStringList{"10.0.0.5|3||UDP", "192.168.0.2|2||UDP", "9.9.9.9|1||UDP"} << QStringList();
+    // The link opens IPv4 only, and a short form would be written back as
+    // another text than the file held ("10.7" is 10.0.0.7).
+    QTest::newRow("addresses not dotted quads")
+        << settingsFile("<knownDevices>"
+                        "<device address=\"192.13\" port=\"1\"/>"
+                        "<device address=\"fe80::1\" port=\"2\"/>"
+                        "<device address=\"::ffff:10.0.0.3\" port=\"3\"/>"
+                        "<device address=\" 10.0.0.4\" port=\"4\"/>"
+                        "<device address=\"10.0.0.5.\" port=\"5\"/>"
+                        "<device address=\"10.0.0.6\" port=\"6\"/>"
+                        "</knownDevices><recentDevices>"
+                        "<device address=\"10.7\" port=\"7001\" datagramPort=\"3000\"/>"
+                        "<device address=\"2001:db8::7\" port=\"7001\" datagramPort=\"3001\"/>"
+                        "<device address=\"10.0.0.7\" port=\"7002\" datagramPort=\"3002\"/>"
+                        "</recentDevices>")
+        << false << defaults << QStringList{"10.0.0.6|6||UDP"}
+        << QStringList{"10.0.0.7|7002|3002"};
 
     const QByteArray five = "<device address=\"10.0.0.1\" port=\"7001\" datagramPort=\"3000\"/>"
                             "<device address=\"10.0.0.2\" port=\"7001\" datagramPort=\"3001\"/>"
@@ -302,8 +383,19 @@ void TestConfiguration::readCases_data()
                    "<device address=\"bad\" port=\"7001\" datagramPort=\"3000\"/>"
                    "<device address=\"10.0.0.6\" port=\"7001\" datagramPort=\"3006\"/>"
                    "<device address=\"10.0.0.6\" port=\"7002\" datagramPort=\"3007\"/>")
-        << true << QList<int>{512, 25, 10, 7100, 4000} << QStringList()
+        << false << QList<int>{512, 25, 10, 7100, 4000} << QStringList()
         << QStringList{"10.0.0.6|7001|3006"};
+    QTest::newRow("recent capacity lowered by a later section")
+        << settingsFile("<recentDevices maxDevices=\"5\">" + five +
+                        "</recentDevices><recentDevices maxDevices=\"2\">"
+                        "<device address=\"10.0.0.9\" port=\"7001\" datagramPort=\"3009\"/>"
+                        "</recentDevices>")
+        << true << QList<int>{512, 25, 2, 7001, 3000} << QStringList()
+        << QStringList{"10.0.0.1|7001|3000", "10.0.0.2|7001|3001"};
+    QTest::newRow("recent capacity lowered in a broken file")
+        << QByteArray(kFuzzedCapacityFile, sizeof kFuzzedCapacityFile - 1) << false
+        << QList<int>{2048, 3, 2, 7100, 3000} << QStringList()
+        << QStringList{"210.0.0.5|7001|1", "192.168.0.2|65535|4000"};
     QTest::newRow("recent ports out of range")
         << recents("maxDevices=\"0\" defaultPort=\"65536\" baseDatagramPort=\"70000\"", "") << true
         << defaults << QStringList() << QStringList();
@@ -344,6 +436,35 @@ void TestConfiguration::readCases()
              !result);
 }
 
+// The capacity an owner set stays when the file gives none; a capacity of
+// none (0 or less) takes no entry, as addRecent then trims nothing.
+void TestConfiguration::readUnderOwnersCapacity_data()
+{
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("kept");
+
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("zero") << 0 << 0;
+    QTest::newRow("negative") << -1 << 0;
+}
+
+void TestConfiguration::readUnderOwnersCapacity()
+{
+    QFETCH(int, capacity);
+    QFETCH(int, kept);
+
+    QVERIFY(writeBytes(
+        path(), settingsFile("<recentDevices>"
+                             "<device address=\"10.0.0.1\" port=\"7001\" datagramPort=\"1\"/>"
+                             "<device address=\"10.0.0.2\" port=\"7001\" datagramPort=\"1\"/>"
+                             "</recentDevices><recentDevices/>")));
+    Configuration c(path());
+    c.maxDevices = capacity;
+    QVERIFY(c.readConfiguration());
+    QCOMPARE(c.maxDevices, capacity);
+    QCOMPARE(c.recentDevices.size(), kept);
+}
+
 void TestConfiguration::roundTripKeepsEveryField()
 {
     Configuration c(path());
@@ -353,7 +474,7 @@ void TestConfiguration::roundTripKeepsEveryField()
     c.defaultPort = 4;
     c.baseDatagramPort = 5;
     KnownDevice d;
-    d.address = QHostAddress(QStringLiteral("2001:db8::7"));
+    d.address = QHostAddress(QStringLiteral("172.16.254.7"));
     d.port = 65535;
     // Device-supplied names may hold anything; control characters XML cannot
     // carry are left out rather than making the whole file unreadable.
@@ -361,7 +482,7 @@ void TestConfiguration::roundTripKeepsEveryField()
     d.audioLevelsTcp = true;
     c.knownDevices.insert(d.address.toString(), d);
     QVERIFY(c.addRecent(recent("10.0.0.1", 7001, 3000)));
-    QVERIFY(c.addRecent(recent("2001:db8::7", 65535, 1)));
+    QVERIFY(c.addRecent(recent("172.16.254.7", 65535, 1)));
     QVERIFY(c.writeConfiguration());
 
     Configuration back(path());
@@ -502,6 +623,13 @@ void TestConfiguration::unreadableFileIsKeptBeforeOverwrite_data()
                         "2")
         << true;
     QTest::newRow("foreign") << QByteArray("not a settings file at all") << true;
+    // Entries the program cannot use are left out of the lists, but a device
+    // the operator wrote by hand (an IPv6 address, a host name) is not lost.
+    QTest::newRow("unusable entry")
+        << settingsFile("<knownDevices><device address=\"fe80::1\" port=\"7001\" "
+                        "name=\"studio\"/><device address=\"10.0.0.2\" port=\"7001\"/>"
+                        "</knownDevices>")
+        << true;
     QTest::newRow("valid") << kDefaultFile << false;
     QTest::newRow("empty") << QByteArray() << false;
 }

@@ -41,6 +41,8 @@ class tst_Conversions : public QObject
 private slots:
     void decimalIntegers_data();
     void decimalIntegers();
+    void readDecimal64_data();
+    void readDecimal64();
     void toShort_data();
     void toShort();
     void toDouble_data();
@@ -137,6 +139,56 @@ void tst_Conversions::decimalIntegers()
     QFETCH(qint32, expected);
     QCOMPARE(toInt(bytes(text)), expected);
     QCOMPARE(toLong(bytes(text)), expected);
+
+    // The 64-bit reader follows the same rule, and tells "no number" apart.
+    qint64 wide = 77;
+    if (readDecimal(bytes(text), wide)) {
+        QCOMPARE(qint32(qBound<qint64>(std::numeric_limits<qint32>::min(), wide,
+                                       std::numeric_limits<qint32>::max())),
+                 expected);
+    } else {
+        QCOMPARE(expected, 0);
+        QCOMPARE(wide, qint64(77));
+    }
+}
+
+void tst_Conversions::readDecimal64_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("expected"); // unused when not ok
+
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const qint64 min = std::numeric_limits<qint64>::min();
+    QTest::newRow("zero") << QByteArray("0") << true << qint64(0);
+    QTest::newRow("minus zero") << QByteArray("-0") << true << qint64(0);
+    QTest::newRow("beyond 32 bits")
+        << QByteArray("4294967296000") << true << qint64(4294967296000LL);
+    QTest::newRow("largest") << QByteArray("9223372036854775807") << true << max;
+    QTest::newRow("smallest") << QByteArray("-9223372036854775808") << true << min;
+    QTest::newRow("one above largest") << QByteArray("9223372036854775808") << true << max;
+    QTest::newRow("one below smallest") << QByteArray("-9223372036854775809") << true << min;
+    QTest::newRow("above 64 bits unsigned") << QByteArray("18446744073709551617") << true << max;
+    QTest::newRow("hundred digits") << QByteArray(100, '9') << true << max;
+    QTest::newRow("hundred negative digits")
+        << QByteArray("-") + QByteArray(100, '9') << true << min;
+    QTest::newRow("fraction cut") << QByteArray("12.5") << true << qint64(12);
+    QTest::newRow("letters after digits") << QByteArray("12abc") << false << qint64(0);
+    QTest::newRow("leading blank") << QByteArray(" 12") << false << qint64(0);
+    QTest::newRow("empty") << QByteArray("") << false << qint64(0);
+    QTest::newRow("lone minus") << QByteArray("-") << false << qint64(0);
+    QTest::newRow("point first") << QByteArray(".5") << false << qint64(0);
+}
+
+void tst_Conversions::readDecimal64()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    QFETCH(qint64, expected);
+
+    qint64 number = 77;
+    QCOMPARE(readDecimal(bytes(text), number), ok);
+    QCOMPARE(number, ok ? expected : qint64(77));
 }
 
 void tst_Conversions::toShort_data()

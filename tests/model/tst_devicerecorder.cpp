@@ -256,6 +256,8 @@ void tst_DeviceRecorder::addRecorderRows()
     row("setMark without position", mark, "DO;action:set_mark;", {}, "0", "0", "0");
     row("setMark position no number", mark, "DO;action:set_mark;", {{"position", "soon"}}, "0", "0",
         "0");
+    row("setMark position with trailing letters", mark, "DO;action:set_mark;",
+        {{"position", "12abc"}}, "0", "0", "0");
 
     using Space = int (TComDevice::*)();
     const auto space = [](const char* action, Space query) {
@@ -454,7 +456,9 @@ void tst_DeviceRecorder::addProjectRows()
     });
     const char* sizePayload =
         "DO;action:get_project_size;record_mount_point:usb;record_project:Show 12;";
-    row("getProjectSize", size, sizePayload, {{"get_project_size", " 42 MB"}}, "42", "-1", "-1");
+    row("getProjectSize", size, sizePayload, {{"get_project_size", "42"}}, "42", "-1", "-1");
+    row("getProjectSize with blank and unit", size, sizePayload, {{"get_project_size", " 42 MB"}},
+        "-1", "-1", "-1");
     row("getProjectSize without value", size, sizePayload, {}, "-1", "-1", "-1");
     row("getProjectSize no number", size, sizePayload, {{"get_project_size", "n/a"}}, "-1", "-1",
         "-1");

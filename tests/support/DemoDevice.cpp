@@ -5,4 +5,6 @@
 void loadDemoDevice(FakeDevice& device)
 {
     loadDemoSoftkeys(device);
+    loadDemoStatus(device);
+    loadDemoRecorder(device);
 }

@@ -10,3 +10,5 @@ void loadDemoDevice(FakeDevice& device);
 
 // The areas' parts of the demo device, called by loadDemoDevice.
 void loadDemoSoftkeys(FakeDevice& device);
+void loadDemoStatus(FakeDevice& device);
+void loadDemoRecorder(FakeDevice& device);

@@ -81,6 +81,14 @@ FakeDevice::Script& FakeDevice::Script::replyParams(const RpcParams& params)
     return *this;
 }
 
+FakeDevice::Script& FakeDevice::Script::compute(std::function<Values(const Request&)> make)
+{
+    m_kind = Answer;
+    m_finalExact = false;
+    m_compute = std::move(make);
+    return *this;
+}
+
 FakeDevice::Script& FakeDevice::Script::fail(const std::string& cause)
 {
     return reply({{Rpc::KeyCause, cause}}, Rpc::ReturnError);
@@ -482,6 +490,10 @@ void FakeDevice::sendFrames(FakeDeviceLink* link, const Request& request, const 
         link->sendMessage(RpcMessage::reply(request.id, partial));
     }
     RpcParams final = script.m_final;
+    if (script.m_compute) {
+        final = paramsOf(RpcParams::NoVerb, script.m_compute(request));
+        final.setValue(Rpc::KeyReturn, Rpc::ReturnOk);
+    }
     if (!script.m_finalExact) {
         final.verb = request.params.verb;
         if (script.m_ext)

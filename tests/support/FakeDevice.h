@@ -40,6 +40,9 @@
 //       .ext().reply({{"codec", "c"}});                  // PROGRESS x2 then OK, returnFmt:EXT
 //   dev.on("DO", "x").reply({}, "NOK");                  // any "return" word; "" = none
 //   dev.on("DO", "x").replyParams(params);               // exactly these params
+//   dev.on("DO", "x").compute([](const FakeDevice::Request& r) { return Values{...}; });
+//                                                        // values made per request ("return"
+//                                                        // among them wins; else OK)
 //   dev.on("DO", "x").errorReply(27);                    // type-3 reply, code 27
 //   dev.on("DO", "x").noReply();  .delay(1500)           // silent / late (all frames)
 //   dev.on("DO", "x").garbage(bytes) .badMagic() .oversized() .drop()
@@ -74,6 +77,7 @@
 #include <QString>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -126,6 +130,7 @@ public:
 
         Script& reply(const Values& values = {}, const std::string& ret = "OK");
         Script& replyParams(const RpcParams& params);
+        Script& compute(std::function<Values(const Request&)> make);
         Script& fail(const std::string& cause);
         Script& partial(const Values& values);
         Script& ext(bool on = true);
@@ -156,6 +161,7 @@ public:
         QByteArray m_raw;
         std::vector<RpcParams> m_before;
         int m_times = -1;
+        std::function<Values(const Request&)> m_compute;
     };
 
     explicit FakeDevice(QObject* parent = nullptr);

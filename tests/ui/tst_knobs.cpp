@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(QSelvane::PanCtrl)
 
 namespace {
 

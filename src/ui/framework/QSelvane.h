@@ -5,6 +5,8 @@
 
 #include "QSelvaneChannels.h"
 
+#include <QMetaType>
+
 #include <string>
 
 class QSelvaneWindow;
@@ -96,3 +98,9 @@ void postToWindow(QSelvaneEvent* event);
 // is 1.8.0) and keeps its low 8 bits; reading stops at the first component
 // without a digit.
 int dottedVersion(const std::string& text);
+
+// Carried by signals (pageActivated, panningChanged) that tests and queued
+// connections watch.
+Q_DECLARE_METATYPE(QSelvane::Page)
+Q_DECLARE_METATYPE(QSelvane::PanCtrl)
+Q_DECLARE_METATYPE(QSelvane::CodecIndex)

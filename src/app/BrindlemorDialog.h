@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+// The about box: logo, title with version, the product line and its link.
+// It has no buttons; the title bar's close button or Escape closes it.
+//
+//   BrindlemorDialog about(this);
+//   about.exec();
+class BrindlemorDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // The program's name and version, also the main window's title and the
+    // version the login page compares with the device's firmware.
+    static constexpr const char* kProgramTitle = "My Brindlemor (Local Edition)";
+    static constexpr const char* kProgramVersion = "1.01.04.0";
+
+    explicit BrindlemorDialog(QWidget* parent = nullptr);
+    ~BrindlemorDialog() override;
+
+private:
+    Q_DISABLE_COPY(BrindlemorDialog)
+
+    QLabel* logoLabel = nullptr;
+};
