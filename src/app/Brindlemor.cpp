@@ -1,5 +1,6 @@
 #include "Brindlemor.h"
 
+#include "BrindlemorDialog.h"
 #include "CCom.h"
 #include "CLogFile.h"
 #include "QSelvane.h"
@@ -23,8 +24,6 @@ Brindlemor* mainWindow = nullptr;
 
 namespace {
 
-const char kProductTitle[] = "My Brindlemor (Local Edition)";
-const char kVersion[] = "1.01.04.0";
 const char kProgramName[] = "MyBrindlemorLE";
 const int kTimerIntervalMs = 60000;
 
@@ -188,7 +187,8 @@ void Brindlemor::setupMenus()
 void Brindlemor::setupBody()
 {
     setWindowTitle(QStringLiteral("%1 - Version %2")
-                       .arg(QLatin1String(kProductTitle), QLatin1String(kVersion)));
+                       .arg(QLatin1String(BrindlemorDialog::kProgramTitle),
+                            QLatin1String(BrindlemorDialog::kProgramVersion)));
 
     statusLabel = new QLabel(tr("No active connection"));
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
@@ -332,4 +332,8 @@ void Brindlemor::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-void Brindlemor::aboutClicked() {}
+void Brindlemor::aboutClicked()
+{
+    BrindlemorDialog about(this);
+    about.exec();
+}

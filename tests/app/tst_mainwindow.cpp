@@ -3,6 +3,7 @@
 // and back to the login page after a drop, the message to the device, and the
 // exit question with the teardown that follows it.
 #include "Brindlemor.h"
+#include "BrindlemorDialog.h"
 #include "CCom.h"
 #include "FakeDevice.h"
 #include "PopupHelper.h"
@@ -80,6 +81,7 @@ private slots:
     void cleanup();
 
     void frameAndMenus();
+    void aboutShowsTheAboutBox();
     void statusFollowsTheConnection();
     void closedConnectionShowsNoActiveConnection();
     void busyWhileAReplyIsDelayed();
@@ -176,6 +178,29 @@ void TestMainWindow::frameAndMenus()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->resize(800, 600);
     QCOMPARE(window->size(), QSize(1280, 855));
+}
+
+void TestMainWindow::aboutShowsTheAboutBox()
+{
+    makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QString shown;
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [&shown, poll] {
+        auto* about = qobject_cast<BrindlemorDialog*>(QApplication::activeModalWidget());
+        if (!about)
+            return;
+        poll->deleteLater();
+        poll->stop();
+        shown = about->windowTitle();
+        about->reject();
+    });
+    poll->start(5);
+    // Runs modally: trigger() returns once the box has closed.
+    child<QAction>("aboutAction")->trigger();
+    QCOMPARE(shown, QStringLiteral("About My Brindlemor (Local Edition)"));
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestMainWindow::statusFollowsTheConnection()
