@@ -192,6 +192,8 @@ void Brindlemor::setupBody()
 
     statusLabel = new QLabel(tr("No active connection"));
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    // "<address>" is part of the text, never a tag.
+    statusLabel->setTextFormat(Qt::PlainText);
     setRoleColour(statusLabel, QPalette::WindowText, Qt::red);
     statusbar->setAutoFillBackground(true);
     statusbar->setSizeGripEnabled(false);

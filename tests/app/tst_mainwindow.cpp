@@ -209,6 +209,7 @@ void TestMainWindow::statusFollowsTheConnection()
     auto* status = child<QLabel>("statusLabel");
     QCOMPARE(status->text(), QStringLiteral("No active connection"));
     QCOMPARE(textColour(status), QColor(Qt::red));
+    QCOMPARE(status->textFormat(), Qt::PlainText);
 
     QList<Shown> shown;
     // Connected after the window: sees the label the window has just set.
@@ -465,8 +466,11 @@ void TestMainWindow::exitEndsTheLoopAndTearsDown()
     window.reset();
     QCOMPARE(mainWindow, nullptr);
     QCOMPARE(QSelvane::window, nullptr);
-    tearDownProcessObjects();
+    emit com->stateChanged(RpcConnection::ClosingState);
     QCOMPARE(heard.count(), 0);
+    QCOMPARE(dev->connectionCount(), 1);
+
+    tearDownProcessObjects();
     QCOMPARE(com->connectionState(), RpcConnection::UnconnectedState);
     QVERIFY(!com->connection().isActive());
     QVERIFY(!com->audioSocket());
