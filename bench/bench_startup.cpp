@@ -6,8 +6,11 @@
 #include "Brindlemor.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -54,6 +57,21 @@ void BM_BareMainWindow(benchmark::State& state)
     }
 }
 
+// For the reader: the toolkit's own menu bar (the same five entries) and
+// status bar (one label) on a bare window, which the main window cannot do
+// without.
+void BM_MenuAndStatusWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QMainWindow window;
+        window.setFixedSize(1280, 855);
+        for (const char* entry : {"&Browse...", "&Connect...", "&Recent", "&Manage devices", "?"})
+            window.menuBar()->addAction(QString::fromLatin1(entry));
+        window.statusBar()->addWidget(new QLabel(QStringLiteral("No active connection")), 1);
+        showAndPaint(window);
+    }
+}
+
 double fastest(const std::vector<double>& runs)
 {
     return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end());
@@ -68,6 +86,11 @@ BENCHMARK(BM_MainWindowStartup)
     ->ComputeStatistics("fastest", fastest)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareMainWindow)
+    ->MinTime(1.0)
+    ->Repetitions(7)
+    ->ComputeStatistics("fastest", fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MenuAndStatusWindow)
     ->MinTime(1.0)
     ->Repetitions(7)
     ->ComputeStatistics("fastest", fastest)
@@ -105,8 +128,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ours = reporter.times.find("BM_MainWindowStartup/min_time:1.000/repeats:7_fastest");
     const auto bare = reporter.times.find("BM_BareMainWindow/min_time:1.000/repeats:7_fastest");
+    const auto menus =
+        reporter.times.find("BM_MenuAndStatusWindow/min_time:1.000/repeats:7_fastest");
     if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
         std::printf("\nmain window start / bare QMainWindow: %.2fx (target: within 1.5x)\n",
                     ours->second / bare->second);
+    if (menus != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
+        std::printf("(a bare QMainWindow with its menu bar and status bar alone: %.2fx)\n",
+                    menus->second / bare->second);
     return 0;
 }
