@@ -7,4 +7,6 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoSoftkeys(device);
     loadDemoStatus(device);
     loadDemoRecorder(device);
+    loadDemoAudio(device);
+    loadDemoEditor(device);
 }
