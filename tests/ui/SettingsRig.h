@@ -256,8 +256,9 @@ private:
             handler.openedBy = menu.openedBy;
         const ProbeMenu* spec = &menu;
         handler.build = [this, spec](QSelvaneMenuItem* row) {
-            log << QStringLiteral("build %1%2").arg(spec->id).arg(
-                       row ? QStringLiteral(" from %1").arg(row->id) : QString());
+            log << QStringLiteral("build %1%2")
+                       .arg(spec->id)
+                       .arg(row ? QStringLiteral(" from %1").arg(row->id) : QString());
             auto* items = new QSelvaneMenuItems(spec->id, spec->context == -2 ? -1 : spec->context,
                                                 m_page.get());
             for (const ProbeRow& probeRow : spec->rows) {
@@ -275,8 +276,9 @@ private:
             return true;
         };
         handler.shownAgain = [this, spec](QSelvaneMenuItems*, const QSelvaneMenuItems* left) {
-            log << QStringLiteral("shownAgain %1 after %2").arg(spec->id).arg(left ? left->menuId
-                                                                                   : -1);
+            log << QStringLiteral("shownAgain %1 after %2")
+                       .arg(spec->id)
+                       .arg(left ? left->menuId : -1);
         };
         if (menu.deferred) {
             handler.isModified = [spec](QSelvaneMenuItems* page) {

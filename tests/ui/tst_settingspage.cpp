@@ -221,17 +221,16 @@ void TestSettingsPage::opening_data()
 
     QTest::newRow("network menu") << QList<int>{1} << -1 << 2 << true << 1
                                   << QStringList{"Network"};
-    QTest::newRow("SIP account 1 by path")
-        << QList<int>{1, 10, 77} << -1 << 2 << true << 77
-        << QStringList{"Network", "AoIP settings", "Account 1"};
+    QTest::newRow("SIP account 1 by path") << QList<int>{1, 10, 77} << -1 << 2 << true << 77
+                                           << QStringList{"Network", "AoIP settings", "Account 1"};
     QTest::newRow("coding menu") << QList<int>{2} << 20 << 2 << true << 2 << QStringList{"Coding"};
     QTest::newRow("codec 1 menu") << QList<int>{2} << 21 << 2 << true << 99
                                   << QStringList{"Coding", "Codec 1"};
     QTest::newRow("codec 2 menu") << QList<int>{2} << 22 << 0 << true << 100
                                   << QStringList{"Coding", "Codec 2"};
     QTest::newRow("book menu") << QList<int>{4} << 25 << 2 << true << 4 << QStringList{"Book"};
-    QTest::newRow("voice call profiles") << QList<int>{4} << 28 << 2 << true << 170
-                                         << QStringList{"Book", "Call Profiles"};
+    QTest::newRow("voice call profiles")
+        << QList<int>{4} << 28 << 2 << true << 170 << QStringList{"Book", "Call Profiles"};
     QTest::newRow("FTP server through a locked row")
         << QList<int>{5, 206, 221} << -1 << 0 << true << 221
         << QStringList{"Tools", "Miscellaneous", "FTP server"};
@@ -239,8 +238,8 @@ void TestSettingsPage::opening_data()
         << QList<int>{1, 11} << -1 << 2 << false << 1 << QStringList{"Network"};
     QTest::newRow("empty path") << QList<int>{} << -1 << 2 << false << -1 << QStringList{};
     QTest::newRow("no such entry") << QList<int>{9} << -1 << 2 << false << -1 << QStringList{};
-    QTest::newRow("audio menu, operator") << QList<int>{3} << -1 << 0 << false << -1
-                                          << QStringList{};
+    QTest::newRow("audio menu, operator")
+        << QList<int>{3} << -1 << 0 << false << -1 << QStringList{};
     QTest::newRow("audio menu by path, operator")
         << QList<int>{3, 500} << -1 << 0 << false << -1 << QStringList{};
 }
@@ -257,8 +256,8 @@ void TestSettingsPage::opening()
     QSelvane::accessLevel = level;
 
     const bool byEntry = path.size() == 1;
-    const bool result = byEntry ? page()->selectEntryById(path.first(), target)
-                                : page()->openPath(path);
+    const bool result =
+        byEntry ? page()->selectEntryById(path.first(), target) : page()->openPath(path);
 
     QCOMPARE(result, opened);
     QCOMPARE(m_rig.shownMenu(), shown);
@@ -274,8 +273,8 @@ void TestSettingsPage::opening()
 
 void TestSettingsPage::submenuWithoutMenuOpensNothing()
 {
-    ProbeMenu& network = m_rig.probe(1, {{30, Kind::TextEdit, "Name", "a"},
-                                         {10, Kind::Submenu, "AoIP settings", ""}});
+    ProbeMenu& network = m_rig.probe(
+        1, {{30, Kind::TextEdit, "Name", "a"}, {10, Kind::Submenu, "AoIP settings", ""}});
     network.deferred = true;
     network.model = {{30, "a"}};
     m_rig.install();
@@ -488,48 +487,81 @@ void TestSettingsPage::notificationRouting_data()
 
     const QList<int> network{1}, coding{2}, audio{3}, book{4}, status{6};
     const QList<int> connections{1, 243}, statistics{1, 254};
-    QTest::newRow("default network, network menu")
-        << network << "event" << "default_network" << "notified 1 DefaultNetwork";
-    QTest::newRow("default network, coding menu")
-        << coding << "event" << "default_network" << "notified 2 DefaultNetwork";
-    QTest::newRow("default network, status menu")
-        << status << "event" << "default_network" << "notified 6 DefaultNetwork";
-    QTest::newRow("default network, book menu") << book << "event" << "default_network" << "";
-    QTest::newRow("secondary network, network menu")
-        << network << "event" << "secondary_network" << "notified 1 SecondaryNetwork";
-    QTest::newRow("secondary network, coding menu")
-        << coding << "event" << "secondary_network" << "";
-    QTest::newRow("default codec, network menu")
-        << network << "event" << "default_codec" << "notified 1 DefaultCodec";
-    QTest::newRow("default codec, coding menu")
-        << coding << "event" << "default_codec" << "notified 2 DefaultCodec";
-    QTest::newRow("default codec, status menu")
-        << status << "event" << "default_codec" << "notified 6 DefaultCodec";
-    QTest::newRow("codec change, network menu")
-        << network << "event" << "codec_change" << "notified 1 CodecChange";
-    QTest::newRow("codec change, status menu") << status << "event" << "codec_change" << "";
-    QTest::newRow("other event, network menu") << network << "event" << "rebooting" << "";
-    QTest::newRow("event without type, network menu") << network << "event" << "" << "";
-    QTest::newRow("audio change set from core, audio menu")
-        << audio << "info" << "core" << "notified 3 AudioChangeset";
-    QTest::newRow("audio change set from AES67, audio menu") << audio << "info" << "aes67" << "";
-    QTest::newRow("audio change set from core, network menu") << network << "info" << "core"
+    QTest::newRow("default network, network menu") << network << "event"
+                                                   << "default_network"
+                                                   << "notified 1 DefaultNetwork";
+    QTest::newRow("default network, coding menu") << coding << "event"
+                                                  << "default_network"
+                                                  << "notified 2 DefaultNetwork";
+    QTest::newRow("default network, status menu") << status << "event"
+                                                  << "default_network"
+                                                  << "notified 6 DefaultNetwork";
+    QTest::newRow("default network, book menu") << book << "event"
+                                                << "default_network"
+                                                << "";
+    QTest::newRow("secondary network, network menu") << network << "event"
+                                                     << "secondary_network"
+                                                     << "notified 1 SecondaryNetwork";
+    QTest::newRow("secondary network, coding menu") << coding << "event"
+                                                    << "secondary_network"
+                                                    << "";
+    QTest::newRow("default codec, network menu") << network << "event"
+                                                 << "default_codec"
+                                                 << "notified 1 DefaultCodec";
+    QTest::newRow("default codec, coding menu") << coding << "event"
+                                                << "default_codec"
+                                                << "notified 2 DefaultCodec";
+    QTest::newRow("default codec, status menu") << status << "event"
+                                                << "default_codec"
+                                                << "notified 6 DefaultCodec";
+    QTest::newRow("codec change, network menu") << network << "event"
+                                                << "codec_change"
+                                                << "notified 1 CodecChange";
+    QTest::newRow("codec change, status menu") << status << "event"
+                                               << "codec_change"
+                                               << "";
+    QTest::newRow("other event, network menu") << network << "event"
+                                               << "rebooting"
+                                               << "";
+    QTest::newRow("event without type, network menu") << network << "event"
+                                                      << ""
+                                                      << "";
+    QTest::newRow("audio change set from core, audio menu") << audio << "info"
+                                                            << "core"
+                                                            << "notified 3 AudioChangeset";
+    QTest::newRow("audio change set from AES67, audio menu") << audio << "info"
+                                                             << "aes67"
+                                                             << "";
+    QTest::newRow("audio change set from core, network menu") << network << "info"
+                                                              << "core"
                                                               << "";
-    QTest::newRow("limiter threshold, audio menu")
-        << audio << "audio" << "ParamDrcLimThreshold" << "notified 3 AudioParameter";
-    QTest::newRow("compressor attack, audio menu")
-        << audio << "audio" << "ParamDrcAttack" << "notified 3 AudioParameter";
-    QTest::newRow("input gain, audio menu") << audio << "audio" << "ParamInput1Gain" << "";
-    QTest::newRow("limiter threshold, network menu")
-        << network << "audio" << "ParamDrcLimThreshold" << "";
-    QTest::newRow("call status, audio connections")
-        << connections << "status" << "" << "notified 243 CallStatus call 61";
-    QTest::newRow("call status, statistics") << statistics << "status" << "" << "";
-    QTest::newRow("quality report, audio connections")
-        << connections << "statistic" << "" << "notified 243 CallStatistic call 61";
-    QTest::newRow("quality report, statistics")
-        << statistics << "statistic" << "" << "notified 254 CallStatistic call 61";
-    QTest::newRow("quality report, network menu") << network << "statistic" << "" << "";
+    QTest::newRow("limiter threshold, audio menu") << audio << "audio"
+                                                   << "ParamDrcLimThreshold"
+                                                   << "notified 3 AudioParameter";
+    QTest::newRow("compressor attack, audio menu") << audio << "audio"
+                                                   << "ParamDrcAttack"
+                                                   << "notified 3 AudioParameter";
+    QTest::newRow("input gain, audio menu") << audio << "audio"
+                                            << "ParamInput1Gain"
+                                            << "";
+    QTest::newRow("limiter threshold, network menu") << network << "audio"
+                                                     << "ParamDrcLimThreshold"
+                                                     << "";
+    QTest::newRow("call status, audio connections") << connections << "status"
+                                                    << ""
+                                                    << "notified 243 CallStatus call 61";
+    QTest::newRow("call status, statistics") << statistics << "status"
+                                             << ""
+                                             << "";
+    QTest::newRow("quality report, audio connections") << connections << "statistic"
+                                                       << ""
+                                                       << "notified 243 CallStatistic call 61";
+    QTest::newRow("quality report, statistics") << statistics << "statistic"
+                                                << ""
+                                                << "notified 254 CallStatistic call 61";
+    QTest::newRow("quality report, network menu") << network << "statistic"
+                                                  << ""
+                                                  << "";
 }
 
 void TestSettingsPage::notificationRouting()
@@ -578,20 +610,38 @@ void TestSettingsPage::configInfo_data()
     QTest::addColumn<QString>("heard");
     QTest::addColumn<QString>("copyOn"); // the copy's interface afterwards
 
-    QTest::newRow("status menu, second LAN")
-        << QList<int>{6} << "" << "eth.1" << "notified 6 EthernetConfig" << "eth.1";
-    QTest::newRow("status menu, copy on another LAN")
-        << QList<int>{6} << "eth.0" << "eth.1" << "notified 6 EthernetConfig" << "eth.1";
-    QTest::newRow("status menu, mobile interface") << QList<int>{6} << "" << "mobile.0" << ""
+    QTest::newRow("status menu, second LAN") << QList<int>{6} << ""
+                                             << "eth.1"
+                                             << "notified 6 EthernetConfig"
+                                             << "eth.1";
+    QTest::newRow("status menu, copy on another LAN") << QList<int>{6} << "eth.0"
+                                                      << "eth.1"
+                                                      << "notified 6 EthernetConfig"
+                                                      << "eth.1";
+    QTest::newRow("status menu, mobile interface") << QList<int>{6} << ""
+                                                   << "mobile.0"
+                                                   << ""
                                                    << "";
-    QTest::newRow("status menu, malformed interface") << QList<int>{6} << "" << "eth.x" << ""
+    QTest::newRow("status menu, malformed interface") << QList<int>{6} << ""
+                                                      << "eth.x"
+                                                      << ""
                                                       << "";
-    QTest::newRow("LAN menu, copy closed") << QList<int>{1, 12} << "" << "eth.0" << "" << "";
-    QTest::newRow("LAN menu, its interface")
-        << QList<int>{1, 12} << "eth.0" << "eth.0" << "notified 12 EthernetConfig" << "eth.0";
-    QTest::newRow("LAN menu, another interface")
-        << QList<int>{1, 12} << "eth.0" << "eth.1" << "" << "eth.0";
-    QTest::newRow("network menu") << QList<int>{1} << "" << "eth.0" << "" << "";
+    QTest::newRow("LAN menu, copy closed") << QList<int>{1, 12} << ""
+                                           << "eth.0"
+                                           << ""
+                                           << "";
+    QTest::newRow("LAN menu, its interface") << QList<int>{1, 12} << "eth.0"
+                                             << "eth.0"
+                                             << "notified 12 EthernetConfig"
+                                             << "eth.0";
+    QTest::newRow("LAN menu, another interface") << QList<int>{1, 12} << "eth.0"
+                                                 << "eth.1"
+                                                 << ""
+                                                 << "eth.0";
+    QTest::newRow("network menu") << QList<int>{1} << ""
+                                  << "eth.0"
+                                  << ""
+                                  << "";
 }
 
 void TestSettingsPage::configInfo()
@@ -637,11 +687,20 @@ void TestSettingsPage::statisticsRecords()
     const Tx noTx{-1, 0, 0, 0, 0, 0};
 
     // Codec 2, second stream: record 3.
-    QVERIFY(deliver("rx-quality-report",
-                    {{"id", "42"}, {"network", "eth.0"}, {"stream_id", "2"}, {"net-quality", "87"},
-                     {"duration", "90061"}, {"pkts-total", "200"}, {"pkts-lost", "3"},
-                     {"pkts-discarded", "1"}, {"pkts-duplicated", "2"}, {"pkts-reorderd", "4"},
-                     {"jtr-avg", "5"}, {"jtr-max", "9"}, {"jb-curr", "60"}, {"jb-mark", "80"}}));
+    QVERIFY(deliver("rx-quality-report", {{"id", "42"},
+                                          {"network", "eth.0"},
+                                          {"stream_id", "2"},
+                                          {"net-quality", "87"},
+                                          {"duration", "90061"},
+                                          {"pkts-total", "200"},
+                                          {"pkts-lost", "3"},
+                                          {"pkts-discarded", "1"},
+                                          {"pkts-duplicated", "2"},
+                                          {"pkts-reorderd", "4"},
+                                          {"jtr-avg", "5"},
+                                          {"jtr-max", "9"},
+                                          {"jb-curr", "60"},
+                                          {"jb-mark", "80"}}));
     QCOMPARE(page()->rxStatistics[3], (Rx{87, 90061, 200, 3, 1, 2, 4, 5, 9, 60, 80}));
     for (int record : {0, 1, 2})
         QCOMPARE(page()->rxStatistics[record], noRx);
@@ -682,35 +741,64 @@ void TestSettingsPage::typedValues_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("address") << "address" << "192.168.1.10" << true;
-    QTest::newRow("address, lowest") << "address" << "0.0.0.0" << true;
-    QTest::newRow("address, highest") << "address" << "255.255.255.255" << true;
-    QTest::newRow("address, part above 255") << "address" << "192.168.1.256" << false;
-    QTest::newRow("address, three parts") << "address" << "192.168.1" << false;
-    QTest::newRow("address, five parts") << "address" << "1.2.3.4.5" << false;
-    QTest::newRow("address, empty part") << "address" << "1..2.3" << false;
-    QTest::newRow("address, letters") << "address" << "a.b.c.d" << false;
-    QTest::newRow("address, sign") << "address" << "-1.2.3.4" << false;
-    QTest::newRow("address, space") << "address" << "1.2.3.4 " << false;
-    QTest::newRow("address, four digits") << "address" << "1.2.3.0004" << false;
-    QTest::newRow("address, host name") << "address" << "codec.example" << false;
-    QTest::newRow("address, empty") << "address" << "" << false;
-    QTest::newRow("optional address, empty") << "optional address" << "" << true;
-    QTest::newRow("optional address, bad") << "optional address" << "10.0.0" << false;
-    QTest::newRow("port, lowest") << "port" << "1" << true;
-    QTest::newRow("port, highest") << "port" << "65535" << true;
-    QTest::newRow("port, zero") << "port" << "0" << false;
-    QTest::newRow("port, above range") << "port" << "65536" << false;
-    QTest::newRow("port, six digits") << "port" << "005060" << false;
-    QTest::newRow("port, sign") << "port" << "+5060" << false;
-    QTest::newRow("port, letters") << "port" << "50x0" << false;
-    QTest::newRow("port, empty") << "port" << "" << false;
-    QTest::newRow("DSCP, zero") << "dscp" << "0" << true;
-    QTest::newRow("DSCP, highest") << "dscp" << "63" << true;
-    QTest::newRow("DSCP, above range") << "dscp" << "64" << false;
-    QTest::newRow("DSCP, negative") << "dscp" << "-1" << false;
-    QTest::newRow("DSCP, fraction") << "dscp" << "4.5" << false;
-    QTest::newRow("DSCP, empty") << "dscp" << "" << false;
+    QTest::newRow("address") << "address"
+                             << "192.168.1.10" << true;
+    QTest::newRow("address, lowest") << "address"
+                                     << "0.0.0.0" << true;
+    QTest::newRow("address, highest") << "address"
+                                      << "255.255.255.255" << true;
+    QTest::newRow("address, part above 255") << "address"
+                                             << "192.168.1.256" << false;
+    QTest::newRow("address, three parts") << "address"
+                                          << "192.168.1" << false;
+    QTest::newRow("address, five parts") << "address"
+                                         << "1.2.3.4.5" << false;
+    QTest::newRow("address, empty part") << "address"
+                                         << "1..2.3" << false;
+    QTest::newRow("address, letters") << "address"
+                                      << "a.b.c.d" << false;
+    QTest::newRow("address, sign") << "address"
+                                   << "-1.2.3.4" << false;
+    QTest::newRow("address, space") << "address"
+                                    << "1.2.3.4 " << false;
+    QTest::newRow("address, four digits") << "address"
+                                          << "1.2.3.0004" << false;
+    QTest::newRow("address, host name") << "address"
+                                        << "codec.example" << false;
+    QTest::newRow("address, empty") << "address"
+                                    << "" << false;
+    QTest::newRow("optional address, empty") << "optional address"
+                                             << "" << true;
+    QTest::newRow("optional address, bad") << "optional address"
+                                           << "10.0.0" << false;
+    QTest::newRow("port, lowest") << "port"
+                                  << "1" << true;
+    QTest::newRow("port, highest") << "port"
+                                   << "65535" << true;
+    QTest::newRow("port, zero") << "port"
+                                << "0" << false;
+    QTest::newRow("port, above range") << "port"
+                                       << "65536" << false;
+    QTest::newRow("port, six digits") << "port"
+                                      << "005060" << false;
+    QTest::newRow("port, sign") << "port"
+                                << "+5060" << false;
+    QTest::newRow("port, letters") << "port"
+                                   << "50x0" << false;
+    QTest::newRow("port, empty") << "port"
+                                 << "" << false;
+    QTest::newRow("DSCP, zero") << "dscp"
+                                << "0" << true;
+    QTest::newRow("DSCP, highest") << "dscp"
+                                   << "63" << true;
+    QTest::newRow("DSCP, above range") << "dscp"
+                                       << "64" << false;
+    QTest::newRow("DSCP, negative") << "dscp"
+                                    << "-1" << false;
+    QTest::newRow("DSCP, fraction") << "dscp"
+                                    << "4.5" << false;
+    QTest::newRow("DSCP, empty") << "dscp"
+                                 << "" << false;
 }
 
 void TestSettingsPage::typedValues()
