@@ -254,18 +254,18 @@ private:
         // Top menus open by their entry, others by their rows.
         if (menu.id > QSelvaneSettingsPage::EntryStatus)
             handler.openedBy = menu.openedBy;
-        const ProbeMenu* spec = &menu;
-        handler.build = [this, spec](QSelvaneMenuItem* row) {
+        const ProbeMenu* probeMenu = &menu;
+        handler.build = [this, probeMenu](QSelvaneMenuItem* row) {
             log << QStringLiteral("build %1%2")
-                       .arg(spec->id)
+                       .arg(probeMenu->id)
                        .arg(row ? QStringLiteral(" from %1").arg(row->id) : QString());
-            auto* items = new QSelvaneMenuItems(spec->id, spec->context == -2 ? -1 : spec->context,
-                                                m_page.get());
-            for (const ProbeRow& probeRow : spec->rows) {
+            auto* items = new QSelvaneMenuItems(
+                probeMenu->id, probeMenu->context == -2 ? -1 : probeMenu->context, m_page.get());
+            for (const ProbeRow& probeRow : probeMenu->rows) {
                 QSelvaneMenuItem* made = QSelvaneSettingsPage::addMenuRow(
                     items, probeRow.id, probeRow.kind, QString::fromLatin1(probeRow.title),
                     QString::fromLatin1(probeRow.value));
-                made->setDisabled(spec->locked.contains(probeRow.id));
+                made->setDisabled(probeMenu->locked.contains(probeRow.id));
                 if (probeRow.kind == QSelvaneMenuItem::Wheel) {
                     made->addChoice(0, QStringLiteral("Off"));
                     made->addChoice(1, QStringLiteral("On"));
@@ -275,14 +275,14 @@ private:
             m_page->pushPage(items);
             return true;
         };
-        handler.shownAgain = [this, spec](QSelvaneMenuItems*, const QSelvaneMenuItems* left) {
+        handler.shownAgain = [this, probeMenu](QSelvaneMenuItems*, const QSelvaneMenuItems* left) {
             log << QStringLiteral("shownAgain %1 after %2")
-                       .arg(spec->id)
+                       .arg(probeMenu->id)
                        .arg(left ? left->menuId : -1);
         };
         if (menu.deferred) {
-            handler.isModified = [spec](QSelvaneMenuItems* page) {
-                for (auto it = spec->model.begin(); it != spec->model.end(); ++it) {
+            handler.isModified = [probeMenu](QSelvaneMenuItems* page) {
+                for (auto it = probeMenu->model.begin(); it != probeMenu->model.end(); ++it) {
                     QSelvaneMenuItem* found = page->findItem(it.key());
                     if (found && found->valueLabel->text() != it.value())
                         return true;
@@ -290,22 +290,22 @@ private:
                 return false;
             };
         }
-        handler.apply = [this, spec](QSelvaneMenuItems*) {
-            log << QStringLiteral("apply %1").arg(spec->id);
-            if (!spec->applies)
+        handler.apply = [this, probeMenu](QSelvaneMenuItems*) {
+            log << QStringLiteral("apply %1").arg(probeMenu->id);
+            if (!probeMenu->applies)
                 m_page->showMessage(QStringLiteral("Failed to apply changes!"), 0);
-            return spec->applies;
+            return probeMenu->applies;
         };
-        handler.refresh = [this, spec](QSelvaneMenuItems*) {
-            log << QStringLiteral("refresh %1").arg(spec->id);
+        handler.refresh = [this, probeMenu](QSelvaneMenuItems*) {
+            log << QStringLiteral("refresh %1").arg(probeMenu->id);
         };
-        handler.itemChanged = [this, spec](QSelvaneMenuItem* row) {
-            log << QStringLiteral("itemChanged %1 row %2").arg(spec->id).arg(row->id);
+        handler.itemChanged = [this, probeMenu](QSelvaneMenuItem* row) {
+            log << QStringLiteral("itemChanged %1 row %2").arg(probeMenu->id).arg(row->id);
         };
-        handler.notified = [this, spec](QSelvaneMenuItems*, SettingsMenuHandler::Notice notice,
-                                        TComAudioConnection* connection) {
+        handler.notified = [this, probeMenu](QSelvaneMenuItems*, SettingsMenuHandler::Notice notice,
+                                             TComAudioConnection* connection) {
             log << QStringLiteral("notified %1 %2%3")
-                       .arg(spec->id)
+                       .arg(probeMenu->id)
                        .arg(noticeName(notice))
                        .arg(connection ? QStringLiteral(" call %1").arg(connection->id)
                                        : QString());

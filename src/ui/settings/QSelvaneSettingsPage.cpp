@@ -16,14 +16,14 @@
 
 namespace {
 
-struct TopEntrySpec
+struct TopEntryRow
 {
     int id;
     const char* title;
     const char* image;
 };
 
-const TopEntrySpec kTopEntries[] = {
+const TopEntryRow kTopEntries[] = {
     {QSelvaneSettingsPage::EntryExit, QT_TRANSLATE_NOOP("QSelvaneSettingsPage", "Exit"),
      ":/images/exit-menu.png"},
     {QSelvaneSettingsPage::EntryNetwork, QT_TRANSLATE_NOOP("QSelvaneSettingsPage", "Network"),
@@ -80,11 +80,11 @@ QSelvaneSettingsPage::~QSelvaneSettingsPage()
 
 void QSelvaneSettingsPage::buildTopMenu()
 {
-    for (const TopEntrySpec& spec : kTopEntries) {
-        auto* entry = new QSelvaneMenuEntry(spec.id, entries);
+    for (const TopEntryRow& top : kTopEntries) {
+        auto* entry = new QSelvaneMenuEntry(top.id, entries);
         entry->gridLayout->setContentsMargins(EntryMargin, 0, EntryMargin, 0);
-        entry->titleLabel->setText(tr(spec.title));
-        entry->iconLabel->setPixmap(QPixmap(QString::fromLatin1(spec.image)));
+        entry->titleLabel->setText(tr(top.title));
+        entry->iconLabel->setPixmap(QPixmap(QString::fromLatin1(top.image)));
         addEntry(entry);
     }
 }
