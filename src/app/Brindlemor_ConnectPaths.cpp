@@ -53,12 +53,12 @@ void Brindlemor::openDevice(const QString& addressText, qint64 port, qint64 data
     QString refusal = DeviceFields::addressRefusal(tr("IP Address"), addressText);
     if (refusal.isEmpty())
         refusal = DeviceFields::portRefusal(tr("Port"), QString::number(port), port);
+    // Only a known device gets here without a dialog that says so first.
     if (refusal.isEmpty() && datagramPort == 0) {
         refusal = tr("No UDP port from %1 to 65535 is free for the audio levels.")
                       .arg(configuration.baseDatagramPort) +
                   QLatin1Char('\n') +
-                  tr("Take the audio levels over TCP for this device, or remove recent "
-                     "devices from the configuration file.");
+                  tr("Choose audio levels over TCP for this device in \"Manage devices\".");
     }
     if (refusal.isEmpty())
         refusal =
