@@ -7,4 +7,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoSoftkeys(device);
     loadDemoStatus(device);
     loadDemoRecorder(device);
+    loadDemoCalls(device);
 }

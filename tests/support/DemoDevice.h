@@ -12,3 +12,4 @@ void loadDemoDevice(FakeDevice& device);
 void loadDemoSoftkeys(FakeDevice& device);
 void loadDemoStatus(FakeDevice& device);
 void loadDemoRecorder(FakeDevice& device);
+void loadDemoCalls(FakeDevice& device);
