@@ -93,12 +93,40 @@ public:
 
     bool initialise() { return TComDevice::instance()->initialize(); }
 
+    // A notification from the device, handed to take once the facade has
+    // finished receiving it (as the device window does: a handler may send
+    // requests of its own, whose replies the facade cannot read from inside
+    // its own receiving).
+    bool deliver(const RpcParams& notification, const ProcessWideDevice::Take& take)
+    {
+        RpcParams received;
+        const bool arrived = m_device.deliver(
+            notification, [&received](const RpcParams& params) { received = params; });
+        if (arrived)
+            take(received);
+        return arrived;
+    }
+
     // A call event from the device, handed to the device model.
     bool callEvent(const std::string& type, const FakeDevice::Values& values)
     {
-        return m_device.deliverEvent(type, values, [](const RpcParams& params) {
-            TComDevice::instance()->handleEvent(params);
-        });
+        RpcParams event(RpcParams::EventVerb);
+        event.setValue("event_type", type);
+        for (const auto& pair : values)
+            event.setValue(pair.first, pair.second);
+        return deliver(
+            event, [](const RpcParams& params) { TComDevice::instance()->handleEvent(params); });
+    }
+
+    bool networkInfo(const std::string& source, const FakeDevice::Values& values,
+                     const ProcessWideDevice::Take& take)
+    {
+        RpcParams info(RpcParams::InfoVerb);
+        info.setValue("info_type", "network_info");
+        info.setValue("info_source", source);
+        for (const auto& pair : values)
+            info.setValue(pair.first, pair.second);
+        return deliver(info, take);
     }
 
     FakeDevice& fake() { return m_device.fake(); }
