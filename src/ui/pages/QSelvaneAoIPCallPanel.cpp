@@ -1,5 +1,6 @@
 #include "QSelvaneAoIPCallPanel.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -95,7 +96,13 @@ void QSelvaneAoIPCallPanel::setupUi()
     codingLabel->setObjectName(QStringLiteral("codingLabel"));
     numberLabel = makeLabel(this, big);
     numberLabel->setObjectName(QStringLiteral("numberLabel"));
-    layout->addWidget(codingLabel);
+    // A long coding text wraps clear of the phone pictogram in the corner,
+    // on both sides so that it stays centred.
+    auto* codingRow = new QHBoxLayout;
+    const int clearance = kIconRect.right() + 1 - kMargin;
+    codingRow->setContentsMargins(clearance, 0, clearance, 0);
+    codingRow->addWidget(codingLabel);
+    layout->addLayout(codingRow);
     layout->addWidget(numberLabel);
 }
 
