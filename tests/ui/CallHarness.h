@@ -7,8 +7,9 @@
 // them on.
 //
 //   CallHarness rig;                       // in init(): QVERIFY2(rig.start(), ...)
-//   auto* page = rig.show(new QSelvaneAoIPCallPage(QSelvane::CodecStream1));
+//   auto* page = rig.mount(new QSelvaneAoIPCallPage(QSelvane::CodecStream1));
 //   QVERIFY(rig.initialise());             // DeviceInitialized reaches the page
+//   rig.showScreen();
 //   rig.watch(page);                       // records messages, numbers, calls, pages
 //   QVERIFY(rig.callEvent("1000-call active", {{"id", "7"}, {"network", "eth.0"}}));
 
@@ -58,8 +59,9 @@ public:
         pages.clear();
     }
 
-    // The page on a black screen of the device's size, shown.
-    template <class Page> Page* show(Page* page)
+    // The page on a black screen of the device's size, not shown yet: the
+    // device window shows its pages after the login has initialised the model.
+    template <class Page> Page* mount(Page* page)
     {
         m_screen = std::make_unique<QWidget>();
         m_screen->setFixedSize(1280, 720);
@@ -70,8 +72,13 @@ public:
         m_screen->setAutoFillBackground(true);
         page->setParent(m_screen.get());
         page->setGeometry(0, 0, 1280, 720);
-        m_screen->show();
         return page;
+    }
+
+    void showScreen()
+    {
+        m_screen->show();
+        (void)QTest::qWaitForWindowExposed(m_screen.get());
     }
 
     template <class Page> void watch(Page* page)

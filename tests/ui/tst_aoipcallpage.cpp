@@ -116,10 +116,11 @@ void tst_AoIPCallPage::cleanup()
 
 QSelvaneAoIPCallPage* tst_AoIPCallPage::makePage(int codec)
 {
-    m_page = m_rig.show(new QSelvaneAoIPCallPage(codecOf(codec)));
+    m_page = m_rig.mount(new QSelvaneAoIPCallPage(codecOf(codec)));
     m_rig.watch(m_page);
     if (!m_rig.initialise())
         return nullptr;
+    m_rig.showScreen();
     return m_page;
 }
 

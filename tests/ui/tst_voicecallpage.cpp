@@ -100,11 +100,12 @@ void tst_VoiceCallPage::cleanup()
 
 QSelvaneVoiceCallPage* tst_VoiceCallPage::makePage()
 {
-    m_page = m_rig.show(new QSelvaneVoiceCallPage);
+    m_page = m_rig.mount(new QSelvaneVoiceCallPage);
     m_rig.watch(m_page);
     m_page->resetView();
     if (!m_rig.initialise())
         return nullptr;
+    m_rig.showScreen();
     return m_page;
 }
 
@@ -369,7 +370,7 @@ void tst_VoiceCallPage::historyNumbersAreTakenUnchanged()
 
 void tst_VoiceCallPage::statusOperationsConcernTheVoiceCodecOnly()
 {
-    m_page = m_rig.show(new QSelvaneVoiceCallPage);
+    m_page = m_rig.mount(new QSelvaneVoiceCallPage);
     m_page->setRemoteNumber(QSelvane::CodecVoice, QStringLiteral("0612"), TComDevice::VoiceFamily);
     m_page->setRemoteNumber(QSelvane::CodecVoice, QStringLiteral("sip:x@y"), -1);
     m_page->setRemoteNumber(QSelvane::CodecStream1, QStringLiteral("ignored"), 0);
