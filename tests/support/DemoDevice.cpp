@@ -7,5 +7,8 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoSoftkeys(device);
     loadDemoStatus(device);
     loadDemoRecorder(device);
+    loadDemoAudio(device);
+    loadDemoEditor(device);
+    loadDemoIdentity(device);
     loadDemoCalls(device);
 }
