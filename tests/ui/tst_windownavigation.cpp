@@ -7,6 +7,7 @@
 // entries (ids 1..6), through the menu framework's own operations, so that
 // opening a top menu succeeds and a path into a sub-menu fails.
 
+#include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneAudioPage.h"
 #include "QSelvaneEditorPage.h"
 #include "QSelvaneFolderPage.h"
@@ -17,6 +18,7 @@
 #include "QSelvaneRecordingPage.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneStatusBar.h"
+#include "QSelvaneVoiceCallPage.h"
 #include "TComAudioConnection.h"
 #include "WindowHarness.h"
 

@@ -5,6 +5,7 @@
 // holds; its own work replaces the entry.
 #include "QSelvaneWindow.h"
 
+#include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneAudioPage.h"
 #include "QSelvaneEditorPage.h"
 #include "QSelvaneFolderPage.h"
@@ -15,6 +16,8 @@
 #include "QSelvaneRecordingPage.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneStatusBar.h"
+#include "QSelvaneVoiceCallPage.h"
+#include "TComAudioConnection.h"
 
 #include <QStackedLayout>
 
@@ -41,14 +44,28 @@ void QSelvaneWindow::createPages()
         connect(page, &Page::pageActivated, this, &QSelvaneWindow::pageActivated);
         return page;
     };
+    // The call pages also ask for notices and report calls and numbers.
+    const auto calling = [&](auto* page) {
+        using Page = std::remove_pointer_t<decltype(page)>;
+        connect(page, &Page::showMessagePopup, this,
+                qOverload<const QString&, int>(&QSelvaneWindow::showMessagePopup));
+        connect(page, &Page::hideMessagePopup, this, &QSelvaneWindow::hideMessagePopup);
+        connect(page, &Page::audioCallStatusChanged, this, &QSelvaneWindow::audioCallStatusChanged);
+        connect(page, &Page::remoteNumberChanged, this, &QSelvaneWindow::remoteNumberChanged);
+        return navigable(page);
+    };
 
     using Maker = std::function<QWidget*()>;
     const std::array<Maker, QSelvane::StackedPageCount> makers{{
         [this] { return loginPage = new QSelvaneLoginPage(this); },
         [&] { return mainPage = navigable(new QSelvaneMainPage(this, statusBar)); },
-        [this] { return aoipCallPage1 = placeholder(this, "aoipCallPage1"); },
-        [this] { return aoipCallPage2 = placeholder(this, "aoipCallPage2"); },
-        [this] { return voiceCallPage = placeholder(this, "voiceCallPage"); },
+        [&] {
+            return aoipCallPage1 = calling(new QSelvaneAoIPCallPage(QSelvane::CodecStream1, this));
+        },
+        [&] {
+            return aoipCallPage2 = calling(new QSelvaneAoIPCallPage(QSelvane::CodecStream2, this));
+        },
+        [&] { return voiceCallPage = calling(new QSelvaneVoiceCallPage(this)); },
         [&] { return audioPage = navigable(new QSelvaneAudioPage(this)); },
         [this] { return mixerInputPage = placeholder(this, "mixerInputPage"); },
         [this] { return mixerOutput1Page = placeholder(this, "mixerOutput1Page"); },

@@ -7,6 +7,8 @@
 #include "QSelvaneWindow.h"
 
 #include "CCom.h"
+#include "QSelvaneAoIPCallPage.h"
+#include "QSelvaneVoiceCallPage.h"
 #include "RpcParams.h"
 #include "TComRpcHelper.h"
 
@@ -30,6 +32,14 @@ void QSelvaneWindow::loginCompleted()
         .callMapProgress(request, values, refused, TabNameTimeoutMs);
     const auto name = values.find("tabname");
     emit loginClicked(name != values.end() ? fromDeviceText(name->second) : QString());
+
+    // The call pages forget the last device's calls and equipment.
+    aoipCallPage1->resetCall(QSelvane::CodecStream1);
+    aoipCallPage2->resetCall(QSelvane::CodecStream2);
+    voiceCallPage->resetCall(QSelvane::CodecVoice);
+    aoipCallPage1->resetView();
+    aoipCallPage2->resetView();
+    voiceCallPage->resetView();
 
     startInitialization();
 }
