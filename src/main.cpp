@@ -1,12 +1,21 @@
+#include "Brindlemor.h"
+#include "MessageHandler.h"
+#include "ProcessObjects.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char* argv[])
 {
+    // First, so that Qt's own messages reach it too.
+    qInstallMessageHandler(messageHandler);
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("My Brindlemor (Local Edition)"));
-    window.setWindowTitle(QStringLiteral("My Brindlemor (Local Edition)"));
-    window.resize(480, 120);
-    window.show();
-    return app.exec();
+    int result = 0;
+    {
+        Brindlemor window;
+        window.start();
+        window.show();
+        result = app.exec();
+    }
+    tearDownProcessObjects();
+    return result;
 }

@@ -197,6 +197,10 @@ namespace {
 
 int databaseResult(int sent, const RpcParams& reply)
 {
+    // A device error reply carries a positive code; callers of the record
+    // calls test for a negative result, so it must not read as success.
+    if (sent > 0)
+        return -1;
     if (sent != 0)
         return sent;
     const std::string* ret = reply.value(ReturnKey, false);

@@ -313,7 +313,9 @@ void tst_CCom::databaseFailuresPassThrough_data()
     QTest::addColumn<bool>("connected");
     QTest::addColumn<int>("result");
     QTest::newRow("not connected") << false << int(RpcConnection::NotConnectedError);
-    QTest::newRow("device error reply") << true << 27;
+    // An error reply's own code is positive: the record calls report it as
+    // a plain failure so that no caller testing for < 0 takes it for success.
+    QTest::newRow("device error reply") << true << -1;
 }
 
 void tst_CCom::databaseFailuresPassThrough()

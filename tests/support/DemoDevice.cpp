@@ -8,4 +8,6 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoStatus(device);
     loadDemoRecorder(device);
     loadDemoAudio(device);
+    loadDemoEditor(device);
+    loadDemoIdentity(device);
 }

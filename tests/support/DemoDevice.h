@@ -4,6 +4,8 @@
 // (tools/fakedevice --demo) and for the gallery. Each area of the device UI
 // adds what its pages read and answers what they send.
 
+#include <QString>
+
 class FakeDevice;
 
 void loadDemoDevice(FakeDevice& device);
@@ -13,3 +15,17 @@ void loadDemoSoftkeys(FakeDevice& device);
 void loadDemoStatus(FakeDevice& device);
 void loadDemoRecorder(FakeDevice& device);
 void loadDemoAudio(FakeDevice& device);
+void loadDemoEditor(FakeDevice& device);
+void loadDemoIdentity(FakeDevice& device);
+
+// The local folder that stands for the demo device's drives (drive, then
+// project folder, below it): the recordings' paths point into it and the
+// editor's peak files are written there, so that the waveform views read
+// them. One per process, removed at exit.
+QString demoMediaRoot();
+
+// The demo device's identity and access-level passwords (README names them).
+constexpr const char* DemoFirmwareVersion = "1.01.04";
+constexpr const char* DemoOperatorPassword = "operator";
+constexpr const char* DemoExpertPassword = "expert";
+constexpr const char* DemoAdministratorPassword = "admin";

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -104,6 +105,11 @@ private:
     Values savePlaylist(const Request& r);
     void announce(const std::string& state);
     void serveList(FakeDevice& device, const Request& r);
+    // Formatting, repairing and ejecting drives, copies between drives, FTP.
+    void installDriveActions(FakeDevice& device);
+    void runDriveAction(FakeDevice& device, const Request& r);
+    void installTransfers(FakeDevice& device);
+    Values copyTakes(const Request& r, bool wholeProject);
     static std::string path(const Request& r, const std::string& file);
 
     std::vector<Drive> m_drives;
@@ -115,6 +121,8 @@ private:
     std::string m_nextProject;
     bool m_recording = false;
     QElapsedTimer m_clock;
+    // The last FTP send, which keeps the transfer busy for a while.
+    QElapsedTimer m_ftpClock;
 };
 
 DemoRecorder::DemoRecorder()
@@ -183,7 +191,8 @@ Project* DemoRecorder::project(const Request& r)
 
 std::string DemoRecorder::path(const Request& r, const std::string& file)
 {
-    return "/media/" + r.value(kMount) + '/' + r.value(kProject) + '/' + file;
+    return demoMediaRoot().toStdString() + '/' + r.value(kMount) + '/' + r.value(kProject) + '/' +
+           file;
 }
 
 // "test" and "create" both leave a project that can take a recording; only
@@ -427,6 +436,126 @@ void DemoRecorder::install(FakeDevice& device)
     });
     QObject::connect(&device, &FakeDevice::requestReceived, &device,
                      [this, &device](qint32) { serveList(device, device.lastRequest()); });
+    installDriveActions(device);
+    installTransfers(device);
+}
+
+// ---- Drive actions -----------------------------------------------------------------
+
+struct DriveWork
+{
+    const char* action;
+    const char* drive;
+    int seconds;
+};
+
+const DriveWork kDriveWork[] = {
+    {"format_usb", "usb", 4},  {"format_sdcard", "sdram", 4},  {"format_internal", "internal", 6},
+    {"repair_usb", "usb", 2},  {"repair_sdcard", "sdram", 2},  {"repair_internal", "internal", 3},
+    {"unmount_usb", "usb", 1}, {"unmount_sdcard", "sdram", 1},
+};
+
+// The device works on the drive for a few seconds, telling its progress once
+// a second, and answers when done. The replies are written by hand: a script
+// answers at once or after one delay, not in steps.
+void DemoRecorder::installDriveActions(FakeDevice& device)
+{
+    for (const DriveWork& work : kDriveWork)
+        device.on("DO", work.action).noReply();
+    QObject::connect(&device, &FakeDevice::requestReceived, &device,
+                     [this, &device](qint32) { runDriveAction(device, device.lastRequest()); });
+}
+
+void DemoRecorder::runDriveAction(FakeDevice& device, const Request& r)
+{
+    if (r.verb != "DO")
+        return;
+    const DriveWork* work = nullptr;
+    for (const DriveWork& w : kDriveWork)
+        if (r.action == w.action)
+            work = &w;
+    if (!work)
+        return;
+    const qint32 id = r.id;
+    for (int second = 1; second < work->seconds; ++second) {
+        RpcParams progress(RpcParams::DoVerb);
+        progress.setValue("return", "PROGRESS", RpcParams::Replace, ',');
+        progress.setValue("progress", toString(second * 100 / work->seconds), RpcParams::Replace,
+                          ',');
+        QTimer::singleShot(second * 1000, &device, [&device, id, progress] {
+            device.sendRaw(FakeDevice::frame(id, RpcMessage::ReplyMessage, progress));
+        });
+    }
+    const std::string action = work->action;
+    const std::string key = work->drive;
+    QTimer::singleShot(work->seconds * 1000, &device, [this, &device, id, action, key] {
+        for (Drive& d : m_drives) {
+            if (d.key != key)
+                continue;
+            if (action.rfind("format_", 0) == 0) {
+                d.projects = {Project{"Default", {}, {}}};
+                d.freeMb = d.totalMb - d.totalMb / 100;
+            } else if (action.rfind("unmount_", 0) == 0) {
+                d.projects.clear();
+                d.freeMb = 0;
+            }
+        }
+        RpcParams done(RpcParams::DoVerb);
+        done.setValue("return", "OK", RpcParams::Replace, ',');
+        done.setValue(action, "OK", RpcParams::Replace, ',');
+        device.sendRaw(FakeDevice::frame(id, RpcMessage::ReplyMessage, done));
+    });
+}
+
+// ---- Copies and FTP ----------------------------------------------------------------
+
+// Copies the take (or every take of the project) into the project of the same
+// name on the drive that generic_uri names, if that drive has the room.
+Values DemoRecorder::copyTakes(const Request& r, bool wholeProject)
+{
+    const Project* from = project(r);
+    Drive* to = nullptr;
+    for (Drive& d : m_drives)
+        if (d.key == r.value(kUri) && d.key != r.value(kMount))
+            to = &d;
+    if (!from || !to)
+        return {{"return", "ERROR"}, {"cause", kUnknown}};
+    std::vector<Take> takes;
+    for (const Take& t : from->takes)
+        if (wholeProject || t.file == r.value("record_user_fname"))
+            takes.push_back(t);
+    int size = 0;
+    for (const Take& t : takes)
+        size += t.sizeMb();
+    if (takes.empty() || size > to->freeMb)
+        return {{"return", "ERROR"}, {"cause", kRefused}};
+    auto target = std::find_if(to->projects.begin(), to->projects.end(),
+                               [&](const Project& p) { return p.name == from->name; });
+    if (target == to->projects.end())
+        target = to->projects.insert(to->projects.end(), Project{from->name, {}, {}});
+    for (const Take& t : takes)
+        target->takes.push_back(t);
+    to->freeMb -= size;
+    return {{r.action, "OK"}};
+}
+
+void DemoRecorder::installTransfers(FakeDevice& device)
+{
+    device.on("DO", "record_file_copy_to").compute([this](const Request& r) {
+        return copyTakes(r, false);
+    });
+    device.on("DO", "record_copy_to").compute([this](const Request& r) {
+        return copyTakes(r, true);
+    });
+    // An FTP transfer keeps the device busy for five seconds.
+    device.on("DO", "send").compute([this](const Request& r) {
+        if (m_ftpClock.isValid() && m_ftpClock.elapsed() < 5000)
+            return Values{{"return", "ERROR"}, {"cause", "115-resource busy"}};
+        if (!project(r))
+            return Values{{"return", "ERROR"}, {"cause", "004-invalid file"}};
+        m_ftpClock.start();
+        return Values{};
+    });
 }
 
 } // namespace

@@ -1,18 +1,28 @@
 // Gallery screens of the folder page on the demo device: takes and playlist
 // with a take selected, a take playing, the playlist playing, the editor
 // mode with a long take name, an empty drive, and the notice while the
-// device records.
+// device records; then the management popups the page opens (project and
+// disk managers, project deletion, export, confirmations, messages) and the
+// page while the device formats a drive.
 #include "Gallery.h"
 
 #include "FakeDevice.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneEditProjectRename.h"
 #include "QSelvaneFolderPage.h"
+#include "QSelvanePopup.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QObject>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QTest>
+#include <QTimer>
 
 #include <string>
 #include <utility>
@@ -115,4 +125,196 @@ GALLERY_SCREEN(folderRecording, "folder-while-recording")
 {
     context.device.setParam("audio", "", "recorder_state", "rec");
     return showPage(context);
+}
+
+// ---- Management popups ----------------------------------------------------------------
+
+namespace {
+
+QWidget* openPopup()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    return QApplication::activeModalWidget();
+}
+
+// Presses the button of the open popup with that object name or text.
+void pressInPopup(const QString& nameOrText)
+{
+    QWidget* popup = openPopup();
+    if (!popup)
+        return;
+    for (QAbstractButton* button : popup->findChildren<QAbstractButton*>()) {
+        if (button->objectName() == nameOrText || button->text() == nameOrText) {
+            button->click();
+            gallerySettle();
+            return;
+        }
+    }
+}
+
+// The window with the popups over it, as the gallery paints a screen.
+QPixmap composeNow(QWidget* window)
+{
+    QPixmap canvas = window->grab();
+    QPainter painter(&canvas);
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && qobject_cast<QSelvanePopup*>(top))
+            painter.drawPixmap(top->mapToGlobal(QPoint(0, 0)) - origin, top->grab());
+    return canvas;
+}
+
+} // namespace
+
+GALLERY_SCREEN(folderMgmtProject, "folder-mgmt-project-manager")
+{
+    QWidget* page = showPage(context);
+    clickButton(page, "projectToolsButton");
+    return page;
+}
+
+GALLERY_SCREEN(folderMgmtProjectUsb, "folder-mgmt-project-manager-usb")
+{
+    QWidget* page = showPage(context, {{"media_dest", "usb"}, {"project", "Field Tapes"}});
+    clickButton(page, "projectToolsButton");
+    return page;
+}
+
+GALLERY_SCREEN(folderMgmtDelete, "folder-mgmt-project-delete")
+{
+    QWidget* page = showPage(context, {{"project", "Interviews"}});
+    clickButton(page, "projectToolsButton");
+    pressInPopup(QStringLiteral("deleteButton"));
+    return page;
+}
+
+GALLERY_SCREEN(folderMgmtDeleteConfirmed, "folder-mgmt-project-delete-confirmed")
+{
+    QWidget* page = showPage(context, {{"project", "Interviews"}});
+    clickButton(page, "projectToolsButton");
+    pressInPopup(QStringLiteral("deleteButton"));
+    pressInPopup(QStringLiteral("recordsProjectSwitch"));
+    pressInPopup(QStringLiteral("confirmSwitch"));
+    return page;
+}
+
+// No page opens it; it is shown over the folder page as it would stand.
+GALLERY_SCREEN(folderMgmtRename, "folder-mgmt-project-rename")
+{
+    QWidget* window = showPage(context);
+    auto* page = window->findChild<QSelvaneFolderPage*>();
+    auto* rename = new QSelvaneEditProjectRename(page);
+    rename->setNamePrefix(QStringLiteral("20240311_"));
+    rename->setProjectName(QStringLiteral("Morning_Show"));
+    rename->setupUi();
+    rename->setWindowModality(Qt::ApplicationModal);
+    rename->centreOver(page);
+    rename->show();
+    return window;
+}
+
+GALLERY_SCREEN(folderMgmtCreate, "folder-mgmt-project-create")
+{
+    QWidget* page = showPage(context);
+    clickButton(page, "projectToolsButton");
+    pressInPopup(QStringLiteral("createButton"));
+    return page;
+}
+
+GALLERY_SCREEN(folderMgmtExportProject, "folder-mgmt-project-export")
+{
+    QWidget* page = showPage(context, {{"project", "Interviews"}});
+    clickButton(page, "projectToolsButton");
+    pressInPopup(QStringLiteral("copyToButton"));
+    pressInPopup(QStringLiteral("usbSwitch"));
+    return page;
+}
+
+GALLERY_SCREEN(folderMgmtDriveUsb, "folder-mgmt-drive-manager-usb")
+{
+    QWidget* page = showPage(context, {{"media_dest", "usb"}, {"project", "Field Tapes"}});
+    clickButton(page, "driveToolsButton");
+    return page;
+}
+
+GALLERY_SCREEN(folderMgmtDriveInternal, "folder-mgmt-drive-manager-internal")
+{
+    QWidget* page = showPage(context);
+    clickButton(page, "driveToolsButton");
+    return page;
+}
+
+GALLERY_SCREEN(folderMgmtDriveConfirm, "folder-mgmt-drive-confirm")
+{
+    QWidget* page = showPage(context, {{"media_dest", "usb"}, {"project", "Field Tapes"}});
+    clickButton(page, "driveToolsButton");
+    pressInPopup(QStringLiteral("formatButton"));
+    return page;
+}
+
+// The demo device formats the SD card for four seconds; the picture is taken
+// while it works, then the request ends and the page is given back as shot.
+GALLERY_SCREEN(folderMgmtFormatting, "folder-mgmt-formatting")
+{
+    QWidget* window = showPage(context, {{"media_dest", "sdram"}, {"project", "Default"}});
+    clickButton(window, "driveToolsButton");
+    pressInPopup(QStringLiteral("formatButton"));
+    QPixmap shot;
+    QTimer::singleShot(2300, window, [&shot, window] { shot = composeNow(window); });
+    pressInPopup(QStringLiteral("OK"));
+    if (QWidget* popup = openPopup())
+        popup->close();
+    delete window;
+    gallerySettle();
+    auto* picture = new QLabel;
+    picture->setPixmap(shot);
+    picture->resize(shot.size());
+    return shot.isNull() ? nullptr : picture;
+}
+
+GALLERY_SCREEN(folderMgmtRepairFailed, "folder-mgmt-repair-failed")
+{
+    context.device.on("DO", "repair_usb").times(1).fail("118-resource unavailable");
+    QWidget* page = showPage(context, {{"media_dest", "usb"}, {"project", "Field Tapes"}});
+    clickButton(page, "driveToolsButton");
+    pressInPopup(QStringLiteral("repairButton"));
+    pressInPopup(QStringLiteral("OK"));
+    return page;
+}
+
+GALLERY_SCREEN(folderMgmtTakeDelete, "folder-mgmt-take-delete")
+{
+    QWidget* page = showPage(context, {{"editor_next_wav", ""}});
+    clickRow(page, "takesList", 1);
+    clickButton(page, "trashButton");
+    return page;
+}
+
+GALLERY_SCREEN(folderMgmtTakeExport, "folder-mgmt-take-export")
+{
+    QWidget* page = showPage(context, {{"editor_next_wav", ""}});
+    clickRow(page, "takesList", 1);
+    clickButton(page, "shareButton");
+    pressInPopup(QStringLiteral("sdSwitch"));
+    return page;
+}
+
+GALLERY_SCREEN(folderMgmtFtpBusy, "folder-mgmt-ftp-busy")
+{
+    context.device.on("DO", "send").times(1).fail("115-resource busy");
+    QWidget* page = showPage(context, {{"editor_next_wav", ""}});
+    clickRow(page, "takesList", 1);
+    clickButton(page, "shareButton");
+    pressInPopup(QStringLiteral("ftpSwitch"));
+    pressInPopup(QStringLiteral("OK"));
+    return page;
+}
+
+GALLERY_SCREEN(folderMgmtHandOver, "folder-mgmt-handover")
+{
+    QWidget* page = showPage(context, {{"is_editor_mode", "on"}, {"editor_next_wav", ""}});
+    clickRow(page, "takesList", 0);
+    clickButton(page, "editWavButton");
+    return page;
 }

@@ -1,23 +1,203 @@
 #pragma once
 
 #include "QSelvane.h"
+#include "RpcConnection.h"
+#include "RpcMessage.h"
+#include "TAudioSettings.h"
+#include "TComDevice.h"
 
+#include <QList>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
-// The device window: the copy of the device's touch UI inside the main window.
+#include <array>
+
+class ISelvaneStatusPanel;
+class QEvent;
+class QKeyEvent;
+class QStackedLayout;
+class QVBoxLayout;
+class QSelvaneAudioPage;
+class QSelvaneEditorPage;
+class QSelvaneFolderPage;
+class QSelvaneLoginPage;
+class QSelvaneMainPage;
+class QSelvaneMenuItem;
+class QSelvaneMessage;
+class QSelvanePageWidget;
+class QSelvaneRecordingPage;
+class QSelvaneSettingsPage;
+class QSelvaneStatusBar;
+class RpcParams;
+class TComAudioConnection;
+class TComBaseConnection;
+class TComController;
+class TComDataConnection;
+
+// The device window: the program's copy of the device's touch screen, shown
+// by the main window. A status strip on top (hidden until a login) and under
+// it a stack of seventeen full-size pages, one shown at a time. The window
+// owns the pages and switches between them (pageActivated), keeps one message
+// popup, and is the one receiver of device notifications and model signals,
+// which it hands to the model, the pages and the status strip.
+//
+// The class is split by area:
+//   QSelvaneWindow.cpp                construction, layout, destruction
+//   QSelvaneWindow_Pages.cpp          the table that makes the seventeen pages
+//   QSelvaneWindow_Navigation.cpp     pageActivated and its rules
+//   QSelvaneWindow_Popups.cpp         the notice and confirmation popup
+//   QSelvaneWindow_Status.cpp         levels, network, codec and SIP state to the pages
+//   QSelvaneWindow_Calls.cpp          connection and call signals of the model
+//   QSelvaneWindow_Notifications.cpp  intake, deferral and routing of notifications
+//   QSelvaneWindow_Startup.cpp        after login: start-up, set-up tick, keep-alive, drops
 class QSelvaneWindow : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY(QSelvaneWindow)
 
 public:
+    static constexpr int WindowWidth = 1280;
+    static constexpr int WindowHeight = 720;
+    static constexpr int FontPixels = 22;
+    // pendingAction of the shutdown question.
+    static constexpr int ActionShutdown = 0;
+    static constexpr int NoAction = -1;
+    // The identity the facade sends with the UI's own records.
+    static constexpr const char* IdentityCategory = "ui";
+    static constexpr const char* IdentityControllerType = "brindlemor_ui";
+
     explicit QSelvaneWindow(QWidget* parent = nullptr);
     ~QSelvaneWindow() override;
 
-public slots:
-    void pageActivated(QSelvane::Page page);
+    // Called by the login page once the operator is in: names the device to
+    // the main window (loginClicked) and starts the device's set-up.
+    void loginCompleted();
+
+    // A question with Cancel and OK that replaces any notice; OK runs the
+    // action (ActionShutdown shuts the device down). Notices wait while it
+    // is open.
+    void showConfirmPopup(int action, const QString& text);
+    // The last levels to the shown page, when it has meters.
+    void pushAudioLevels(bool force);
+    // Network, channel modes, SIP accounts and the three codecs to the shown
+    // page and the status strip, when the shown page has a status panel.
+    void refreshStatus();
+    void refreshCodecStatus(ISelvaneStatusPanel* panel, int codec);
+    // An ISelvaneStatusPanel::SipAccountIndication of the device's account 1 or 2.
+    int sipAccountIndication(int account);
+    // The remote numbers the device announces, to the call pages.
+    void applyRemoteNumbers(const RpcParams& info);
+
+    // The routers of queued notifications.
+    void processInfoMessage(const RpcParams& info);
+    void processEventMessage(const RpcParams& event);
+
+    // The stack page shown (a QSelvane::Page from 0 to 16); written only by
+    // pageActivated.
+    int currentPage = QSelvane::PageLogin;
+    // The action of the open question, NoAction when none is open.
+    int pendingAction = NoAction;
+    // The last audio levels: inputs 1..24, then outputs 1..7; 99 unknown.
+    std::array<int, 31> levels;
+
+    QVBoxLayout* mainLayout = nullptr;
+    QSelvaneStatusBar* statusBar = nullptr;
+    QStackedLayout* pageStack = nullptr;
+    QSelvaneLoginPage* loginPage = nullptr;
+    QSelvaneMainPage* mainPage = nullptr;
+    QSelvanePageWidget* aoipCallPage1 = nullptr;
+    QSelvanePageWidget* aoipCallPage2 = nullptr;
+    QSelvanePageWidget* voiceCallPage = nullptr;
+    QSelvaneAudioPage* audioPage = nullptr;
+    QSelvanePageWidget* mixerInputPage = nullptr;
+    QSelvanePageWidget* mixerOutput1Page = nullptr;
+    QSelvanePageWidget* mixerOutput2Page = nullptr;
+    QSelvanePageWidget* monitoringPage = nullptr;
+    QSelvanePageWidget* headphone1Page = nullptr;
+    QSelvanePageWidget* headphone2Page = nullptr;
+    QSelvanePageWidget* headphone3Page = nullptr;
+    QSelvaneFolderPage* folderPage = nullptr;
+    QSelvaneRecordingPage* recordingPage = nullptr;
+    QSelvaneEditorPage* editorPage = nullptr;
+    QSelvaneSettingsPage* settingsPage = nullptr;
+    // The open notice or question; null when none is open.
+    QPointer<QSelvaneMessage> messagePopup;
 
 signals:
-    // After a successful login, with the device's name.
+    // Once per successful login, with the device's tab name (empty when it
+    // has none).
     void loginClicked(const QString& deviceName);
+
+public slots:
+    void pageActivated(QSelvane::Page page);
+    void showMessagePopup(const QString& message, int milliseconds);
+    void showMessagePopup(const QString& message);
+    void hideMessagePopup();
+
+private slots:
+    void remoteNumberChanged(QSelvane::CodecIndex index, const QString& value,
+                             TComDevice::NetworkFamily networkFamily);
+    // The audio model's signals; the window has nothing to do with them.
+    void audioControllerStateChanged(TComController* sender);
+    void audioControllerParamChanged(TComController* sender, TAudioSettings::CtlrParam parameter);
+    void messagePopupClosed();
+    void setupControllers();
+    // Copying the monitoring happens on the device itself.
+    void copyMonitoringClicked(qlonglong position);
+    void menuItemChanges(QSelvaneMenuItem* item, int contextId);
+    void deviceStateChanged(TComDevice::DeviceState state);
+    void connectionAdded(TComBaseConnection* sender);
+    void connectionRemoved(TComBaseConnection* sender);
+    void dataConnectionStateChanged(TComDataConnection* sender);
+    void audioConnectionStateChanged(TComAudioConnection* sender);
+    void audioCallStatusChanged(TComAudioConnection* sender);
+    void audioCallStatisticChanged(TComAudioConnection* sender);
+    void audioCallRelayChanged(TComAudioConnection* sender);
+    void sendSyncMsgCompleted();
+    void processDeferredMessages();
+    void keepAliveEvent();
+    void startInitialization();
+    void stateChanged(RpcConnection::ConnectionState state);
+    void messageReceived(const RpcMessage& message);
+
+protected:
+    void customEvent(QEvent* event) override;
+    // The device window ignores keys.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void connectModel();
+    void buildUi();
+    // The seventeen pages, made from one table in the order of their index.
+    void createPages();
+
+    // Asks the settings page to open the menu of a page value 16..30; on
+    // success it remembers where to return.
+    bool openSettingsAt(int page);
+    void switchToPage(int page);
+
+    // The shown page, as one of the interfaces; null when it has none.
+    ISelvaneStatusPanel* shownStatusPanel() const;
+    // The call page of codec 1, 2 or 3, as its status interface; null while
+    // that page has none.
+    ISelvaneStatusPanel* callPanel(int codec) const;
+    QString callPageRemoteNumber(int codec) const;
+    int idleIndication(int codec) const;
+    // The CallIndication of a connected call with that call status.
+    static int connectedIndication(int callStatus);
+    void idleStreams(ISelvaneStatusPanel* panel, int codec, const TComAudioConnection* connection);
+    void liveStreams(ISelvaneStatusPanel* panel, int codec, const TComAudioConnection* connection);
+    void refreshNetwork(ISelvaneStatusPanel* panel);
+    void refreshSipAccounts(ISelvaneStatusPanel* panel);
+    void showConnectedCall(ISelvaneStatusPanel* panel, int codec,
+                           const TComAudioConnection* connection);
+    void showCallText(ISelvaneStatusPanel* callPage, int codec,
+                      const TComAudioConnection* connection);
+    void shownPageCallState(int codec, const TComAudioConnection* connection);
+
+    QTimer keepAliveTimer{this};
+    QTimer setupTimer{this};
+    QList<RpcMessage> deferredMessages;
 };

@@ -15,6 +15,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QSelvaneButton;
+class QSelvaneExportConfig;
 class QSelvaneMessage;
 class QTimer;
 class TRecordSession;
@@ -162,6 +163,25 @@ private:
     void commandRefused(bool playlistSide, const std::string& expectedState, const QString& text);
     void showFailure(const QString& text);
 
+    // ---- Management (QSelvaneFolderPage_Management.cpp) ----
+    void openProjectManager();
+    void openCreateKeyboard();
+    void removeProjectFromCombo();
+    void openDriveManager();
+    void confirmDriveAction(const QString& text);
+    void runDriveAction(int action);
+    void askDeleteTake();
+    void exportTake();
+    void exportProject();
+    // The destinations of both exports, for something of size MB.
+    void offerDestinations(QSelvaneExportConfig* popup, int size);
+    void showFtpFailure(const std::string& cause);
+    void handOverToEditor();
+    void stopHandOver();
+    void showMessage(const QString& text, int ms);
+    // The session's project as the combo shows it.
+    QString shownProject() const;
+
     bool takePlaying = false;
     bool playlistPlaying = false;
     bool playlistRunning = false;
@@ -202,6 +222,8 @@ private:
     QList<FolderFileEntry> entries;
     QSelvaneMessage* messagePopup = nullptr;
     QTimer* handOverTimer = nullptr;
+    // A tick of the hand-over poll waits for the device.
+    bool handOverTicking = false;
     int processingEstimate = 0;
     QComboBox* driveCombo = nullptr;
     QComboBox* projectCombo = nullptr;

@@ -61,6 +61,9 @@ public:
     // and a sign allowed, trailing characters ignored). A text that starts
     // with no number, or one outside the int range, adds nothing: false.
     bool addMark(const std::string& text);
+    // A mark at a sample position already read (in 64 bits: the text form
+    // stops at the int range, about 12 hours).
+    void addMarkAt(qint64 samples) { marksModel.addTrackAt(samples); }
     void clearMarks();
     void clearTracks();
     void clearAll();

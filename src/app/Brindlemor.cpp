@@ -1,0 +1,341 @@
+#include "Brindlemor.h"
+
+#include "BrindlemorDialog.h"
+#include "CCom.h"
+#include "CLogFile.h"
+#include "QSelvane.h"
+#include "QSelvaneButton.h"
+#include "QSelvaneWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+Brindlemor* mainWindow = nullptr;
+
+namespace {
+
+const char kProgramName[] = "MyBrindlemorLE";
+const int kTimerIntervalMs = 60000;
+
+// Widgets that fill their whole area with the window's colour anyway say so:
+// Qt then paints nothing behind them, which a transparent child of a large
+// window costs on every repaint.
+void fillsItself(QWidget* widget)
+{
+    widget->setAutoFillBackground(true);
+}
+
+// A horizontal rule in the window's foreground colour. The style would draw
+// its 1280 pixels as a stroked line, which costs as much as painting the
+// whole window; the same row is filled as a rectangle instead.
+class HorizontalLine : public QFrame
+{
+public:
+    explicit HorizontalLine(QWidget* parent) : QFrame(parent)
+    {
+        setFrameStyle(QFrame::HLine | QFrame::Plain);
+        fillsItself(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const int width = lineWidth();
+        painter.fillRect(QRect(0, (height() - width) / 2, this->width(), width),
+                         palette().brush(foregroundRole()));
+    }
+};
+
+QFrame* horizontalLine(QWidget* parent)
+{
+    return new HorizontalLine(parent);
+}
+
+void setRoleColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setBrush(QPalette::All, role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+Brindlemor::Brindlemor(QWidget* parent) : Brindlemor(QCoreApplication::applicationDirPath(), parent)
+{
+}
+
+Brindlemor::Brindlemor(const QString& directory, QWidget* parent)
+    : QMainWindow(parent), configuration(directory + QStringLiteral("/MyBrindlemorLE.xml")),
+      timer(this)
+{
+    setupLook();
+    setupForm();
+    setupMenus();
+    setupBody();
+    connectSignals();
+    openConfigurationAndLog(directory);
+    // Last: from here on log lines reach the file.
+    mainWindow = this;
+}
+
+Brindlemor::~Brindlemor()
+{
+    timer.stop();
+    // Nothing the device window or the facade says may reach a window that is
+    // going away: the device window closes the link as it dies, and that must
+    // notify nobody.
+    deviceWindow->disconnect();
+    zel::CCom::instance()->disconnect();
+    timer.disconnect();
+    if (mainWindow == this)
+        mainWindow = nullptr;
+    delete logFile;
+    logFile = nullptr;
+    // The device window dies with the children below; nobody may post to it.
+    if (QSelvane::window == deviceWindow)
+        QSelvane::window = nullptr;
+}
+
+// Size, colours and font come first: given to an empty window they cost
+// nothing, while every child made before would lay itself out again.
+void Brindlemor::setupLook()
+{
+    setFixedSize(1280, 855);
+
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::All, QPalette::Window, Qt::black);
+    palette.setBrush(QPalette::All, QPalette::WindowText, Qt::white);
+    setPalette(palette);
+
+    QFont font = this->font();
+    font.setFamily(QStringLiteral("Arial"));
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(14);
+    setFont(font);
+}
+
+void Brindlemor::setupForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("Brindlemor"));
+    resize(1280, 720);
+    centralwidget = new QWidget(this);
+    centralwidget->setObjectName(QStringLiteral("centralwidget"));
+    setCentralWidget(centralwidget);
+    menubar = new QMenuBar(this);
+    menubar->setObjectName(QStringLiteral("menubar"));
+    menubar->setGeometry(QRect(0, 0, 1280, 21));
+    fillsItself(menubar);
+    // The menu bar writes its entries in ButtonText, which the black window
+    // would otherwise leave black on black; disabled entries in the UI's grey.
+    QPalette menuPalette = menubar->palette();
+    menuPalette.setBrush(QPalette::Active, QPalette::ButtonText, Qt::white);
+    menuPalette.setBrush(QPalette::Inactive, QPalette::ButtonText, Qt::white);
+    menuPalette.setBrush(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    menubar->setPalette(menuPalette);
+    setMenuBar(menubar);
+    statusbar = new QStatusBar(this);
+    statusbar->setObjectName(QStringLiteral("statusbar"));
+    setStatusBar(statusbar);
+    setWindowTitle(tr("Brindlemor"));
+}
+
+void Brindlemor::setupMenus()
+{
+    browseAction = new QAction(tr("&Browse..."), this);
+    browseAction->setObjectName(QStringLiteral("browseAction"));
+    browseAction->setEnabled(false);
+    connect(browseAction, &QAction::triggered, this, &Brindlemor::browseDevices);
+
+    connectAction = new QAction(tr("&Connect..."), this);
+    connectAction->setObjectName(QStringLiteral("connectAction"));
+    connectAction->setEnabled(false);
+    connect(connectAction, &QAction::triggered, this, &Brindlemor::connectDevice);
+
+    recentMenu = new QMenu(tr("&Recent"), this);
+    recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    recentMenu->setEnabled(false);
+    connect(recentMenu, &QMenu::aboutToShow, this, &Brindlemor::updateRecent);
+
+    manageAction = new QAction(tr("&Manage devices"), this);
+    manageAction->setObjectName(QStringLiteral("manageAction"));
+    manageAction->setEnabled(false);
+    connect(manageAction, &QAction::triggered, this, &Brindlemor::manageDevices);
+
+    aboutAction = new QAction(tr("?"), this);
+    aboutAction->setObjectName(QStringLiteral("aboutAction"));
+    connect(aboutAction, &QAction::triggered, this, &Brindlemor::aboutClicked);
+
+    menubar->addAction(browseAction);
+    menubar->addAction(connectAction);
+    menubar->addMenu(recentMenu);
+    menubar->addAction(manageAction);
+    menubar->addAction(aboutAction);
+}
+
+void Brindlemor::setupBody()
+{
+    setWindowTitle(QStringLiteral("%1 - Version %2")
+                       .arg(QLatin1String(BrindlemorDialog::kProgramTitle),
+                            QLatin1String(BrindlemorDialog::kProgramVersion)));
+
+    statusLabel = new QLabel(tr("No active connection"));
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    // "<address>" is part of the text, never a tag.
+    statusLabel->setTextFormat(Qt::PlainText);
+    setRoleColour(statusLabel, QPalette::WindowText, Qt::red);
+    statusbar->setAutoFillBackground(true);
+    statusbar->setSizeGripEnabled(false);
+    statusbar->addWidget(statusLabel, 1);
+
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setAlignment(Qt::AlignTop);
+
+    deviceWindow = new QSelvaneWindow(this);
+    // Only now: the device window must not find itself while it builds.
+    QSelvane::window = deviceWindow;
+    layout->addWidget(deviceWindow, 0);
+    layout->addWidget(horizontalLine(this), 0);
+    setupBottomBar();
+    layout->addWidget(bottomBar, 0);
+    layout->addWidget(horizontalLine(this), 1, Qt::AlignBottom);
+    centralwidget->setLayout(layout);
+}
+
+void Brindlemor::setupBottomBar()
+{
+    bottomBar = new QWidget(this);
+    bottomBar->setObjectName(QStringLiteral("bottomBar"));
+    bottomBar->setFixedHeight(86);
+    fillsItself(bottomBar);
+    bottomBar->hide();
+
+    messageButton = new QSelvaneButton(bottomBar);
+    messageButton->setObjectName(QStringLiteral("messageButton"));
+    messageButton->setGeometry(10, 10, 98, 66);
+    messageButton->borderWidth = 4;
+    QPalette buttonPalette = palette();
+    buttonPalette.setBrush(QPalette::All, QPalette::Window, Qt::white);
+    buttonPalette.setBrush(QPalette::All, QPalette::WindowText, Qt::black);
+    messageButton->setPalette(buttonPalette);
+    connect(messageButton, &QAbstractButton::clicked, this, &Brindlemor::messageClicked);
+
+    deviceNameLabel = new QLabel(bottomBar);
+    deviceNameLabel->setObjectName(QStringLiteral("deviceNameLabel"));
+    deviceNameLabel->setGeometry(855, 0, 410, 86);
+    deviceNameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The name is the device's own text: never read as markup.
+    deviceNameLabel->setTextFormat(Qt::PlainText);
+    deviceNameLabel->setWordWrap(true);
+    deviceNameLabel->hide();
+    QFont nameFont = font();
+    nameFont.setPixelSize(32);
+    deviceNameLabel->setFont(nameFont);
+}
+
+void Brindlemor::connectSignals()
+{
+    connect(deviceWindow, &QSelvaneWindow::loginClicked, this, &Brindlemor::loginClicked);
+    zel::CCom* com = zel::CCom::instance();
+    connect(com, &zel::CCom::stateChanged, this, &Brindlemor::stateChanged);
+    connect(com, &zel::CCom::busyStateChanged, this, &Brindlemor::busyStateChanged);
+}
+
+void Brindlemor::openConfigurationAndLog(const QString& directory)
+{
+    // A file that cannot be read or written leaves the defaults in place; an
+    // unreadable one stays untouched until a later write keeps it as a backup.
+    if (QFile::exists(configuration.filePath))
+        configuration.readConfiguration();
+    else
+        configuration.writeConfiguration();
+
+    logFile = new CLogFile(QLatin1String(kProgramName));
+    logFile->maxSize = configuration.logMaxBytes();
+    logFile->setMaxFiles(configuration.logMaxFiles);
+    // Without a log directory the program runs on, logging nothing.
+    logFile->open(directory + QStringLiteral("/logs"));
+}
+
+bool Brindlemor::start()
+{
+    connect(&timer, &QTimer::timeout, this, qOverload<>(&Brindlemor::timerEvent));
+    timer.start(kTimerIntervalMs);
+    connectAction->setEnabled(true);
+    browseAction->setEnabled(true);
+    recentMenu->setEnabled(true);
+    manageAction->setEnabled(true);
+    return true;
+}
+
+void Brindlemor::timerEvent() {}
+
+void Brindlemor::stateChanged(RpcConnection::ConnectionState state)
+{
+    zel::CCom* com = zel::CCom::instance();
+    if (state == RpcConnection::ConnectedState) {
+        setRoleColour(statusLabel, QPalette::WindowText, Qt::white);
+        statusLabel->setText(tr("Connected to device <%1>").arg(com->host()));
+        return;
+    }
+    setRoleColour(statusLabel, QPalette::WindowText, Qt::red);
+    if (!com->connection().isActive()) {
+        statusLabel->setText(tr("No active connection"));
+        return;
+    }
+    if (state == RpcConnection::ConnectingState)
+        statusLabel->setText(tr("Connecting to device <%1>").arg(com->host()));
+    else
+        statusLabel->setText(tr("Not connected to device <%1>").arg(com->host()));
+    // Lost while logged in: back to the login page once every receiver of
+    // this change has seen it.
+    if (bottomBar->isVisible())
+        QTimer::singleShot(1, this, &Brindlemor::activateLoginPage);
+}
+
+void Brindlemor::activateLoginPage()
+{
+    if (!bottomBar->isVisible())
+        return;
+    bottomBar->hide();
+    deviceWindow->pageActivated(QSelvane::PageLogin);
+}
+
+void Brindlemor::busyStateChanged(bool busy)
+{
+    setRoleColour(statusbar, QPalette::Window, busy ? Qt::red : Qt::black);
+    if (busy)
+        statusbar->showMessage(tr("BUSY"));
+    else
+        statusbar->clearMessage();
+}
+
+void Brindlemor::closeEvent(QCloseEvent* event)
+{
+    const QMessageBox::StandardButton answer =
+        QMessageBox::question(this, tr("Exit application"), tr("Are you sure to exit?"),
+                              QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Brindlemor::aboutClicked()
+{
+    BrindlemorDialog about(this);
+    about.exec();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Configuration.h"
+#include "RpcConnection.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+class CLogFile;
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSelvaneButton;
+class QSelvaneWindow;
+class QStatusBar;
+class QWidget;
+
+// The application's only top-level window: the device window in its upper
+// part, the desktop menu (browse, connect, recent, manage devices, about), the
+// connection state in its status bar and, after a login, a bottom bar with the
+// message button and the device's name. It holds the configuration and the
+// log file for the whole run.
+class Brindlemor : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(Brindlemor)
+
+public:
+    // The configuration file and the logs directory are kept beside the
+    // executable.
+    explicit Brindlemor(QWidget* parent = nullptr);
+    // The same with the configuration file and the logs directory in
+    // `directory`, so that tests and tools never touch the program's own.
+    explicit Brindlemor(const QString& directory, QWidget* parent = nullptr);
+    ~Brindlemor() override;
+
+    // Starts the minute timer and enables the device menu entries.
+    bool start();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void activateLoginPage();
+    void stateChanged(RpcConnection::ConnectionState state);
+    void busyStateChanged(bool busy);
+    void browseDevices();
+    void connectDevice();
+    void connectRecent();
+    void updateRecent();
+    void manageDevices();
+    void aboutClicked();
+    void loginClicked(const QString& name);
+    void messageClicked();
+    void keyboardClosed();
+    void timerEvent();
+
+private:
+    // The minute timer's slot above carries the name; QObject's own timer
+    // hook stays as it is.
+    using QMainWindow::timerEvent;
+    friend void messageHandler(QtMsgType, const QMessageLogContext&, const QString&);
+
+    void setupLook();
+    void setupForm();
+    void setupMenus();
+    void setupBody();
+    void setupBottomBar();
+    void connectSignals();
+    void openConfigurationAndLog(const QString& directory);
+
+    // The designer form's objects.
+    QWidget* centralwidget = nullptr;
+    QMenuBar* menubar = nullptr;
+    QStatusBar* statusbar = nullptr;
+
+    QSelvaneWindow* deviceWindow = nullptr;
+    QWidget* bottomBar = nullptr;
+    // On the bottom bar; its picture is read when the bar first shows.
+    QSelvaneButton* messageButton = nullptr;
+    QLabel* statusLabel = nullptr;
+    QLabel* deviceNameLabel = nullptr;
+    QAction* browseAction = nullptr;
+    QAction* connectAction = nullptr;
+    QAction* manageAction = nullptr;
+    QMenu* recentMenu = nullptr;
+    QAction* aboutAction = nullptr;
+    Configuration configuration;
+    QTimer timer;
+    CLogFile* logFile = nullptr;
+};
+
+// The main window while it lives; null before its constructor has finished
+// and from early in its destructor on. The message handler reaches the log
+// file only through it.
+extern Brindlemor* mainWindow;

@@ -1,0 +1,74 @@
+// The seventeen pages of the stack, made in one place: the table below holds,
+// by stack index, how each page is made and which of its signals the window
+// listens to. A page whose class is not in the program yet stands as a plain
+// page at its index, so that every index shows something and the navigation
+// holds; its own work replaces the entry.
+#include "QSelvaneWindow.h"
+
+#include "QSelvaneAudioPage.h"
+#include "QSelvaneEditorPage.h"
+#include "QSelvaneFolderPage.h"
+#include "QSelvaneLoginPage.h"
+#include "QSelvaneMainPage.h"
+#include "QSelvaneMenuItem.h"
+#include "QSelvanePageWidget.h"
+#include "QSelvaneRecordingPage.h"
+#include "QSelvaneSettingsPage.h"
+#include "QSelvaneStatusBar.h"
+
+#include <QStackedLayout>
+
+#include <functional>
+#include <type_traits>
+
+namespace {
+
+// Stands for a page whose class is not in the program yet.
+QSelvanePageWidget* placeholder(QWidget* window, const char* name)
+{
+    auto* page = new QSelvanePageWidget(window);
+    page->setObjectName(QLatin1String(name));
+    return page;
+}
+
+} // namespace
+
+void QSelvaneWindow::createPages()
+{
+    // Each page class declares its own pageActivated.
+    const auto navigable = [this](auto* page) {
+        using Page = std::remove_pointer_t<decltype(page)>;
+        connect(page, &Page::pageActivated, this, &QSelvaneWindow::pageActivated);
+        return page;
+    };
+
+    using Maker = std::function<QWidget*()>;
+    const std::array<Maker, QSelvane::StackedPageCount> makers{{
+        [this] { return loginPage = new QSelvaneLoginPage(this); },
+        [&] { return mainPage = navigable(new QSelvaneMainPage(this, statusBar)); },
+        [this] { return aoipCallPage1 = placeholder(this, "aoipCallPage1"); },
+        [this] { return aoipCallPage2 = placeholder(this, "aoipCallPage2"); },
+        [this] { return voiceCallPage = placeholder(this, "voiceCallPage"); },
+        [&] { return audioPage = navigable(new QSelvaneAudioPage(this)); },
+        [this] { return mixerInputPage = placeholder(this, "mixerInputPage"); },
+        [this] { return mixerOutput1Page = placeholder(this, "mixerOutput1Page"); },
+        [this] { return mixerOutput2Page = placeholder(this, "mixerOutput2Page"); },
+        [this] { return monitoringPage = placeholder(this, "monitoringPage"); },
+        [this] { return headphone1Page = placeholder(this, "headphone1Page"); },
+        [this] { return headphone2Page = placeholder(this, "headphone2Page"); },
+        [this] { return headphone3Page = placeholder(this, "headphone3Page"); },
+        // The recording, folder and editor pages are reached from the home
+        // page and hand over to each other, so they are heard too.
+        [&] { return folderPage = navigable(new QSelvaneFolderPage(this)); },
+        [&] { return recordingPage = navigable(new QSelvaneRecordingPage(this)); },
+        [&] { return editorPage = navigable(new QSelvaneEditorPage(this)); },
+        [&] {
+            settingsPage = navigable(new QSelvaneSettingsPage(this));
+            connect(settingsPage, &QSelvaneSettingsPage::menuItemChanges, this,
+                    &QSelvaneWindow::menuItemChanges);
+            return settingsPage;
+        },
+    }};
+    for (const Maker& make : makers)
+        pageStack->addWidget(make());
+}

@@ -1,0 +1,75 @@
+// After a login: the device named to the main window, the set-up tick that
+// brings up the models and subscriptions, the keep-alive probe, the reset
+// after a drop, and the model's state changes.
+//
+// Still to be built: the page resets, the set-up tick, the keep-alive and the
+// reset after a drop (the slots below that do nothing yet).
+#include "QSelvaneWindow.h"
+
+#include "CCom.h"
+#include "RpcParams.h"
+#include "TComRpcHelper.h"
+
+namespace {
+
+constexpr int TabNameTimeoutMs = 5000;
+
+} // namespace
+
+void QSelvaneWindow::loginCompleted()
+{
+    RpcParams request(RpcParams::ParamVerb);
+    request.setValue("target", "db");
+    request.setValue("cat", IdentityCategory);
+    request.setValue("type", IdentityControllerType);
+    request.setValue("controller_id", "web");
+    request.addGet("tabname");
+    TComRpcHelper::ValueMap values;
+    TComRpcHelper::ValueMap refused;
+    TComRpcHelper(zel::CCom::instance())
+        .callMapProgress(request, values, refused, TabNameTimeoutMs);
+    const auto name = values.find("tabname");
+    emit loginClicked(name != values.end() ? fromDeviceText(name->second) : QString());
+
+    startInitialization();
+}
+
+void QSelvaneWindow::startInitialization() {}
+
+void QSelvaneWindow::setupControllers() {}
+
+void QSelvaneWindow::keepAliveEvent() {}
+
+void QSelvaneWindow::stateChanged(RpcConnection::ConnectionState state)
+{
+    Q_UNUSED(state);
+}
+
+void QSelvaneWindow::deviceStateChanged(TComDevice::DeviceState state)
+{
+    Q_UNUSED(state);
+}
+
+void QSelvaneWindow::connectionRemoved(TComBaseConnection* sender)
+{
+    Q_UNUSED(sender);
+}
+
+void QSelvaneWindow::dataConnectionStateChanged(TComDataConnection* sender)
+{
+    Q_UNUSED(sender);
+}
+
+void QSelvaneWindow::remoteNumberChanged(QSelvane::CodecIndex index, const QString& value,
+                                         TComDevice::NetworkFamily networkFamily)
+{
+    Q_UNUSED(index);
+    Q_UNUSED(value);
+    Q_UNUSED(networkFamily);
+}
+
+void QSelvaneWindow::menuItemChanges(QSelvaneMenuItem* item, int contextId)
+{
+    Q_UNUSED(item);
+    Q_UNUSED(contextId);
+}

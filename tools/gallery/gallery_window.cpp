@@ -1,0 +1,192 @@
+// Gallery screens of the device window: the login page at each level, with
+// the keyboard open and with each message a login can end in, and the window
+// on the home page after a login, against the demo device.
+#include "Gallery.h"
+
+#include "CCom.h"
+#include "DemoDevice.h"
+#include "FakeDevice.h"
+#include "QSelvane.h"
+#include "QSelvaneButton.h"
+#include "QSelvaneLoginPage.h"
+#include "QSelvaneSettingsPage.h"
+#include "QSelvaneSoftkeys.h"
+#include "QSelvaneSwitch.h"
+#include "QSelvaneVirtual.h"
+#include "QSelvaneWindow.h"
+#include "TComDevice.h"
+
+#include <QAbstractButton>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// The device window inside a stand-in for the main window (black, white
+// text, Arial), from which it takes its colours and font. The window closes
+// the link when it goes; the link comes back for the next screen, and the
+// model forgets this one.
+QSelvaneWindow* deviceWindow(GalleryContext& context, int level)
+{
+    QSelvane::accessLevel = level;
+    auto* host = new QWidget;
+    host->setFixedSize(QSelvaneWindow::WindowWidth, QSelvaneWindow::WindowHeight);
+    QPalette pal = host->palette();
+    pal.setBrush(QPalette::All, QPalette::Window, Qt::black);
+    pal.setBrush(QPalette::All, QPalette::WindowText, Qt::white);
+    host->setPalette(pal);
+    host->setAutoFillBackground(true);
+    QFont font = host->font();
+    font.setFamily(QStringLiteral("Arial"));
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(14);
+    host->setFont(font);
+
+    auto* window = new QSelvaneWindow(host);
+    QSelvane::window = window;
+    FakeDevice* device = &context.device;
+    zel::CCom* com = &context.com;
+    QObject::connect(window, &QObject::destroyed, device, [device, com] {
+        QSelvane::window = nullptr;
+        QSelvane::accessLevel = QSelvane::OperatorLevel;
+        QSelvane::firmwareVersion = QSelvane::UnknownFirmwareVersion;
+        TComDevice::instance()->reset(true);
+        QTimer::singleShot(0, device, [device, com] {
+            if (com->connectionState() != RpcConnection::ConnectedState)
+                device->connectClient(*com);
+        });
+    });
+    host->show();
+    gallerySettle();
+    return window;
+}
+
+void pressLogIn(QSelvaneWindow* window, int level)
+{
+    QAbstractButton* chosen = window->loginPage->levelSwitch(level);
+    if (chosen->isEnabled())
+        chosen->click();
+    window->loginPage->button()->click();
+    gallerySettle();
+}
+
+QSelvaneVirtual* keyboardOf(QSelvaneWindow* window)
+{
+    return window->loginPage->findChild<QSelvaneVirtual*>();
+}
+
+// Types into the open keyboard and confirms it (or cancels it).
+void answerKeyboard(QSelvaneWindow* window, const QString& text, bool confirm = true)
+{
+    QSelvaneVirtual* keyboard = keyboardOf(window);
+    if (!keyboard)
+        return;
+    keyboard->lineEdit.setText(text);
+    keyboard->result = confirm ? 0 : 1;
+    keyboard->close();
+    gallerySettle();
+}
+
+// A device value changed for one screen only.
+QWidget* withParam(GalleryContext& context, const char* target, const char* key,
+                   const std::string& value, const std::function<QWidget*()>& build)
+{
+    const std::string previous = context.device.param(target, "", key);
+    context.device.setParam(target, "", key, value);
+    QWidget* screen = build();
+    context.device.setParam(target, "", key, previous);
+    return screen;
+}
+
+} // namespace
+
+GALLERY_SCREEN(loginOperator, "window-login-operator")
+{
+    return deviceWindow(context, QSelvane::OperatorLevel)->parentWidget();
+}
+
+GALLERY_SCREEN(loginExpert, "window-login-expert")
+{
+    return deviceWindow(context, QSelvane::ExpertLevel)->parentWidget();
+}
+
+GALLERY_SCREEN(loginAdministrator, "window-login-administrator")
+{
+    return deviceWindow(context, QSelvane::AdministratorLevel)->parentWidget();
+}
+
+GALLERY_SCREEN(loginKeyboard, "window-login-keyboard")
+{
+    QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+    pressLogIn(window, QSelvane::ExpertLevel);
+    if (QSelvaneVirtual* keyboard = keyboardOf(window))
+        keyboard->lineEdit.setText(QStringLiteral("exp"));
+    return window->parentWidget();
+}
+
+GALLERY_SCREEN(loginWrongPassword, "window-login-wrong-password")
+{
+    QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+    pressLogIn(window, QSelvane::AdministratorLevel);
+    answerKeyboard(window, QStringLiteral("guess"));
+    return window->parentWidget();
+}
+
+GALLERY_SCREEN(loginNotConnected, "window-login-not-connected")
+{
+    QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+    context.com.close();
+    pressLogIn(window, QSelvane::OperatorLevel);
+    return window->parentWidget();
+}
+
+GALLERY_SCREEN(loginNotABrindlemor, "window-login-not-a-brindlemor")
+{
+    return withParam(context, "general", "device", "vastrel", [&context] {
+        QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+        pressLogIn(window, QSelvane::OperatorLevel);
+        return window->parentWidget();
+    });
+}
+
+GALLERY_SCREEN(loginUnreadablePasswords, "window-login-passwords-unreadable")
+{
+    QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+    context.device.refuseKey("db", "", "password_el", "102-unknown parameter");
+    pressLogIn(window, QSelvane::ExpertLevel);
+    context.device.clearRefusals();
+    return window->parentWidget();
+}
+
+// The notice stays over the login page when the keyboard is cancelled.
+GALLERY_SCREEN(loginNewerFirmware, "window-login-newer-firmware")
+{
+    return withParam(context, "general", "version", "1.02.00", [&context] {
+        QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+        pressLogIn(window, QSelvane::OperatorLevel);
+        answerKeyboard(window, QString(), false);
+        return window->parentWidget();
+    });
+}
+
+GALLERY_SCREEN(homeAfterLogin, "window-home-after-login")
+{
+    QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+    pressLogIn(window, QSelvane::ExpertLevel);
+    answerKeyboard(window, QString::fromLatin1(DemoExpertPassword));
+    return window->parentWidget();
+}
+
+// The home page once the device's model is loaded, as the start-up after a
+// login brings it (the model is loaded here by hand).
+GALLERY_SCREEN(homeInitialised, "window-home-initialised")
+{
+    QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+    TComDevice::instance()->initialize();
+    QSelvaneSoftkeys::instance()->load();
+    pressLogIn(window, QSelvane::AdministratorLevel);
+    answerKeyboard(window, QString::fromLatin1(DemoAdministratorPassword));
+    return window->parentWidget();
+}
