@@ -97,10 +97,16 @@ Page* openPage(PageHarness& harness, Page* page, bool docked, const std::string&
     return page;
 }
 
-// The button of a page whose centre is at point (navigation row at y 593).
+// The button of a page's content frame at point (the navigation row's
+// centres are at y 593), by its geometry, so that a page the window's stack
+// has not laid out yet is found too.
 inline QSelvaneButton* buttonAt(QSelvanePageWidget* page, QPoint point)
 {
-    return qobject_cast<QSelvaneButton*>(page->contentFrame->childAt(point));
+    for (QObject* child : page->contentFrame->children())
+        if (auto* button = qobject_cast<QSelvaneButton*>(child))
+            if (button->geometry().contains(point))
+                return button;
+    return nullptr;
 }
 
 // The centre of navigation button i of a row whose first button is at x0.

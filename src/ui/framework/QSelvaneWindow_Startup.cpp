@@ -7,6 +7,11 @@
 #include "QSelvaneWindow.h"
 
 #include "CCom.h"
+#include "QSelvaneMixerInputPage.h"
+#include "QSelvaneMixerMonitoring1Page.h"
+#include "QSelvaneMixerMonitoring2Page.h"
+#include "QSelvaneMixerOutput1Page.h"
+#include "QSelvaneMixerOutput2Page.h"
 #include "RpcParams.h"
 #include "TComRpcHelper.h"
 
@@ -30,6 +35,16 @@ void QSelvaneWindow::loginCompleted()
         .callMapProgress(request, values, refused, TabNameTimeoutMs);
     const auto name = values.find("tabname");
     emit loginClicked(name != values.end() ? fromDeviceText(name->second) : QString());
+
+    // Back to what every device has, until the model reports this device's
+    // equipment.
+    mixerInputPage->resetView();
+    mixerOutput1Page->resetView();
+    mixerOutput2Page->resetView();
+    monitoringPage->resetView();
+    headphone1Page->resetView();
+    headphone2Page->resetView();
+    headphone3Page->resetView();
 
     startInitialization();
 }
