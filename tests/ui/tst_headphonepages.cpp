@@ -475,6 +475,15 @@ void TestHeadphonePages::balanceKnobs()
     QVERIFY(m_harness.sendAudioChangeset({{"matrix_ba3", "0002"}, {"matrix_ba2", "0C30"}}));
     QTRY_COMPARE(page->balanceKnob(10)->value(), 2);
     QCOMPARE(page->balanceKnob(8)->value(), 0);
+    // A report naming the odd output of a pair moves that pair's knob.
+    TMatrixSettings* model = TMatrixSettings::instance();
+    {
+        const QSignalBlocker quiet(model);
+        QVERIFY(model->setOutputBalance(QSelvane::OutputHeadphone3R, 9, false));
+    }
+    QCOMPARE(page->balanceKnob(10)->value(), 2);
+    emit model->outputBalanceChanged(QSelvane::OutputHeadphone3R);
+    QCOMPARE(page->balanceKnob(10)->value(), 9);
     QVERIFY2(writes(m_harness.device()).empty(), qPrintable(describe(writes(m_harness.device()))));
 }
 
