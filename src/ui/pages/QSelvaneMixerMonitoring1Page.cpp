@@ -281,7 +281,7 @@ void QSelvaneMixerMonitoring1Page::applyLock(QSelvaneAudioPadlock* lock)
     // A locked padlock keeps its pair's balance; so does a pair the device
     // does not have (its padlock is disabled).
     if (QSelvaneMatrixKnob* knob = balanceKnob(lock->index))
-        knob->setEnabled(!lock->isChecked() && lock->isEnabled());
+        knob->setEnabled(!lock->isChecked() && lock->isEnabledTo(this));
 }
 
 void QSelvaneMixerMonitoring1Page::loadPadlocks()
