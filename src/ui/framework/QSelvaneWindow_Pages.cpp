@@ -12,6 +12,11 @@
 #include "QSelvaneLoginPage.h"
 #include "QSelvaneMainPage.h"
 #include "QSelvaneMenuItem.h"
+#include "QSelvaneMixerInputPage.h"
+#include "QSelvaneMixerMonitoring1Page.h"
+#include "QSelvaneMixerMonitoring2Page.h"
+#include "QSelvaneMixerOutput1Page.h"
+#include "QSelvaneMixerOutput2Page.h"
 #include "QSelvanePageWidget.h"
 #include "QSelvaneRecordingPage.h"
 #include "QSelvaneSettingsPage.h"
@@ -67,13 +72,22 @@ void QSelvaneWindow::createPages()
         },
         [&] { return voiceCallPage = calling(new QSelvaneVoiceCallPage(this)); },
         [&] { return audioPage = navigable(new QSelvaneAudioPage(this)); },
-        [this] { return mixerInputPage = placeholder(this, "mixerInputPage"); },
-        [this] { return mixerOutput1Page = placeholder(this, "mixerOutput1Page"); },
-        [this] { return mixerOutput2Page = placeholder(this, "mixerOutput2Page"); },
-        [this] { return monitoringPage = placeholder(this, "monitoringPage"); },
-        [this] { return headphone1Page = placeholder(this, "headphone1Page"); },
-        [this] { return headphone2Page = placeholder(this, "headphone2Page"); },
-        [this] { return headphone3Page = placeholder(this, "headphone3Page"); },
+        [&] { return mixerInputPage = navigable(new QSelvaneMixerInputPage(this)); },
+        [&] { return mixerOutput1Page = navigable(new QSelvaneMixerOutput1Page(this)); },
+        [&] { return mixerOutput2Page = navigable(new QSelvaneMixerOutput2Page(this)); },
+        [&] { return monitoringPage = navigable(new QSelvaneMixerMonitoring1Page(this)); },
+        [&] {
+            return headphone1Page = navigable(
+                       new QSelvaneMixerMonitoring2Page(QSelvane::OutputHeadphone1L, this));
+        },
+        [&] {
+            return headphone2Page = navigable(
+                       new QSelvaneMixerMonitoring2Page(QSelvane::OutputHeadphone2L, this));
+        },
+        [&] {
+            return headphone3Page = navigable(
+                       new QSelvaneMixerMonitoring2Page(QSelvane::OutputHeadphone3L, this));
+        },
         // The recording, folder and editor pages are reached from the home
         // page and hand over to each other, so they are heard too.
         [&] { return folderPage = navigable(new QSelvaneFolderPage(this)); },

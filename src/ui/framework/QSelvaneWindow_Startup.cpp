@@ -8,6 +8,11 @@
 
 #include "CCom.h"
 #include "QSelvaneAoIPCallPage.h"
+#include "QSelvaneMixerInputPage.h"
+#include "QSelvaneMixerMonitoring1Page.h"
+#include "QSelvaneMixerMonitoring2Page.h"
+#include "QSelvaneMixerOutput1Page.h"
+#include "QSelvaneMixerOutput2Page.h"
 #include "QSelvaneVoiceCallPage.h"
 #include "RpcParams.h"
 #include "TComRpcHelper.h"
@@ -40,6 +45,15 @@ void QSelvaneWindow::loginCompleted()
     aoipCallPage1->resetView();
     aoipCallPage2->resetView();
     voiceCallPage->resetView();
+    // Back to what every device has, until the model reports this device's
+    // equipment.
+    mixerInputPage->resetView();
+    mixerOutput1Page->resetView();
+    mixerOutput2Page->resetView();
+    monitoringPage->resetView();
+    headphone1Page->resetView();
+    headphone2Page->resetView();
+    headphone3Page->resetView();
 
     startInitialization();
 }
