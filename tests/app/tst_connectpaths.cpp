@@ -226,9 +226,18 @@ private:
     QStringList openRecentMenu();
     void verifyConnecting(const QString& host, int port, int datagramPort);
     void verifyIdle();
+    // The main window's own widget of that name: the device UI's pages name
+    // their widgets after their fields too ("statusLabel" on a call page).
     template <class T> T* child(const char* name) const
     {
-        return window->findChild<T*>(QLatin1String(name));
+        for (T* found : window->findChildren<T*>(QLatin1String(name))) {
+            QObject* up = found->parent();
+            while (up && up != window.get() && !qobject_cast<QSelvaneWindow*>(up))
+                up = up->parent();
+            if (up == window.get())
+                return found;
+        }
+        return nullptr;
     }
 
     std::unique_ptr<QTemporaryDir> dir;

@@ -16,7 +16,7 @@ namespace {
 
 // The window keeps its configuration and logs in a folder of the gallery's
 // own, never beside the gallery program.
-const QString& windowFolder()
+QString windowFolder()
 {
     static QTemporaryDir folder;
     return folder.path();
