@@ -29,17 +29,6 @@
 #include <functional>
 #include <type_traits>
 
-namespace {
-
-// Stands for a page whose class is not in the program yet.
-QSelvanePageWidget* placeholder(QWidget* window, const char* name)
-{
-    auto* page = new QSelvanePageWidget(window);
-    page->setObjectName(QLatin1String(name));
-    return page;
-}
-
-} // namespace
 
 void QSelvaneWindow::createPages()
 {
