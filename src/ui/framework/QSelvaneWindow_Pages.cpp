@@ -29,7 +29,6 @@
 #include <functional>
 #include <type_traits>
 
-
 void QSelvaneWindow::createPages()
 {
     // Each page class declares its own pageActivated.
