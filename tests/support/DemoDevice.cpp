@@ -11,4 +11,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoAudio(device);
     loadDemoEditor(device);
     loadDemoIdentity(device);
+    loadDemoCalls(device);
 }

@@ -6,7 +6,9 @@
 // Still to be built: until then notifications reach no page and no model.
 #include "QSelvaneWindow.h"
 
+#include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneEvent.h"
+#include "QSelvaneVoiceCallPage.h"
 
 void QSelvaneWindow::messageReceived(const RpcMessage& message)
 {
@@ -24,10 +26,16 @@ void QSelvaneWindow::customEvent(QEvent* event)
 
 void QSelvaneWindow::processInfoMessage(const RpcParams& info)
 {
-    Q_UNUSED(info);
+    // The call pages' share of the common step.
+    aoipCallPage1->handleInfo(info);
+    aoipCallPage2->handleInfo(info);
+    voiceCallPage->handleInfo(info);
 }
 
 void QSelvaneWindow::processEventMessage(const RpcParams& event)
 {
-    Q_UNUSED(event);
+    // The call pages' share of the common step.
+    aoipCallPage1->handleEvent(event);
+    aoipCallPage2->handleEvent(event);
+    voiceCallPage->handleEvent(event);
 }

@@ -7,6 +7,13 @@
 #include "QSelvaneWindow.h"
 
 #include "CCom.h"
+#include "QSelvaneAoIPCallPage.h"
+#include "QSelvaneMixerInputPage.h"
+#include "QSelvaneMixerMonitoring1Page.h"
+#include "QSelvaneMixerMonitoring2Page.h"
+#include "QSelvaneMixerOutput1Page.h"
+#include "QSelvaneMixerOutput2Page.h"
+#include "QSelvaneVoiceCallPage.h"
 #include "RpcParams.h"
 #include "TComRpcHelper.h"
 
@@ -30,6 +37,23 @@ void QSelvaneWindow::loginCompleted()
         .callMapProgress(request, values, refused, TabNameTimeoutMs);
     const auto name = values.find("tabname");
     emit loginClicked(name != values.end() ? fromDeviceText(name->second) : QString());
+
+    // The call pages forget the last device's calls and equipment.
+    aoipCallPage1->resetCall(QSelvane::CodecStream1);
+    aoipCallPage2->resetCall(QSelvane::CodecStream2);
+    voiceCallPage->resetCall(QSelvane::CodecVoice);
+    aoipCallPage1->resetView();
+    aoipCallPage2->resetView();
+    voiceCallPage->resetView();
+    // Back to what every device has, until the model reports this device's
+    // equipment.
+    mixerInputPage->resetView();
+    mixerOutput1Page->resetView();
+    mixerOutput2Page->resetView();
+    monitoringPage->resetView();
+    headphone1Page->resetView();
+    headphone2Page->resetView();
+    headphone3Page->resetView();
 
     startInitialization();
 }
