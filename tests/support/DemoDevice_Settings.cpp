@@ -6,7 +6,7 @@
 
 // What the settings page's Network menu reads and changes on the demo
 // device: the networks and interfaces come with the status (loadDemoStatus);
-// here the device offers double streaming with a secondary IP network, and a
+// here the device offers double streaming on its secondary IP network, and a
 // codec-mode change takes effect the way the device's own setting reads it
 // back ("codec_mode"). Call after loadDemoStatus.
 void loadDemoSettings(FakeDevice& device)
@@ -14,7 +14,6 @@ void loadDemoSettings(FakeDevice& device)
     const std::string options = device.param("general", "", "device_opts");
     device.setParam("general", "", "device_opts",
                     options.empty() ? "ip_dstream_2" : options + ",ip_dstream_2");
-    device.setParam("network", "", "secondary_network", "mobile.0");
     device.setParam("audio", "", "dstream_mode", "enabled");
 
     // The network menu switches the AoIP module ("double_codec"), then the

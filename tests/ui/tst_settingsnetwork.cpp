@@ -209,6 +209,9 @@ void TestSettingsNetwork::linkRows()
     QFETCH(int, level);
     QFETCH(QStringList, rows);
     QSelvane::accessLevel = level;
+    m_rig.fake()
+        .on("PARAM", "", "pin")
+        .reply({{"pin", "ready"}, {"registration_state", "registered"}});
     QVERIFY(openNetworkMenu(networks.toStdString()));
     QCOMPARE(linkRowTexts(), rows);
     // The three device-wide rows are never locked for the level.
@@ -335,8 +338,10 @@ void TestSettingsNetwork::mobileLinkTexts()
     QFETCH(bool, unanswered);
     QFETCH(QString, text);
     QFETCH(QColor, colour);
-    m_rig.fake().setParam("network", "mobile.2", "pin", pin.toStdString());
-    m_rig.fake().setParam("network", "mobile.2", "registration_state", "registered");
+    // The modem's SIM state as the device answers it.
+    m_rig.fake()
+        .on("PARAM", "", "pin")
+        .reply({{"pin", pin.toStdString()}, {"registration_state", "registered"}});
     if (unanswered)
         m_rig.fake().on("PARAM", "", "pin").errorReply(27);
     QSelvane::accessLevel = QSelvane::OperatorLevel;

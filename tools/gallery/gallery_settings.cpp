@@ -120,15 +120,20 @@ GALLERY_SCREEN(settingsAdministrator, "settings-network-administrator")
 // secondary network that is no IP network, shown in red in single codec mode.
 GALLERY_SCREEN(settingsSimStates, "settings-network-sim-states")
 {
-    const Params changes{{"/network", "aoip,eth.0,eth.1,isdn.0,mobile.0,mobile.1,mobile.2,wifi.0"},
-                         {"/secondary_network", "isdn.0"},
-                         {"mobile.1/pin", "122-pin required"},
-                         {"mobile.2/pin", "010-sim missing"}};
-    return withParams(context, changes, [&context] {
+    const Params changes{{"/network", "aoip,eth.0,eth.1,isdn.0,mobile.1,mobile.2,wifi.0"},
+                         {"/secondary_network", "isdn.0"}};
+    // For this screen only; the demo's own answers come back after it.
+    FakeDevice::Script& sims = context.device.on("PARAM", "", "pin");
+    sims.compute([](const FakeDevice::Request& request) {
+        return FakeDevice::Values{
+            {"pin", request.network == "mobile.2" ? "010-sim missing" : "122-pin required"}};
+    });
+    return withParams(context, changes, [&context, &sims] {
         const std::string mode = context.device.param("audio", "", "codec_mode");
         context.device.setParam("audio", "", "codec_mode", "cmode_normal");
         QSelvaneWindow* window = networkMenu(context, QSelvane::AdministratorLevel);
         context.device.setParam("audio", "", "codec_mode", mode);
+        sims.times(0);
         // Down to the modems' links.
         QSelvaneMenuItems* menu = window->settingsPage->currentPage();
         menu->verticalScrollBar()->setValue(menu->verticalScrollBar()->maximum());
