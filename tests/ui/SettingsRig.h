@@ -218,6 +218,33 @@ public:
             m_page->registerMenu(handlerOf(*m_probes[m_installed]));
     }
 
+    // Probe top menus 1..6 and sub-menus as the routing tests open them:
+    // 1 holds links 10, 12, 119, 243, 254; 2 the codec rows 99, 100; 4 row
+    // 170; 5 row 206 (locked) leading to 221; 6, 12, 119 and 243 a row 500;
+    // 10 row 77.
+    void installMenuTree()
+    {
+        using Kind = QSelvaneMenuItem::Kind;
+        probe(1, {{10, Kind::Submenu, "AoIP settings", ""},
+                  {12, Kind::Submenu, "LAN1 settings", ""},
+                  {119, Kind::Submenu, "RAVENNA", ""},
+                  {243, Kind::Submenu, "Audio Connections", ""},
+                  {254, Kind::Submenu, "Detailed Statistics", ""}});
+        probe(2, {{99, Kind::Submenu, "Codec 1", ""}, {100, Kind::Submenu, "Codec 2", ""}});
+        probe(3);
+        probe(4, {{170, Kind::Submenu, "Call Profiles", ""}});
+        probe(5, {{206, Kind::Submenu, "Miscellaneous", ""}}).locked = {206};
+        probe(6, {{500, Kind::Submenu, "More", ""}});
+        probe(10, {{77, Kind::Submenu, "Account 1", ""}});
+        for (int id : {12, 119, 243})
+            probe(id, {{500, Kind::Submenu, "More", ""}});
+        for (int id : {77, 99, 100, 170, 254, 500})
+            probe(id);
+        probe(206, {{221, Kind::Submenu, "FTP server", ""}});
+        probe(221);
+        install();
+    }
+
     // What the probes were called with: "build 12", "apply 12", ...
     QStringList log;
 

@@ -3,18 +3,14 @@
 // routing of the framework's operations through the menu table (probe menus
 // stand for the menus of the other areas), the refusal of an apply while a
 // call uses what the menu configures, the apply mark of deferred menus, the
-// routing of device notifications, the call statistics, the shared value
-// checks, and that no password reaches the log.
+// shared value checks, and that no password reaches the log.
 
-#include "CredentialProtection.h"
 #include "QSelvaneWheel.h"
 #include "SettingsRig.h"
 
 #include <QGridLayout>
-#include <QMetaEnum>
 #include <QPixmap>
 #include <QSignalSpy>
-#include <QStackedLayout>
 #include <QtTest>
 
 namespace {
@@ -54,11 +50,6 @@ private slots:
     void backShowsRefreshButton();
     void refreshShowsMessage();
     void tapOnTurningWheelClosesIt();
-    void notificationRouting_data();
-    void notificationRouting();
-    void configInfo_data();
-    void configInfo();
-    void statisticsRecords();
     void typedValues_data();
     void typedValues();
     void typedValueRefusalNamesRow();
@@ -67,8 +58,6 @@ private slots:
 
 private:
     QSelvaneSettingsPage* page() const { return m_rig.page(); }
-    // Top menus 1..6 and the sub-menus the routing tests open.
-    void installTopProbes();
 
     SettingsRig m_rig;
 };
@@ -81,28 +70,6 @@ void TestSettingsPage::init()
 void TestSettingsPage::cleanup()
 {
     m_rig.stop();
-}
-
-void TestSettingsPage::installTopProbes()
-{
-    m_rig.probe(1, {{10, Kind::Submenu, "AoIP settings", ""},
-                    {12, Kind::Submenu, "LAN1 settings", ""},
-                    {119, Kind::Submenu, "RAVENNA", ""},
-                    {243, Kind::Submenu, "Audio Connections", ""},
-                    {254, Kind::Submenu, "Detailed Statistics", ""}});
-    m_rig.probe(2, {{99, Kind::Submenu, "Codec 1", ""}, {100, Kind::Submenu, "Codec 2", ""}});
-    m_rig.probe(3);
-    m_rig.probe(4, {{170, Kind::Submenu, "Call Profiles", ""}});
-    m_rig.probe(5, {{206, Kind::Submenu, "Miscellaneous", ""}}).locked = {206};
-    m_rig.probe(6, {{500, Kind::Submenu, "More", ""}});
-    m_rig.probe(10, {{77, Kind::Submenu, "Account 1", ""}});
-    for (int id : {12, 119, 243})
-        m_rig.probe(id, {{500, Kind::Submenu, "More", ""}});
-    for (int id : {77, 99, 100, 170, 254, 500})
-        m_rig.probe(id);
-    m_rig.probe(206, {{221, Kind::Submenu, "FTP server", ""}});
-    m_rig.probe(221);
-    m_rig.install();
 }
 
 void TestSettingsPage::topMenu()
@@ -195,7 +162,7 @@ void TestSettingsPage::accessLocks()
 
 void TestSettingsPage::exitReturnsToReturnPage()
 {
-    installTopProbes();
+    m_rig.installMenuTree();
     QSignalSpy asked(page(), &QSelvaneMenuWidget::pageActivated);
     page()->returnPage = QSelvane::PageAudio;
     m_rig.tapEntry(QSelvaneSettingsPage::EntryBook);
@@ -252,7 +219,7 @@ void TestSettingsPage::opening()
     QFETCH(bool, opened);
     QFETCH(int, shown);
     QFETCH(QStringList, breadcrumb);
-    installTopProbes();
+    m_rig.installMenuTree();
     QSelvane::accessLevel = level;
 
     const bool byEntry = path.size() == 1;
@@ -428,7 +395,7 @@ void TestSettingsPage::backShowsRefreshButton()
 {
     QFETCH(QList<int>, path);
     QFETCH(bool, refreshButton);
-    installTopProbes();
+    m_rig.installMenuTree();
     QVERIFY(page()->openPath(path));
     QVERIFY(!page()->header->refreshVisible());
     m_rig.log.clear();
@@ -443,7 +410,7 @@ void TestSettingsPage::backShowsRefreshButton()
 
 void TestSettingsPage::refreshShowsMessage()
 {
-    installTopProbes();
+    m_rig.installMenuTree();
     // Nothing shown: nothing to refresh.
     page()->refresh();
     QCOMPARE(PopupHelper::openPopup(), nullptr);
@@ -476,263 +443,6 @@ void TestSettingsPage::tapOnTurningWheelClosesIt()
     QCOMPARE(m_rig.valueText(40), QString("Off"));
     QCOMPARE(wheelRow->currentChoice(), 0);
     QVERIFY(m_rig.log.isEmpty());
-}
-
-void TestSettingsPage::notificationRouting_data()
-{
-    QTest::addColumn<QList<int>>("shown");
-    QTest::addColumn<QString>("kind");  // event, info, audio, status, statistic
-    QTest::addColumn<QString>("type");  // event or info type; audio parameter
-    QTest::addColumn<QString>("heard"); // what the shown menu is told; empty: nothing
-
-    const QList<int> network{1}, coding{2}, audio{3}, book{4}, status{6};
-    const QList<int> connections{1, 243}, statistics{1, 254};
-    QTest::newRow("default network, network menu") << network << "event"
-                                                   << "default_network"
-                                                   << "notified 1 DefaultNetwork";
-    QTest::newRow("default network, coding menu") << coding << "event"
-                                                  << "default_network"
-                                                  << "notified 2 DefaultNetwork";
-    QTest::newRow("default network, status menu") << status << "event"
-                                                  << "default_network"
-                                                  << "notified 6 DefaultNetwork";
-    QTest::newRow("default network, book menu") << book << "event"
-                                                << "default_network"
-                                                << "";
-    QTest::newRow("secondary network, network menu") << network << "event"
-                                                     << "secondary_network"
-                                                     << "notified 1 SecondaryNetwork";
-    QTest::newRow("secondary network, coding menu") << coding << "event"
-                                                    << "secondary_network"
-                                                    << "";
-    QTest::newRow("default codec, network menu") << network << "event"
-                                                 << "default_codec"
-                                                 << "notified 1 DefaultCodec";
-    QTest::newRow("default codec, coding menu") << coding << "event"
-                                                << "default_codec"
-                                                << "notified 2 DefaultCodec";
-    QTest::newRow("default codec, status menu") << status << "event"
-                                                << "default_codec"
-                                                << "notified 6 DefaultCodec";
-    QTest::newRow("codec change, network menu") << network << "event"
-                                                << "codec_change"
-                                                << "notified 1 CodecChange";
-    QTest::newRow("codec change, status menu") << status << "event"
-                                               << "codec_change"
-                                               << "";
-    QTest::newRow("other event, network menu") << network << "event"
-                                               << "rebooting"
-                                               << "";
-    QTest::newRow("event without type, network menu") << network << "event"
-                                                      << ""
-                                                      << "";
-    QTest::newRow("audio change set from core, audio menu") << audio << "info"
-                                                            << "core"
-                                                            << "notified 3 AudioChangeset";
-    QTest::newRow("audio change set from AES67, audio menu") << audio << "info"
-                                                             << "aes67"
-                                                             << "";
-    QTest::newRow("audio change set from core, network menu") << network << "info"
-                                                              << "core"
-                                                              << "";
-    QTest::newRow("limiter threshold, audio menu") << audio << "audio"
-                                                   << "ParamDrcLimThreshold"
-                                                   << "notified 3 AudioParameter";
-    QTest::newRow("compressor attack, audio menu") << audio << "audio"
-                                                   << "ParamDrcAttack"
-                                                   << "notified 3 AudioParameter";
-    QTest::newRow("input gain, audio menu") << audio << "audio"
-                                            << "ParamInput1Gain"
-                                            << "";
-    QTest::newRow("limiter threshold, network menu") << network << "audio"
-                                                     << "ParamDrcLimThreshold"
-                                                     << "";
-    QTest::newRow("call status, audio connections") << connections << "status"
-                                                    << ""
-                                                    << "notified 243 CallStatus call 61";
-    QTest::newRow("call status, statistics") << statistics << "status"
-                                             << ""
-                                             << "";
-    QTest::newRow("quality report, audio connections") << connections << "statistic"
-                                                       << ""
-                                                       << "notified 243 CallStatistic call 61";
-    QTest::newRow("quality report, statistics") << statistics << "statistic"
-                                                << ""
-                                                << "notified 254 CallStatistic call 61";
-    QTest::newRow("quality report, network menu") << network << "statistic"
-                                                  << ""
-                                                  << "";
-}
-
-void TestSettingsPage::notificationRouting()
-{
-    QFETCH(QList<int>, shown);
-    QFETCH(QString, kind);
-    QFETCH(QString, type);
-    QFETCH(QString, heard);
-    installTopProbes();
-    QVERIFY(page()->openPath(shown));
-    m_rig.log.clear();
-    const int pages = page()->pageStack->count();
-
-    if (kind == "event") {
-        QVERIFY(m_rig.device().deliverEvent(type.toStdString(), {}, [this](const RpcParams& p) {
-            page()->processEventMessage(p);
-        }));
-    } else if (kind == "info") {
-        QVERIFY(m_rig.device().deliverInfo(
-            "audio_changeset", type.toStdString(), {{"drc_state", "on"}},
-            [this](const RpcParams& p) { page()->processInfoMessage(p); }));
-    } else if (kind == "audio") {
-        const auto parameter = TAudioSettings::CtlrParam(
-            QMetaEnum::fromType<TAudioSettings::CtlrParam>().keyToValue(qPrintable(type)));
-        emit TAudioSettings::instance()->controllerParamChanged(TAudioSettings::instance(),
-                                                                parameter);
-    } else {
-        TComAudioConnection call(zel::CCom::instance(), 0);
-        call.id = 61;
-        if (kind == "status")
-            page()->audioCallStatusChanged(&call);
-        else
-            page()->audioCallStatisticChanged(&call);
-    }
-
-    QCOMPARE(m_rig.log, heard.isEmpty() ? QStringList{} : QStringList{heard});
-    // A notification never opens or builds a menu.
-    QCOMPARE(page()->pageStack->count(), pages);
-}
-
-void TestSettingsPage::configInfo_data()
-{
-    QTest::addColumn<QList<int>>("shown");
-    QTest::addColumn<QString>("copyOpenOn"); // empty: the page's Ethernet copy stays closed
-    QTest::addColumn<QString>("network");    // of the event
-    QTest::addColumn<QString>("heard");
-    QTest::addColumn<QString>("copyOn"); // the copy's interface afterwards
-
-    QTest::newRow("status menu, second LAN") << QList<int>{6} << ""
-                                             << "eth.1"
-                                             << "notified 6 EthernetConfig"
-                                             << "eth.1";
-    QTest::newRow("status menu, copy on another LAN") << QList<int>{6} << "eth.0"
-                                                      << "eth.1"
-                                                      << "notified 6 EthernetConfig"
-                                                      << "eth.1";
-    QTest::newRow("status menu, mobile interface") << QList<int>{6} << ""
-                                                   << "mobile.0"
-                                                   << ""
-                                                   << "";
-    QTest::newRow("status menu, malformed interface") << QList<int>{6} << ""
-                                                      << "eth.x"
-                                                      << ""
-                                                      << "";
-    QTest::newRow("LAN menu, copy closed") << QList<int>{1, 12} << ""
-                                           << "eth.0"
-                                           << ""
-                                           << "";
-    QTest::newRow("LAN menu, its interface") << QList<int>{1, 12} << "eth.0"
-                                             << "eth.0"
-                                             << "notified 12 EthernetConfig"
-                                             << "eth.0";
-    QTest::newRow("LAN menu, another interface") << QList<int>{1, 12} << "eth.0"
-                                                 << "eth.1"
-                                                 << ""
-                                                 << "eth.0";
-    QTest::newRow("network menu") << QList<int>{1} << ""
-                                  << "eth.0"
-                                  << ""
-                                  << "";
-}
-
-void TestSettingsPage::configInfo()
-{
-    QFETCH(QList<int>, shown);
-    QFETCH(QString, copyOpenOn);
-    QFETCH(QString, network);
-    QFETCH(QString, heard);
-    QFETCH(QString, copyOn);
-    installTopProbes();
-    QVERIFY(page()->openPath(shown));
-    if (!copyOpenOn.isEmpty())
-        QVERIFY(page()->ethernetController.open(copyOpenOn.toStdString(), 0, false));
-    m_rig.log.clear();
-
-    QVERIFY(m_rig.device().deliverEvent(
-        "config info",
-        {{"network", network.toStdString()}, {"mode", "manual"}, {"local_addr", "10.1.1.7"}},
-        [this](const RpcParams& p) { page()->processEventMessage(p); }));
-
-    QCOMPARE(m_rig.log, heard.isEmpty() ? QStringList{} : QStringList{heard});
-    QCOMPARE(QString::fromStdString(page()->ethernetController.networkName), copyOn);
-    if (!heard.isEmpty())
-        QCOMPARE(page()->ethernetController.localAddr, std::string("10.1.1.7"));
-}
-
-void TestSettingsPage::statisticsRecords()
-{
-    TComDevice* device = TComDevice::instance();
-    connect(device, &TComDevice::audioCallStatisticChanged, page(),
-            &QSelvaneSettingsPage::audioCallStatisticChanged);
-    QSignalSpy statistics(device, &TComDevice::audioCallStatisticChanged);
-    SettingsRig::addCall(TComBaseConnection::AudioCodec1, "eth.0", 41);
-    SettingsRig::addCall(TComBaseConnection::AudioCodec2, "eth.0", 42);
-    SettingsRig::addCall(TComBaseConnection::AudioCoordLine, "isdn.0", 43);
-    const auto deliver = [this, device](const char* type, const FakeDevice::Values& values) {
-        return m_rig.device().deliverEvent(
-            type, values, [device](const RpcParams& p) { device->handleEvent(p); });
-    };
-    using Rx = TComAudioConnection::RxReport;
-    using Tx = TComAudioConnection::TxReport;
-    const Rx noRx{-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const Tx noTx{-1, 0, 0, 0, 0, 0};
-
-    // Codec 2, second stream: record 3.
-    QVERIFY(deliver("rx-quality-report", {{"id", "42"},
-                                          {"network", "eth.0"},
-                                          {"stream_id", "2"},
-                                          {"net-quality", "87"},
-                                          {"duration", "90061"},
-                                          {"pkts-total", "200"},
-                                          {"pkts-lost", "3"},
-                                          {"pkts-discarded", "1"},
-                                          {"pkts-duplicated", "2"},
-                                          {"pkts-reorderd", "4"},
-                                          {"jtr-avg", "5"},
-                                          {"jtr-max", "9"},
-                                          {"jb-curr", "60"},
-                                          {"jb-mark", "80"}}));
-    QCOMPARE(page()->rxStatistics[3], (Rx{87, 90061, 200, 3, 1, 2, 4, 5, 9, 60, 80}));
-    for (int record : {0, 1, 2})
-        QCOMPARE(page()->rxStatistics[record], noRx);
-
-    // Codec 1, first stream: record 0.
-    QVERIFY(deliver("tx-quality-report", {{"id", "41"},
-                                          {"network", "eth.0"},
-                                          {"net-quality", "95"},
-                                          {"duration", "30"},
-                                          {"pkts-total", "100"},
-                                          {"pkts-lost", "1"},
-                                          {"jtr-avg", "2"},
-                                          {"jtr-max", "7"}}));
-    QCOMPARE(page()->txStatistics[0], (Tx{95, 30, 100, 1, 2, 7}));
-    for (int record : {1, 2, 3})
-        QCOMPARE(page()->txStatistics[record], noTx);
-    QCOMPARE(page()->rxStatistics[3][0], 87);
-
-    // The voice line keeps no record.
-    const auto rxBefore = page()->rxStatistics;
-    const auto txBefore = page()->txStatistics;
-    const FakeDevice::Values voice{{"id", "43"}, {"network", "isdn.0"}, {"net-quality", "50"}};
-    QVERIFY(deliver("rx-quality-report", voice));
-    QVERIFY(deliver("tx-quality-report", voice));
-    QCOMPARE(statistics.count(), 4);
-    QCOMPARE(page()->rxStatistics, rxBefore);
-    QCOMPARE(page()->txStatistics, txBefore);
-
-    // The records outlive the calls.
-    device->removeAllConnections();
-    QCOMPARE(page()->rxStatistics[3][0], 87);
-    QCOMPARE(page()->txStatistics[0][0], 95);
 }
 
 void TestSettingsPage::typedValues_data()
