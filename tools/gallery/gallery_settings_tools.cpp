@@ -156,3 +156,30 @@ GALLERY_SCREEN(toolsMiscellaneousRefused, "settings-tools-miscellaneous-refused"
     gallerySettle();
     return window->parentWidget();
 }
+
+GALLERY_SCREEN(toolsMiscellaneousRedial, "settings-tools-miscellaneous-redial")
+{
+    QSelvaneWindow* window = toolsScreen(context, QSelvane::ExpertLevel, {206});
+    QSelvaneMenuItems* menu = window->settingsPage->currentPage();
+    if (QSelvaneMenuItem* row = shownRow(window, 215))
+        menu->ensureWidgetVisible(row, 0, 0);
+    gallerySettle();
+    return window->parentWidget();
+}
+
+// Another region chosen: the city row waits for a city, whose list is open.
+GALLERY_SCREEN(toolsTimezoneCities, "settings-tools-miscellaneous-cities")
+{
+    QSelvaneWindow* window = toolsScreen(context, QSelvane::ExpertLevel, {206});
+    QSelvaneMenuItems* menu = window->settingsPage->currentPage();
+    QSelvaneMenuItem* region = shownRow(window, 218);
+    QSelvaneMenuItem* city = shownRow(window, 219);
+    if (!region || !city || region->setCurrentChoiceText(QStringLiteral("America")) < 0)
+        return window->parentWidget();
+    window->settingsPage->itemChanged(region);
+    menu->ensureWidgetVisible(city, 0, 0);
+    gallerySettle();
+    window->settingsPage->showSelection(QString(), city, true);
+    gallerySettle();
+    return window->parentWidget();
+}
