@@ -10,4 +10,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoAudio(device);
     loadDemoEditor(device);
     loadDemoIdentity(device);
+    loadDemoStartup(device);
 }
