@@ -15,6 +15,7 @@
 #include "TComRpcHelper.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QtTest>
 
 using Values = FakeDevice::Values;
@@ -70,6 +71,7 @@ private slots:
     void heldDuringARequestThenInArrivalOrder();
     void notProcessedInsideALaterRequest();
     void floodIsProcessedInOrder();
+    void queueIsBounded();
     void dropForgetsWaitingNotifications();
 
 private:
@@ -501,6 +503,39 @@ void TestWindowNotifications::floodIsProcessedInOrder()
     // Nothing is left waiting: a later notification comes next.
     QVERIFY(settle());
     QCOMPARE(seen.size(), count + 1);
+}
+
+void TestWindowNotifications::queueIsBounded()
+{
+    // Two requests in a row, each while 6000 notifications arrive: the
+    // drain after the first cannot run before the second starts, so 12 000
+    // wait at once. The oldest beyond 10 000 are dropped.
+    constexpr int perRequest = 6000;
+    QList<int> seen;
+    recordBatteryLevels(seen);
+    // Consecutive levels always differ, so each one handled is seen.
+    const auto levelOf = [](int i) { return i % 97 + 1; };
+    fake().on("DO", "slow").delay(300).reply();
+    int sent = 0;
+    const auto flood = [&] {
+        for (int i = 0; i < perRequest; ++i, ++sent)
+            fake().sendInfo("battery_level", "", {{"level", std::to_string(levelOf(sent))}});
+    };
+    RpcParams slow(RpcParams::DoVerb);
+    slow.setValue("action", "slow");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("faster than they can be handled"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("dropped 2000"));
+    for (int request = 0; request < 2; ++request) {
+        QTimer::singleShot(20, window(), flood);
+        QVERIFY(TComRpcHelper(zel::CCom::instance()).call(slow, 5000));
+    }
+    QVERIFY(seen.isEmpty());
+
+    QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 10000, 60000);
+    QVERIFY(settle());
+    QCOMPARE(seen.size(), 10000 + 1);
+    QCOMPARE(seen.first(), levelOf(2000));
+    QCOMPARE(seen[9999], levelOf(11999));
 }
 
 void TestWindowNotifications::dropForgetsWaitingNotifications()
