@@ -2,10 +2,13 @@
 
 #include "Configuration.h"
 #include "RpcConnection.h"
+#include "VastrelDiscovery.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
+
+#include <optional>
 
 class CLogFile;
 class QAction;
@@ -40,6 +43,10 @@ public:
     // Starts the minute timer and enables the device menu entries.
     bool start();
 
+    // Where "Browse..." asks for devices and listens for their answers: the
+    // host's own networks unless set. Tests and tools point it at loopback.
+    void setDiscoveryEndpoints(const VastrelDiscovery::Endpoints& endpoints);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -72,6 +79,13 @@ private:
     void connectSignals();
     void openConfigurationAndLog(const QString& directory);
 
+    // The connect paths end here: checks what the link will be given, opens
+    // it and, once it is on its way, shows it and records the device.
+    void openDevice(const QString& address, qint64 port, qint64 datagramPort);
+    void openKnownDevice(const KnownDevice& device);
+    void connectionStarted(const RecentDevice& device);
+    void disconnectDevice();
+
     // The designer form's objects.
     QWidget* centralwidget = nullptr;
     QMenuBar* menubar = nullptr;
@@ -89,6 +103,7 @@ private:
     QMenu* recentMenu = nullptr;
     QAction* aboutAction = nullptr;
     Configuration configuration;
+    std::optional<VastrelDiscovery::Endpoints> discoveryEndpoints;
     QTimer timer;
     CLogFile* logFile = nullptr;
 };

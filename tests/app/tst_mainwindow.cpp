@@ -97,9 +97,18 @@ private slots:
 private:
     Brindlemor* makeWindow();
     void connectToDevice();
+    // The main window's own widget of that name: the device UI's pages name
+    // their widgets after their fields too ("statusLabel" on a call page).
     template <class T> T* child(const char* name) const
     {
-        return window->findChild<T*>(QLatin1String(name));
+        for (T* found : window->findChildren<T*>(QLatin1String(name))) {
+            QObject* up = found->parent();
+            while (up && up != window.get() && !qobject_cast<QSelvaneWindow*>(up))
+                up = up->parent();
+            if (up == window.get())
+                return found;
+        }
+        return nullptr;
     }
 
     std::unique_ptr<QTemporaryDir> dir;

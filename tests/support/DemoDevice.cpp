@@ -10,5 +10,6 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoAudio(device);
     loadDemoEditor(device);
     loadDemoIdentity(device);
+    loadDemoCalls(device);
     loadDemoStartup(device);
 }

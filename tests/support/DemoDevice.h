@@ -17,6 +17,7 @@ void loadDemoRecorder(FakeDevice& device);
 void loadDemoAudio(FakeDevice& device);
 void loadDemoEditor(FakeDevice& device);
 void loadDemoIdentity(FakeDevice& device);
+void loadDemoCalls(FakeDevice& device);
 void loadDemoStartup(FakeDevice& device);
 
 // The local folder that stands for the demo device's drives (drive, then

@@ -7,16 +7,23 @@
 // entries (ids 1..6), through the menu framework's own operations, so that
 // opening a top menu succeeds and a path into a sub-menu fails.
 
+#include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneAudioPage.h"
 #include "QSelvaneEditorPage.h"
 #include "QSelvaneFolderPage.h"
 #include "QSelvaneMainPage.h"
 #include "QSelvaneMenuEntries.h"
 #include "QSelvaneMenuEntry.h"
+#include "QSelvaneMixerInputPage.h"
+#include "QSelvaneMixerMonitoring1Page.h"
+#include "QSelvaneMixerMonitoring2Page.h"
+#include "QSelvaneMixerOutput1Page.h"
+#include "QSelvaneMixerOutput2Page.h"
 #include "QSelvanePageWidget.h"
 #include "QSelvaneRecordingPage.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneStatusBar.h"
+#include "QSelvaneVoiceCallPage.h"
 #include "TComAudioConnection.h"
 #include "WindowHarness.h"
 

@@ -1,6 +1,6 @@
 // Gallery screens of the main window: without a connection, connected to the
-// demo device (the device window on its login page), and after a login with
-// the bottom bar and the device's name.
+// demo device (the device window on its login page), after a login with the
+// bottom bar and the device's name, and the recent devices' menu.
 #include "Gallery.h"
 
 #include "Brindlemor.h"
@@ -8,16 +8,23 @@
 #include "FakeDevice.h"
 #include "QSelvaneWindow.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 namespace {
 
 // The window keeps its configuration and logs in a folder of the gallery's
 // own, never beside the gallery program.
-Brindlemor* startedWindow()
+QString windowFolder()
 {
     static QTemporaryDir folder;
-    auto* window = new Brindlemor(folder.path());
+    return folder.path();
+}
+
+Brindlemor* startedWindow()
+{
+    auto* window = new Brindlemor(windowFolder());
     window->start();
     window->show();
     return window;
@@ -56,5 +63,36 @@ GALLERY_SCREEN(mainwindowLoggedIn, "mainwindow-3-logged-in")
         return nullptr;
     }
     emit window->findChild<QSelvaneWindow*>()->loginClicked(QStringLiteral("brindlemor"));
+    return window;
+}
+
+GALLERY_SCREEN(mainwindowRecent, "mainwindow-4-recent-menu")
+{
+    Configuration file(windowFolder() + QStringLiteral("/MyBrindlemorLE.xml"));
+    file.readConfiguration();
+    const struct
+    {
+        const char* address;
+        int datagramPort;
+        const char* name;
+    } devices[] = {{"192.168.1.10", 3000, "Studio 1 & Van"},
+                   {"10.20.0.7", 1, ""},
+                   {"127.0.0.1", 3001, "Brindlemor Demo"}};
+    for (const auto& device : devices) {
+        RecentDevice recent;
+        recent.address = QHostAddress(QLatin1String(device.address));
+        recent.datagramPort = device.datagramPort;
+        file.recentDevices.append(recent);
+        KnownDevice known;
+        known.address = recent.address;
+        known.name = QString::fromUtf8(device.name);
+        file.knownDevices.insert(recent.address.toString(), known);
+    }
+    file.writeConfiguration();
+
+    Brindlemor* window = startedWindow();
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("recentMenu"));
+    const QRect entry = window->menuBar()->actionGeometry(menu->menuAction());
+    menu->popup(window->menuBar()->mapToGlobal(entry.bottomLeft()));
     return window;
 }

@@ -8,12 +8,13 @@
 #include "CCom.h"
 #include "Conversions.h"
 #include "ISelvaneAudioLevels.h"
+#include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneEvent.h"
 #include "QSelvaneLocalize.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneSoftkeys.h"
 #include "QSelvaneStatusBar.h"
-#include "QSelvaneWindowHooks.h"
+#include "QSelvaneVoiceCallPage.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
 #include "TComRavennaController.h"
@@ -227,9 +228,9 @@ void QSelvaneWindow::processInfoMessage(const RpcParams& info)
 
     settingsPage->processInfoMessage(info);
     statusBar->handleInfo(info);
-    QSelvaneWindowHooks::handleInfo(aoipCallPage1, info);
-    QSelvaneWindowHooks::handleInfo(aoipCallPage2, info);
-    QSelvaneWindowHooks::handleInfo(voiceCallPage, info);
+    aoipCallPage1->handleInfo(info);
+    aoipCallPage2->handleInfo(info);
+    voiceCallPage->handleInfo(info);
 }
 
 void QSelvaneWindow::announceAes67Change()
@@ -272,9 +273,9 @@ void QSelvaneWindow::processEventMessage(const RpcParams& event)
         return;
     settingsPage->processEventMessage(event);
     statusBar->handleEvent(event);
-    QSelvaneWindowHooks::handleEvent(aoipCallPage1, event);
-    QSelvaneWindowHooks::handleEvent(aoipCallPage2, event);
-    QSelvaneWindowHooks::handleEvent(voiceCallPage, event);
+    aoipCallPage1->handleEvent(event);
+    aoipCallPage2->handleEvent(event);
+    voiceCallPage->handleEvent(event);
 }
 
 bool QSelvaneWindow::processSystemEvent(const std::string& type, const RpcParams& event)

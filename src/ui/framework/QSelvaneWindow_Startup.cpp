@@ -11,11 +11,18 @@
 #include "CCom.h"
 #include "ISelvaneAudioLevels.h"
 #include "ISelvaneStatusPanel.h"
+#include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneAudioPage.h"
 #include "QSelvaneMainPage.h"
+#include "QSelvaneMixerInputPage.h"
+#include "QSelvaneMixerMonitoring1Page.h"
+#include "QSelvaneMixerMonitoring2Page.h"
+#include "QSelvaneMixerOutput1Page.h"
+#include "QSelvaneMixerOutput2Page.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneSoftkeys.h"
 #include "QSelvaneStatusBar.h"
+#include "QSelvaneVoiceCallPage.h"
 #include "QSelvaneWindowHooks.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
@@ -97,24 +104,22 @@ void QSelvaneWindow::loginCompleted()
 
 void QSelvaneWindow::resetPagesAfterLogin()
 {
-    for (int codec = QSelvane::CodecStream1; codec <= QSelvane::CodecVoice; ++codec) {
-        if (ISelvaneStatusPanel* page = callPanel(codec))
-            page->resetCall(codec);
-    }
+    aoipCallPage1->resetCall(QSelvane::CodecStream1);
+    aoipCallPage2->resetCall(QSelvane::CodecStream2);
+    voiceCallPage->resetCall(QSelvane::CodecVoice);
     mainPage->resetView();
     statusBar->resetNetworks();
-    using QSelvaneWindowHooks::resetView;
-    resetView(aoipCallPage1);
-    resetView(aoipCallPage2);
-    resetView(voiceCallPage);
+    aoipCallPage1->resetView();
+    aoipCallPage2->resetView();
+    voiceCallPage->resetView();
     audioPage->resetView();
-    resetView(mixerInputPage);
-    resetView(mixerOutput1Page);
-    resetView(mixerOutput2Page);
-    resetView(monitoringPage);
-    resetView(headphone1Page);
-    resetView(headphone2Page);
-    resetView(headphone3Page);
+    mixerInputPage->resetView();
+    mixerOutput1Page->resetView();
+    mixerOutput2Page->resetView();
+    monitoringPage->resetView();
+    headphone1Page->resetView();
+    headphone2Page->resetView();
+    headphone3Page->resetView();
 }
 
 void QSelvaneWindow::startInitialization()

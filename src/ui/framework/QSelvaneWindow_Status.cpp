@@ -6,9 +6,11 @@
 
 #include "ISelvaneAudioLevels.h"
 #include "ISelvaneStatusPanel.h"
+#include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneLocalize.h"
 #include "QSelvanePageWidget.h"
 #include "QSelvaneStatusBar.h"
+#include "QSelvaneVoiceCallPage.h"
 #include "RpcParams.h"
 #include "TComAudioConnection.h"
 #include "TComDataConnection.h"
@@ -41,11 +43,11 @@ ISelvaneStatusPanel* QSelvaneWindow::callPanel(int codec) const
 {
     switch (codec) {
     case QSelvane::CodecStream1:
-        return dynamic_cast<ISelvaneStatusPanel*>(static_cast<QWidget*>(aoipCallPage1));
+        return aoipCallPage1;
     case QSelvane::CodecStream2:
-        return dynamic_cast<ISelvaneStatusPanel*>(static_cast<QWidget*>(aoipCallPage2));
+        return aoipCallPage2;
     default:
-        return dynamic_cast<ISelvaneStatusPanel*>(static_cast<QWidget*>(voiceCallPage));
+        return voiceCallPage;
     }
 }
 

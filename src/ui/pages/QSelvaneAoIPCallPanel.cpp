@@ -1,0 +1,174 @@
+#include "QSelvaneAoIPCallPanel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kFontPixels = 32;
+constexpr int kMargin = 10;
+const QRect kIconRect(5, 5, 80, 80);
+
+struct StateLook
+{
+    int state;
+    QColor window;
+    const char* icon; // null: none
+};
+
+// The look of each call indication; anything else is the grey of no state.
+const StateLook kLooks[] = {
+    {1, QColor(170, 255, 170), nullptr},
+    {2, QColor(Qt::green), ":/images/phone-call.png"},
+    {3, QColor(Qt::yellow), ":/images/phone-hangup.png"},
+    {4, QColor(Qt::red), ":/images/phone-hangup.png"},
+    {5, QColor(240, 101, 101), ":/images/phone-hangup.png"},
+    {6, QColor(234, 177, 102), nullptr},
+};
+const StateLook kNoState = {0, QColor(127, 127, 127), nullptr};
+
+const StateLook& lookOf(int state)
+{
+    for (const StateLook& look : kLooks) {
+        if (look.state == state)
+            return look;
+    }
+    return kNoState;
+}
+
+QLabel* makeLabel(QWidget* parent, const QFont& font)
+{
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    label->setFont(font);
+    // The coding text and the number come from the device.
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+void paintCallTile(QWidget* tile, int outlineWidth, float cornerRadius)
+{
+    QPainter painter(tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QBrush& window = tile->palette().brush(QPalette::Window);
+    QPen pen = painter.pen();
+    pen.setWidth(outlineWidth);
+    pen.setColor(window.color());
+    painter.setPen(pen);
+    painter.setBrush(window);
+    const int h = outlineWidth / 2;
+    const int o = outlineWidth % 2;
+    const QRect frame(h, h, tile->width() - 2 * h - o, tile->height() - 2 * h - o);
+    if (cornerRadius != 0.0f)
+        painter.drawRoundedRect(frame, cornerRadius, cornerRadius, Qt::AbsoluteSize);
+    else
+        painter.drawRect(frame);
+}
+
+QSelvaneAoIPCallPanel::QSelvaneAoIPCallPanel(QWidget* parent) : QWidget(parent)
+{
+    setupUi();
+}
+
+QSelvaneAoIPCallPanel::~QSelvaneAoIPCallPanel() = default;
+
+void QSelvaneAoIPCallPanel::setupUi()
+{
+    QPalette colours = palette();
+    colours.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(127, 127, 127)));
+    colours.setBrush(QPalette::All, QPalette::WindowText, QBrush(Qt::black));
+    setPalette(colours);
+
+    QFont big = font();
+    big.setPixelSize(kFontPixels);
+    setFont(big);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->setSpacing(0);
+    codingLabel = makeLabel(this, big);
+    codingLabel->setObjectName(QStringLiteral("codingLabel"));
+    numberLabel = makeLabel(this, big);
+    numberLabel->setObjectName(QStringLiteral("numberLabel"));
+    // A long coding text wraps clear of the phone pictogram in the corner,
+    // on both sides so that it stays centred.
+    auto* codingRow = new QHBoxLayout;
+    const int clearance = kIconRect.right() + 1 - kMargin;
+    codingRow->setContentsMargins(clearance, 0, clearance, 0);
+    codingRow->addWidget(codingLabel);
+    layout->addLayout(codingRow);
+    layout->addWidget(numberLabel);
+}
+
+void QSelvaneAoIPCallPanel::setCodingText(const QString& text)
+{
+    codingLabel->setText(text);
+}
+
+void QSelvaneAoIPCallPanel::setCallState(int state)
+{
+    if (state == callState)
+        return;
+    callState = state;
+    QPalette colours = palette();
+    colours.setBrush(QPalette::All, QPalette::WindowText, QBrush(Qt::black));
+    colours.setBrush(QPalette::All, QPalette::Window, QBrush(lookOf(state).window));
+    setPalette(colours);
+    update();
+}
+
+const QString& QSelvaneAoIPCallPanel::remoteNumber(int family) const
+{
+    static const QString none;
+    switch (family) {
+    case 0:
+        return ipNumber;
+    case 1:
+        return isdnNumber;
+    case 2:
+        return voiceNumber;
+    default:
+        return none;
+    }
+}
+
+void QSelvaneAoIPCallPanel::setRemoteNumber(const QString& text, int family)
+{
+    if (family == 0)
+        ipNumber = text;
+    else if (family == 1)
+        isdnNumber = text;
+    else if (family == 2)
+        voiceNumber = text;
+    numberLabel->setText(text);
+}
+
+void QSelvaneAoIPCallPanel::clearNumbers()
+{
+    ipNumber.clear();
+    isdnNumber.clear();
+    voiceNumber.clear();
+    numberLabel->setText(QString());
+}
+
+void QSelvaneAoIPCallPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit callPanelClicked();
+}
+
+void QSelvaneAoIPCallPanel::paintEvent(QPaintEvent* event)
+{
+    paintCallTile(this, outlineWidth, cornerRadius);
+    QWidget::paintEvent(event);
+    if (const char* icon = lookOf(callState).icon) {
+        QPainter painter(this);
+        painter.drawPixmap(kIconRect, QPixmap(QLatin1String(icon)));
+    }
+}

@@ -1,0 +1,197 @@
+// The mixer pages loaded from the demo device: the routing grids of the
+// streams, line/USB and AES67 outputs on a docked and an undocked device
+// (and scrolled to their far end), the headphone selection page and the
+// three headphone mixes.
+
+#include "Gallery.h"
+
+#include "QSelvaneMatrixScrollArea.h"
+#include "QSelvaneMatrixScrollBar.h"
+#include "QSelvaneMixerInputPage.h"
+#include "QSelvaneMixerMonitoring1Page.h"
+#include "QSelvaneMixerMonitoring2Page.h"
+#include "QSelvaneMixerOutput1Page.h"
+#include "QSelvaneMixerOutput2Page.h"
+#include "TAudioSettings.h"
+#include "TComDevice.h"
+#include "TMatrixSettings.h"
+
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+// The device window's size, font and colours.
+QWidget* deviceScreen()
+{
+    auto* screen = new QWidget;
+    QPalette colours = screen->palette();
+    colours.setBrush(QPalette::Window, Qt::black);
+    colours.setBrush(QPalette::WindowText, Qt::white);
+    screen->setPalette(colours);
+    screen->setAutoFillBackground(true);
+    QFont text(QStringLiteral("Arial"));
+    text.setPixelSize(22);
+    screen->setFont(text);
+    screen->setFixedSize(1280, 720);
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return screen;
+}
+
+// The page as after a login on a device with the given equipment, loaded
+// from the demo device; the models forget the device when the screen goes.
+template <class Page> Page* loaded(QWidget* screen, Page* page, bool docked, bool headphoneMixer)
+{
+    screen->layout()->addWidget(page);
+    page->resetView();
+    TComDevice* device = TComDevice::instance();
+    device->docked = docked;
+    device->options = TComDevice::OptRavenna | TComDevice::OptRecorder;
+    emit device->deviceStateChanged(TComDevice::DeviceInitialized);
+    TMatrixSettings* matrix = TMatrixSettings::instance();
+    matrix->start(true);
+    TAudioSettings::instance()->start(true);
+    if (headphoneMixer) // the model only: the demo device keeps its selection mode
+        matrix->setMatrixOptions(matrix->matrixOpts() | TMatrixSettings::OptHeadphoneMixer, false);
+    QObject::connect(screen, &QObject::destroyed, [] {
+        TComDevice::instance()->docked = false;
+        TComDevice::instance()->options = 0;
+        TAudioSettings::instance()->reset();
+        TMatrixSettings::instance()->reset();
+    });
+    return page;
+}
+
+// Levels as a programme sounds: speech on the microphones, the streams'
+// sends and receives, a quieter voice call and music from USB.
+void feedLevels(ISelvaneAudioLevels* page)
+{
+    int levels[31];
+    std::fill(std::begin(levels), std::end(levels), 99);
+    const int peaks[][3] = {{0, 4, 12},   {1, 6, 18},   {4, 10, 16},  {5, 11, 17},  {14, 2, 10},
+                            {15, 3, 12},  {16, 8, 15},  {17, 9, 16},  {19, 14, 22}, {20, 5, 9},
+                            {21, 6, 11},  {22, 12, 18}, {23, 13, 20}, {24, 5, 11},  {25, 6, 13},
+                            {26, 16, 24}, {27, 17, 25}, {28, 10, 19}};
+    for (const auto& p : peaks)
+        levels[p[0]] = p[1];
+    page->setAudioLevels(levels, 31, true);
+    for (const auto& p : peaks)
+        levels[p[0]] = p[2];
+    page->setAudioLevels(levels, 31, false);
+}
+
+void scrollToEnd(QSelvaneMatrixScrollArea* area)
+{
+    area->scrollBar()->setValue(area->scrollBar()->maximum());
+}
+
+} // namespace
+
+GALLERY_SCREEN(mixerInput, "mixer-input")
+{
+    QWidget* screen = deviceScreen();
+    feedLevels(loaded(screen, new QSelvaneMixerInputPage(screen), true, false));
+    return screen;
+}
+
+GALLERY_SCREEN(mixerInputScrolled, "mixer-input-scrolled")
+{
+    QWidget* screen = deviceScreen();
+    auto* page = loaded(screen, new QSelvaneMixerInputPage(screen), true, false);
+    screen->show();
+    gallerySettle();
+    scrollToEnd(page->findChild<QSelvaneMatrixScrollArea*>());
+    return screen;
+}
+
+GALLERY_SCREEN(mixerInputUndocked, "mixer-input-undocked")
+{
+    QWidget* screen = deviceScreen();
+    loaded(screen, new QSelvaneMixerInputPage(screen), false, false);
+    return screen;
+}
+
+GALLERY_SCREEN(mixerOutput1, "mixer-output1")
+{
+    QWidget* screen = deviceScreen();
+    loaded(screen, new QSelvaneMixerOutput1Page(screen), true, false);
+    return screen;
+}
+
+GALLERY_SCREEN(mixerOutput1Scrolled, "mixer-output1-scrolled")
+{
+    QWidget* screen = deviceScreen();
+    auto* page = loaded(screen, new QSelvaneMixerOutput1Page(screen), true, false);
+    screen->show();
+    gallerySettle();
+    scrollToEnd(page->matrixArea());
+    return screen;
+}
+
+GALLERY_SCREEN(mixerOutput1Undocked, "mixer-output1-undocked")
+{
+    QWidget* screen = deviceScreen();
+    loaded(screen, new QSelvaneMixerOutput1Page(screen), false, false);
+    return screen;
+}
+
+GALLERY_SCREEN(mixerOutput2, "mixer-output2")
+{
+    QWidget* screen = deviceScreen();
+    loaded(screen, new QSelvaneMixerOutput2Page(screen), true, false);
+    return screen;
+}
+
+GALLERY_SCREEN(mixerOutput2Scrolled, "mixer-output2-scrolled")
+{
+    QWidget* screen = deviceScreen();
+    auto* page = loaded(screen, new QSelvaneMixerOutput2Page(screen), true, false);
+    screen->show();
+    gallerySettle();
+    scrollToEnd(page->matrixArea());
+    return screen;
+}
+
+GALLERY_SCREEN(mixerMonitoring, "mixer-monitoring")
+{
+    QWidget* screen = deviceScreen();
+    loaded(screen, new QSelvaneMixerMonitoring1Page(screen), true, false);
+    return screen;
+}
+
+GALLERY_SCREEN(mixerMonitoringUndocked, "mixer-monitoring-undocked")
+{
+    QWidget* screen = deviceScreen();
+    loaded(screen, new QSelvaneMixerMonitoring1Page(screen), false, false);
+    return screen;
+}
+
+GALLERY_SCREEN(mixerHeadphone1, "mixer-headphone1")
+{
+    QWidget* screen = deviceScreen();
+    feedLevels(loaded(screen, new QSelvaneMixerMonitoring2Page(6, screen), true, true));
+    return screen;
+}
+
+GALLERY_SCREEN(mixerHeadphone2, "mixer-headphone2")
+{
+    QWidget* screen = deviceScreen();
+    feedLevels(loaded(screen, new QSelvaneMixerMonitoring2Page(8, screen), true, true));
+    return screen;
+}
+
+GALLERY_SCREEN(mixerHeadphone3, "mixer-headphone3")
+{
+    QWidget* screen = deviceScreen();
+    feedLevels(loaded(screen, new QSelvaneMixerMonitoring2Page(10, screen), true, true));
+    return screen;
+}
+
+GALLERY_SCREEN(mixerHeadphone1Undocked, "mixer-headphone1-undocked")
+{
+    QWidget* screen = deviceScreen();
+    loaded(screen, new QSelvaneMixerMonitoring2Page(6, screen), false, true);
+    return screen;
+}
