@@ -229,3 +229,15 @@ GALLERY_SCREEN(homeDeviceMessage, "window-home-device-message")
     gallerySettle(200);
     return window->parentWidget();
 }
+
+// The first AoIP call page after the start-up: the remote number the demo
+// device keeps for it.
+GALLERY_SCREEN(callPageStarted, "window-call1-started")
+{
+    QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+    pressLogIn(window, QSelvane::OperatorLevel);
+    answerKeyboard(window, QString::fromLatin1(DemoOperatorPassword));
+    window->pageActivated(QSelvane::PageAoIPCall1);
+    gallerySettle(100);
+    return window->parentWidget();
+}
