@@ -6,6 +6,7 @@ void loadDemoDevice(FakeDevice& device)
 {
     loadDemoSoftkeys(device);
     loadDemoStatus(device);
+    loadDemoSettings(device);
     loadDemoRecorder(device);
     loadDemoAudio(device);
     loadDemoEditor(device);

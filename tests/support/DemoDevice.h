@@ -13,6 +13,7 @@ void loadDemoDevice(FakeDevice& device);
 // The areas' parts of the demo device, called by loadDemoDevice.
 void loadDemoSoftkeys(FakeDevice& device);
 void loadDemoStatus(FakeDevice& device);
+void loadDemoSettings(FakeDevice& device);
 void loadDemoRecorder(FakeDevice& device);
 void loadDemoAudio(FakeDevice& device);
 void loadDemoEditor(FakeDevice& device);

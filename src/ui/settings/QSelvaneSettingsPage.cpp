@@ -1,25 +1,101 @@
+// The settings page's construction, its top menu, the access-level locks and
+// the table of its menus.
 #include "QSelvaneSettingsPage.h"
 
 #include "CCom.h"
 #include "QSelvane.h"
 #include "QSelvaneMenuEntries.h"
 #include "QSelvaneMenuEntry.h"
+#include "QSelvaneMenuItem.h"
+#include "QSelvaneMenuItems.h"
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
 #include <QShowEvent>
 
-QSelvaneSettingsPage::QSelvaneSettingsPage(QWidget* parent) : QSelvaneMenuWidget(parent)
+namespace {
+
+struct TopEntryRow
 {
+    int id;
+    const char* title;
+    const char* image;
+};
+
+const TopEntryRow kTopEntries[] = {
+    {QSelvaneSettingsPage::EntryExit, QT_TRANSLATE_NOOP("QSelvaneSettingsPage", "Exit"),
+     ":/images/exit-menu.png"},
+    {QSelvaneSettingsPage::EntryNetwork, QT_TRANSLATE_NOOP("QSelvaneSettingsPage", "Network"),
+     ":/images/network.png"},
+    {QSelvaneSettingsPage::EntryCoding, QT_TRANSLATE_NOOP("QSelvaneSettingsPage", "Coding"),
+     ":/images/coding.png"},
+    {QSelvaneSettingsPage::EntryAudio, QT_TRANSLATE_NOOP("QSelvaneSettingsPage", "Audio"),
+     ":/images/audio.png"},
+    {QSelvaneSettingsPage::EntryBook, QT_TRANSLATE_NOOP("QSelvaneSettingsPage", "Book"),
+     ":/images/book.png"},
+    {QSelvaneSettingsPage::EntryTools, QT_TRANSLATE_NOOP("QSelvaneSettingsPage", "Tools"),
+     ":/images/tools.png"},
+    {QSelvaneSettingsPage::EntryStatus, QT_TRANSLATE_NOOP("QSelvaneSettingsPage", "Status"),
+     ":/images/status.png"},
+};
+
+constexpr int EntryMargin = 10;
+
+} // namespace
+
+QSelvaneSettingsPage::QSelvaneSettingsPage(QWidget* parent)
+    : QSelvaneMenuWidget(parent), rpcHelper(zel::CCom::instance()),
+      ethernetController(zel::CCom::instance()), mobileController(zel::CCom::instance()),
+      wifiController(zel::CCom::instance()), isdnController(zel::CCom::instance())
+{
+    for (TComAudioConnection::RxReport& record : rxStatistics) {
+        record.fill(0);
+        record[0] = -1;
+    }
+    for (TComAudioConnection::TxReport& record : txStatistics) {
+        record.fill(0);
+        record[0] = -1;
+    }
+
+    buildTopMenu();
+
+    connect(&screenSaverTimer, &QTimer::timeout, this, &QSelvaneSettingsPage::screenSaverEvent);
+    connect(TAudioSettings::instance(), &TAudioSettings::controllerParamChanged, this,
+            &QSelvaneSettingsPage::audioControllerParamChanged);
+    connect(&ethernetController, &TComNetworkController::controllerParamChanged, this,
+            &QSelvaneSettingsPage::ethernetParamChanged);
     connect(zel::CCom::instance(), &zel::CCom::stateChanged, this,
             &QSelvaneSettingsPage::forgetPasswords);
+
+    // Last: an area may need the rest of the page (the time-zone model reads
+    // the device's zone here).
+    registerMenus();
 }
 
-QSelvaneSettingsPage::~QSelvaneSettingsPage() = default;
+QSelvaneSettingsPage::~QSelvaneSettingsPage()
+{
+    screenSaverTimer.disconnect();
+}
+
+void QSelvaneSettingsPage::buildTopMenu()
+{
+    for (const TopEntryRow& top : kTopEntries) {
+        auto* entry = new QSelvaneMenuEntry(top.id, entries);
+        entry->gridLayout->setContentsMargins(EntryMargin, 0, EntryMargin, 0);
+        entry->titleLabel->setText(tr(top.title));
+        entry->iconLabel->setPixmap(QPixmap(QString::fromLatin1(top.image)));
+        addEntry(entry);
+    }
+}
 
 void QSelvaneSettingsPage::showEvent(QShowEvent* event)
 {
     updateTopMenuAccess();
     QSelvaneMenuWidget::showEvent(event);
 }
+
+// ---- Access-level locks ----
 
 void QSelvaneSettingsPage::updateTopMenuAccess()
 {
@@ -28,6 +104,26 @@ void QSelvaneSettingsPage::updateTopMenuAccess()
         return;
     audio->setState(QSelvane::accessLevel == QSelvane::OperatorLevel ? QSelvaneMenuEntry::Disabled
                                                                      : QSelvaneMenuEntry::Normal);
+}
+
+void QSelvaneSettingsPage::updateToolsMenuAccess(QSelvaneMenuItems* tools)
+{
+    if (tools) {
+        const bool operatorLevel = QSelvane::accessLevel == QSelvane::OperatorLevel;
+        for (int id : {RowSoftkeys, RowMiscellaneous, RowTroubleshooting}) {
+            if (QSelvaneMenuItem* row = tools->findItem(id))
+                row->setDisabled(operatorLevel);
+        }
+        if (QSelvaneMenuItem* row = tools->findItem(RowPasswords))
+            row->setDisabled(QSelvane::accessLevel != QSelvane::AdministratorLevel);
+    }
+    updateTopMenuAccess();
+}
+
+void QSelvaneSettingsPage::applyAccessLevel(QSelvaneMenuItems* tools)
+{
+    if (tools)
+        updateToolsMenuAccess(tools);
 }
 
 bool QSelvaneSettingsPage::selectEntryById(int entryId, int target)
@@ -42,40 +138,41 @@ bool QSelvaneSettingsPage::openPath(QList<int> path)
     return QSelvaneMenuWidget::openPath(path);
 }
 
-bool QSelvaneSettingsPage::selectEntry(QSelvaneMenuEntry* entry)
+// ---- The menu table ----
+
+void QSelvaneSettingsPage::registerMenu(const SettingsMenuHandler& menu)
 {
-    if (!QSelvaneMenuWidget::selectEntry(entry))
-        return false;
-    if (entry->id >= EntryNetwork && entry->id <= EntryStatus)
-        lastTopEntry = entry->id;
-    return true;
+    if (menu.firstId < 0 || menu.lastId < menu.firstId)
+        return;
+    m_menus.push_back(menu);
 }
 
-void QSelvaneSettingsPage::processInfoMessage(const RpcParams& info)
+const SettingsMenuHandler* QSelvaneSettingsPage::findMenu(int menuId, int contextId) const
 {
-    Q_UNUSED(info);
+    // The newest record wins, and a record for the exact context wins over
+    // one for any context.
+    const SettingsMenuHandler* anyContext = nullptr;
+    for (auto it = m_menus.rbegin(); it != m_menus.rend(); ++it) {
+        if (!it->serves(menuId))
+            continue;
+        if (it->contextId == contextId)
+            return &*it;
+        if (it->contextId == SettingsMenuHandler::AnyContext && !anyContext)
+            anyContext = &*it;
+    }
+    return anyContext;
 }
 
-void QSelvaneSettingsPage::processEventMessage(const RpcParams& event)
+const SettingsMenuHandler* QSelvaneSettingsPage::menuOf(const QSelvaneMenuItems* page) const
 {
-    Q_UNUSED(event);
+    return page ? findMenu(page->menuId, page->contextId) : nullptr;
 }
 
-void QSelvaneSettingsPage::audioCallStatusChanged(TComAudioConnection* connection)
+const SettingsMenuHandler* QSelvaneSettingsPage::menuOpenedBy(int rowId) const
 {
-    Q_UNUSED(connection);
-}
-
-void QSelvaneSettingsPage::audioCallStatisticChanged(TComAudioConnection* connection)
-{
-    Q_UNUSED(connection);
-}
-
-void QSelvaneSettingsPage::activityStarted() {}
-
-void QSelvaneSettingsPage::activityEnded() {}
-
-void QSelvaneSettingsPage::audioConnectionStateChanged(TComAudioConnection* connection)
-{
-    Q_UNUSED(connection);
+    for (auto it = m_menus.rbegin(); it != m_menus.rend(); ++it) {
+        if (it->openedBy.contains(rowId))
+            return &*it;
+    }
+    return nullptr;
 }

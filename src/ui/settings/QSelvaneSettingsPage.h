@@ -1,33 +1,107 @@
 #pragma once
 
+#include "CodecDescriptor.h"
 #include "QSelvaneMenuWidget.h"
+#include "SettingsMenuHandler.h"
+#include "TAudioSettings.h"
+#include "TComAudioConnection.h"
+#include "TComEthernetController.h"
+#include "TComIsdnController.h"
+#include "TComMobileController.h"
+#include "TComRavennaController.h"
+#include "TComRpcHelper.h"
+#include "TComWifiController.h"
 
 #include <QString>
+#include <QTimer>
 
+#include <array>
+#include <deque>
 #include <string>
 
 class QShowEvent;
 class RpcParams;
-class TComAudioConnection;
+class TComController;
+class TimezoneList;
 
 // The settings page of the device UI (page 16 of the device window): a menu
-// screen whose top entries lead to the Network, Coding, Audio, Book, Tools
-// and Status menus. The device window opens it at a given menu with
-// selectEntryById or openPath and, after a login, has it read the device's
-// access-level passwords, against which the login page checks what the
-// operator types.
+// screen whose seven top entries (Exit, Network, Coding, Audio, Book, Tools,
+// Status) lead to menus built in code each time they open. The device window
+// opens it at a menu with selectEntryById or openPath, routes the device's
+// notifications and the model's call signals to its hooks, and, after a
+// login, has it read the access-level passwords that the login page checks.
 //
-// The menus themselves are added area by area, each in a source of its own
-// (QSelvaneSettingsPage_<Area>.cpp). Until an area is there, opening it
-// answers false and the window stays where it was; the notification hooks
-// have nothing to refresh.
+// One id space. Top entries are 0..6 and each top menu page carries its
+// entry's id; a row that opens a sub-menu carries the id of that menu; other
+// rows have ids of their own; rows built from device lists start at 299.
+//
+// How the page is organised. The class is one, its sources are many:
+//   QSelvaneSettingsPage.cpp            construction, top menu, access locks,
+//                                       the menu table
+//   QSelvaneSettingsPage_Dispatch.cpp   the framework's thirteen operations,
+//                                       routed through the menu table
+//   QSelvaneSettingsPage_Hooks.cpp      the device window's hooks, notices,
+//                                       the call statistics
+//   QSelvaneSettingsPage_Checks.cpp     shared row helpers and typed-value checks
+//   QSelvaneSettingsPage_Passwords.cpp  the access-level passwords
+//   QSelvaneSettingsPage_Menus.cpp      the list of menu areas (registerMenus)
+//   QSelvaneSettingsPage_<Area>.cpp     one per menu area (Network, Lan, ...)
+//
+// The page itself decides what is common to every menu: the order of the
+// routing, the refusal "Cannot apply changes\n(a connection is established)"
+// before an apply while a call uses what the menu configures (menus 10, 77,
+// 78: an IP call; 11..23: a call on that interface; 99, 100: a call on that
+// codec), the apply mark of deferred menus (always the menu's isModified
+// after a change and after back), "Refreshing...", the refresh button on
+// menus 6, 119 and 243 after back, the targets 21, 22 and 26..28 of
+// openEntry, which notices reach which shown menu, and the statistics.
+// Everything a menu does itself goes through its SettingsMenuHandler record.
+//
+// Adding a menu area (one developer, one area, no one else's file):
+//   1. Create QSelvaneSettingsPage_<Area>.cpp. Define there the functions of
+//      your block below (their declarations are ready; add the private
+//      helpers and members your menus need to your own block only) and your
+//      registration function, which fills one SettingsMenuHandler per menu (or run
+//      of menus) and hands it to registerMenu:
+//
+//        void QSelvaneSettingsPage::registerLanMenus()
+//        {
+//            SettingsMenuHandler lan(MenuLan0, MenuLan3, SettingsMenuHandler::AnyContext);
+//            lan.openedBy = {MenuLan0, MenuLan0 + 1, MenuLan0 + 2, MenuLan3};
+//            lan.build = [this](QSelvaneMenuItem* row) { return buildEthernetMenu(row->id); };
+//            lan.isModified = [this](QSelvaneMenuItems* page) { return isEthernetModified(page); };
+//            lan.apply = [this](QSelvaneMenuItems* page) { return applyEthernetSettings(page); };
+//            lan.notified = [this](QSelvaneMenuItems* page, SettingsMenuHandler::Notice,
+//            TComAudioConnection*) {
+//                updateEthernetMenu(page);
+//            };
+//            registerMenu(lan);
+//        }
+//
+//      SettingsMenuHandler.h says when each function is called and with what.
+//      Build rows with addMenuRow / addSpacerRow; show messages with
+//      showMessage(text, 0) for failures; immediate rows that a call refuses
+//      use refusalText(). Typed addresses, ports and DSCP values are checked
+//      with isIpv4Address / isPortNumber / isDscpValue and refused with
+//      refuseTypedValue before anything is sent; a device value that no
+//      choice holds is shown with showDeviceChoice and compared with
+//      choiceDiffers, so it never counts as an edit.
+//   2. Make your registration function run: uncomment its one line in
+//      QSelvaneSettingsPage_Menus.cpp (or add one line there, after a blank
+//      line, for an area not listed).
+//   3. Test it the way tests/ui/tst_settingsnetwork.cpp tests the Network
+//      menu: a page against the fake device over loopback, the menu opened
+//      with selectEntryById / openPath, rows changed through their popups
+//      (PopupHelper), the requests read from the fake device's log. A test
+//      may register a probe SettingsMenuHandler of its own: a later registration of
+//      the same ids wins.
 class QSelvaneSettingsPage : public QSelvaneMenuWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY(QSelvaneSettingsPage)
 
 public:
-    // Top entry ids.
+    // Top entry ids; each top menu page has its entry's id.
     enum TopEntry : int
     {
         EntryExit = 0,
@@ -39,18 +113,98 @@ public:
         EntryStatus = 6
     };
 
+    // Menu ids that the page itself routes by.
+    enum MenuId : int
+    {
+        MenuNetwork = 1,
+        MenuCoding = 2,
+        MenuAudio = 3,
+        MenuBook = 4,
+        MenuTools = 5,
+        MenuStatus = 6,
+        MenuSip = 10,
+        MenuIsdn = 11,
+        MenuLan0 = 12,
+        MenuLan3 = 15,
+        MenuMobile0 = 16,
+        MenuMobile3 = 19,
+        MenuWifi0 = 20,
+        MenuWifi3 = 23,
+        MenuSipAccount1 = 77,
+        MenuSipAccount2 = 78,
+        MenuCodec1 = 99,
+        MenuCodec2 = 100,
+        MenuAes67 = 119,
+        MenuCallProfiles = 170,
+        MenuAudioConnections = 243,
+        MenuStatistics1 = 254,
+        MenuStatistics2 = 255,
+        // The first id of rows built from device lists.
+        FirstListRowId = 299
+    };
+
+    // Rows of the Tools menu whose lock follows the access level.
+    enum ToolsRow : int
+    {
+        RowSoftkeys = 192,
+        RowMiscellaneous = 206,
+        RowTroubleshooting = 225,
+        RowPasswords = 236
+    };
+
+    // Rows of the Network menu.
+    enum NetworkRow : int
+    {
+        RowOutgoingNetwork = 7,
+        RowSecondaryNetwork = 8,
+        RowCodecMode = 9
+    };
+
+    static constexpr int RequestTimeoutMs = 5000;
+    static constexpr int MessageMs = 1000;
+
     explicit QSelvaneSettingsPage(QWidget* parent = nullptr);
     ~QSelvaneSettingsPage() override;
 
+    // ---- The menu table ----
+    // Adds a menu's record; a later record for the same ids and context
+    // replaces the earlier one in every lookup.
+    void registerMenu(const SettingsMenuHandler& menu);
+    // The record of a page's menu: one registered for its exact context
+    // before one for any context; null when none.
+    const SettingsMenuHandler* menuOf(const QSelvaneMenuItems* page) const;
+    const SettingsMenuHandler* findMenu(int menuId,
+                                        int contextId = SettingsMenuHandler::AnyContext) const;
+    // The record whose openedBy holds the row id; null when none.
+    const SettingsMenuHandler* menuOpenedBy(int rowId) const;
+
+    // ---- The framework's operations ----
+    void back() override;
+    void apply() override;
+    void refresh() override;
+    void openEntry(QSelvaneMenuEntry* entry) override;
+    // Exit asks for returnPage; entries 1..6 build their menu and become
+    // lastTopEntry.
+    bool selectEntry(QSelvaneMenuEntry* entry) override;
+    void itemActivated(QSelvaneMenuItem* row) override;
+    void prepareKeyboard(QSelvaneMenuItem* row, QSelvaneVirtual* keyboard) override;
+    void prepareSelection(QSelvaneMenuItem* row, QSelvaneMenuSelect* popup) override;
+    void itemChanged(QSelvaneMenuItem* row) override;
+    void textEntered(QSelvaneMenuItem* row, QSelvaneVirtual* keyboard) override;
+    void choiceMade(QSelvaneMenuItem* row, QSelvaneMenuSelect* popup) override;
     // Both bring the top menu's locks in line with the current access level
     // first, so a level changed elsewhere (a login) holds at once.
     bool selectEntryById(int entryId, int target) override;
     bool openPath(QList<int> path) override;
-    // Records the top entry it opens (1..6) in lastTopEntry.
-    bool selectEntry(QSelvaneMenuEntry* entry) override;
 
+    // ---- Access-level locks ----
     // The Audio entry is locked at the Operator level.
     void updateTopMenuAccess();
+    // Rows 192, 206 and 225 of the Tools page are locked at the Operator
+    // level, row 236 below the Administrator level; then the top menu.
+    void updateToolsMenuAccess(QSelvaneMenuItems* tools);
+    // After the access level changed; nothing for a null page.
+    void applyAccessLevel(QSelvaneMenuItems* tools);
 
     // ---- Access-level passwords (QSelvaneSettingsPage_Passwords.cpp) ----
     // Reads the three password records of the UI's store on the device into
@@ -69,27 +223,245 @@ public:
     bool setExpertPassword(const QString& password, bool write);
     bool setOperatorPassword(const QString& password, bool write);
 
-    // ---- Hooks the device window calls ----
+    // ---- Hooks the device window calls (QSelvaneSettingsPage_Hooks.cpp) ----
     void processInfoMessage(const RpcParams& info);
     void processEventMessage(const RpcParams& event);
     void audioCallStatusChanged(TComAudioConnection* connection);
+    // Keeps the connection's quality reports (codec 1 and 2 only), then
+    // refreshes the shown connection or statistics menu.
     void audioCallStatisticChanged(TComAudioConnection* connection);
     // The device's own activities; nothing to do here.
     void activityStarted();
     void activityEnded();
     void audioConnectionStateChanged(TComAudioConnection* connection);
 
+    // ---- Shared helpers for the menus (QSelvaneSettingsPage_Checks.cpp) ----
+    // A row made for the page, titled, with its value, the menus' margins
+    // (10 left and right), appended.
+    static QSelvaneMenuItem* addMenuRow(QSelvaneMenuItems* items, int id, int kind,
+                                        const QString& title, const QString& value = QString());
+    // The untitled gap between groups of rows.
+    static QSelvaneMenuItem* addSpacerRow(QSelvaneMenuItems* items);
+    // Selects the choice with that id, showing its text; when no choice has
+    // it, the row shows the device's own value instead and has no current
+    // choice, so that it is neither taken for a choice nor counted as an edit.
+    static void showDeviceChoice(QSelvaneMenuItem* row, int id, const QString& deviceText);
+    // Whether the row holds a choice other than the model's; a row without
+    // a current choice (see showDeviceChoice) holds no edit.
+    static bool choiceDiffers(const QSelvaneMenuItem* row, int modelId);
+    // A dotted quad of four numbers 0..255; the empty text only when allowed.
+    static bool isIpv4Address(const QString& text, bool emptyAllowed);
+    static bool isPortNumber(const QString& text);
+    static bool isDscpValue(const QString& text);
+    // The refusal of a typed value, naming the row (no time limit).
+    void refuseTypedValue(const QSelvaneMenuItem* row);
+    // Whether an audio call of codec 1, codec 2 or the voice line runs on the
+    // network, on an IP network, or on the codec.
+    static bool callOnNetwork(const std::string& network);
+    static bool callOnIpNetwork();
+    static bool callOnCodec(int codec);
+    // The network an interface menu edits: "isdn.0" for 11, "eth.N" for
+    // 12..15, "mobile.N" for 16..19, "wifi.N" for 20..23; empty otherwise.
+    static std::string interfaceNetworkOfMenu(int menuId);
+    static QString refusalText();
+
+    // ---- Members ----
     // The top entry (1..6) last opened; -1 before any.
     int lastTopEntry = -1;
+    bool screenSaverPending = true;
+    CodecDescriptor editedCodec;
+    CodecDescriptor openedCodec;
+    bool relayTransmission = false;
+    // Set by the call-profile editor's apply, consumed by back.
+    bool callProfilesChanged = false;
+    QTimer screenSaverTimer{this};
+    TComRpcHelper rpcHelper;
+    // The page's own copies of the interface controllers: menus edit these,
+    // never the model's, so unapplied edits reach no other page.
+    TComEthernetController ethernetController;
+    TComMobileController mobileController;
+    TComWifiController wifiController;
+    TComIsdnController isdnController;
+    int intercomOptions = 0;
+    TComRavennaController::StreamIn editedStreamIn;
+    // The last quality reports of codec 1 and 2, by record index
+    // stream * 2 + (codec - 1); slot 0 is -1 until a report came.
+    std::array<TComAudioConnection::RxReport, 4> rxStatistics;
+    std::array<TComAudioConnection::TxReport, 4> txStatistics;
+    // The time-zone model of the Miscellaneous menu; made by that area's
+    // registration as a child of the page.
+    TimezoneList* timezoneList = nullptr;
+
+    // ==== The menu areas ====
+    // One block per area; an area's developer edits only their block.
+
+    // -- Network menu 1 (QSelvaneSettingsPage_Network.cpp) --
+    bool buildNetworkMenu();
+    // Rows 7, 8 and 9 from TComDevice; nothing for another row or menu.
+    void updateNetworkEntry(QSelvaneMenuItem* row);
+    // The mobile link rows 16..19: the SIM state of each interface.
+    void updateMobileEntries(QSelvaneMenuItems* items);
+
+    // -- AoIP/SIP settings 10, SIP accounts 77 and 78 (QSelvaneSettingsPage_Sip.cpp) --
+    bool buildSipMenu();
+    bool isSipModified(QSelvaneMenuItems* items);
+    bool applySipSettings(QSelvaneMenuItems* items);
+    void updateDefaultSipAccountEntry(QSelvaneMenuItems* items);
+    bool buildSipAccountMenu(int menuId);
+    bool isSipAccountModified(QSelvaneMenuItems* items);
+    bool applySipAccountSettings(QSelvaneMenuItems* items);
+
+    // -- LAN 12..15 (QSelvaneSettingsPage_Lan.cpp) --
+    bool buildEthernetMenu(int menuId);
+    void updateEthernetMenu(QSelvaneMenuItems* items);
+    bool isEthernetModified(QSelvaneMenuItems* items);
+    bool applyEthernetSettings(QSelvaneMenuItems* items);
+
+    // -- ISDN 11 (QSelvaneSettingsPage_Isdn.cpp) --
+    bool buildIsdnMenu();
+    bool isIsdnModified(QSelvaneMenuItems* items);
+    bool applyIsdnSettings(QSelvaneMenuItems* items);
+
+    // -- Mobile 16..19 (QSelvaneSettingsPage_Mobile.cpp) --
+    bool buildMobileMenu(int menuId);
+    bool isMobileModified(QSelvaneMenuItems* items);
+    bool applyMobileSettings(QSelvaneMenuItems* items);
+
+    // -- Wi-Fi 20..23 (QSelvaneSettingsPage_Wifi.cpp) --
+    bool buildWifiMenu(int menuId);
+    bool isWifiModified(QSelvaneMenuItems* items);
+    bool applyWifiSettings(QSelvaneMenuItems* items);
+
+    // -- Coding 2, codecs 99 and 100, auto bit rate 101 (QSelvaneSettingsPage_Codec.cpp) --
+    bool buildCodingMenu();
+    void updateCodingMenu(QSelvaneMenuItems* items);
+    bool buildCodecMenu(int menuId);
+    bool isCodecModified(QSelvaneMenuItems* items);
+    bool applyCodecSettings(QSelvaneMenuItems* items);
+    bool buildAutoBitRateMenu();
+
+    // -- Audio 3 (QSelvaneSettingsPage_Audio.cpp) --
+    bool buildAudioMenu();
+    void updateAudioMenu(QSelvaneMenuItems* items);
+
+    // -- AES67 119, 125, 126, 133, 134..141, 146 (QSelvaneSettingsPage_Aes67.cpp) --
+    bool buildAes67Menu();
+    void updateAes67Menu(QSelvaneMenuItems* items);
+    bool buildAes67InterfaceMenu(int menuId);
+    bool isAes67InterfaceModified(QSelvaneMenuItems* items);
+    bool applyAes67InterfaceSettings(QSelvaneMenuItems* items);
+    bool buildAes67InputStreamsMenu();
+    void updateAes67InputStreamsMenu(QSelvaneMenuItems* items);
+    bool buildAes67InputStreamMenu(int menuId);
+    void updateAes67InputStreamMenu(QSelvaneMenuItems* items);
+    bool isAes67InputStreamModified(QSelvaneMenuItems* items);
+    bool applyAes67InputStreamSettings(QSelvaneMenuItems* items);
+    bool buildAes67OutputStreamMenu();
+    void updateAes67OutputStreamMenu(QSelvaneMenuItems* items);
+    bool isAes67OutputStreamModified(QSelvaneMenuItems* items);
+    bool applyAes67OutputStreamSettings(QSelvaneMenuItems* items);
+
+    // -- Book 4, lists 170..173, items and the call-profile editor 175
+    //    (QSelvaneSettingsPage_Book.cpp; the edited and saved call profiles
+    //    join this block with their record type) --
+    bool buildBookMenu();
+    bool buildCallProfilesMenu();
+    bool buildPresetsMenu();
+    bool buildSipProfilesMenu();
+    bool buildSnapshotsMenu();
+    bool buildPresetMenu(int listRowId, const QString& name);
+    bool buildSipProfileMenu(int listRowId, const QString& name);
+    bool buildSnapshotMenu(int listRowId, const QString& name);
+    bool buildCallProfileMenu(int listRowId, const QString& name);
+    bool applyCallProfile(QSelvaneMenuItems* items);
+
+    // -- Status 6, 243, 254, 255, 263, 273..276, 286 (QSelvaneSettingsPage_Status.cpp) --
+    bool buildStatusMenu();
+    void updateStatusMenu(QSelvaneMenuItems* items);
+    void updateLanStatusEntry(QSelvaneMenuItems* items, int rowId);
+    bool buildAudioConnectionsMenu();
+    void updateAudioConnectionEntries(QSelvaneMenuItems* items, int codec);
+    void updateAudioConnectionStatus(QSelvaneMenuItems* items, TComAudioConnection* connection);
+    bool buildStatisticsMenu(int menuId);
+    void updateStatisticsMenu(QSelvaneMenuItems* items);
+    bool buildAoIPStatusMenu();
+    void updateAoIPStatusMenu(QSelvaneMenuItems* items);
+    bool buildMobileStatusMenu(int menuId);
+    void updateMobileStatusEntries(QSelvaneMenuItems* items, int id);
+    bool buildBatteryMenu();
+
+    // -- Tools 5, soft keys 192..202 (QSelvaneSettingsPage_Tools.cpp) --
+    bool buildToolsMenu();
+    bool buildSoftkeysMenu();
+    void updateSoftkeysMenu(QSelvaneMenuItems* items);
+    bool buildSoftkeyMenu(int menuId);
+
+    // -- Miscellaneous 206 (QSelvaneSettingsPage_Miscellaneous.cpp) --
+    bool buildMiscellaneousMenu();
+
+    // -- Troubleshooting 225, FTP 221, remote access 229, passwords 236
+    //    (QSelvaneSettingsPage_Maintenance.cpp) --
+    bool buildTroubleshootingMenu();
+    bool buildFtpMenu();
+    bool buildRemoteAccessMenu();
+    bool isRemoteAccessModified(QSelvaneMenuItems* items);
+    bool applyRemoteAccessSettings(QSelvaneMenuItems* items);
+    bool buildPasswordsMenu();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
+private slots:
+    void screenSaverEvent();
+    void audioControllerParamChanged(TComController* sender, TAudioSettings::CtlrParam parameter);
+    void ethernetParamChanged(TComController* sender, int parameter);
+
 private:
+    void buildTopMenu();
+    // The list of menu areas (QSelvaneSettingsPage_Menus.cpp).
+    void registerMenus();
+
+    // Dispatch (QSelvaneSettingsPage_Dispatch.cpp).
+    // Whether a call forbids applying the menu shown.
+    bool applyRefused(const QSelvaneMenuItems* page) const;
+    // After a user change in a deferred menu: the mark is its modified check.
+    void followModifiedCheck(QSelvaneMenuItems* page);
+    bool routeActivation(QSelvaneMenuItem* row);
+
+    // Hooks (QSelvaneSettingsPage_Hooks.cpp).
+    // Tells the shown menu, when the notice concerns it.
+    void notifyShownMenu(SettingsMenuHandler::Notice notice, TComAudioConnection* connection);
+    void takeConfigInfo(const RpcParams& event);
+
+    // Passwords (QSelvaneSettingsPage_Passwords.cpp).
     bool setPassword(QString& cached, const std::string& key, const QString& password, bool write);
     // A connection state change: the cache may describe another device.
     void forgetPasswords();
 
+    // -- Network menu 1 --
+    void registerNetworkMenu();
+    void networkMenuNotified(QSelvaneMenuItems* page, SettingsMenuHandler::Notice notice);
+    void outgoingNetworkChanged(QSelvaneMenuItem* row);
+    void secondaryNetworkChanged(QSelvaneMenuItem* row);
+    void codecModeChanged(QSelvaneMenuItem* row);
+
+    // -- Registration of the other areas (each in its area's source) --
+    void registerSipMenus();
+    void registerLanMenus();
+    void registerIsdnMenu();
+    void registerMobileMenus();
+    void registerWifiMenus();
+    void registerCodingMenus();
+    void registerAudioMenu();
+    void registerAes67Menus();
+    void registerBookMenus();
+    void registerStatusMenus();
+    void registerToolsMenus();
+    void registerMiscellaneousMenu();
+    void registerMaintenanceMenus();
+
+    // A deque: records stay where they are while others are added.
+    std::deque<SettingsMenuHandler> m_menus;
     QString m_administratorPassword;
     QString m_expertPassword;
     QString m_operatorPassword;

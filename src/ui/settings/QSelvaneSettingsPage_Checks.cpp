@@ -1,0 +1,137 @@
+// What every menu of the settings page builds its rows and checks its values
+// with: the rows' margins, device values that no choice holds, typed values
+// checked before anything is sent, and whether a call forbids a change.
+#include "QSelvaneSettingsPage.h"
+
+#include "Conversions.h"
+#include "QSelvaneMenuItem.h"
+#include "QSelvaneMenuItems.h"
+#include "TComDevice.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QStringList>
+
+namespace {
+
+constexpr int RowSideMargin = 10;
+constexpr int SpacerTopMargin = 20;
+
+// A decimal number of at most maxDigits digits, nothing else.
+bool readDecimal(const QString& text, int maxDigits, int& value)
+{
+    if (text.isEmpty() || text.size() > maxDigits)
+        return false;
+    value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+QSelvaneMenuItem* QSelvaneSettingsPage::addMenuRow(QSelvaneMenuItems* items, int id, int kind,
+                                                   const QString& title, const QString& value)
+{
+    auto* row = new QSelvaneMenuItem(id, kind, items);
+    row->gridLayout->setContentsMargins(RowSideMargin, 0, RowSideMargin, 0);
+    row->titleLabel->setText(title);
+    if (!value.isEmpty())
+        row->setValue(value);
+    items->addItem(row);
+    return row;
+}
+
+QSelvaneMenuItem* QSelvaneSettingsPage::addSpacerRow(QSelvaneMenuItems* items)
+{
+    auto* row = new QSelvaneMenuItem(-1, QSelvaneMenuItem::Title, items);
+    row->gridLayout->setContentsMargins(RowSideMargin, SpacerTopMargin, RowSideMargin, 0);
+    items->addItem(row);
+    return row;
+}
+
+void QSelvaneSettingsPage::showDeviceChoice(QSelvaneMenuItem* row, int id,
+                                            const QString& deviceText)
+{
+    if (!row || row->setCurrentChoice(id, true, true) >= 0)
+        return;
+    row->setValue(deviceText, true);
+}
+
+bool QSelvaneSettingsPage::choiceDiffers(const QSelvaneMenuItem* row, int modelId)
+{
+    if (!row)
+        return false;
+    const int current = row->currentChoice();
+    return current >= 0 && row->choices().at(current).id != modelId;
+}
+
+bool QSelvaneSettingsPage::isIpv4Address(const QString& text, bool emptyAllowed)
+{
+    if (text.isEmpty())
+        return emptyAllowed;
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString& part : parts) {
+        int value = 0;
+        if (!readDecimal(part, 3, value) || value > 255)
+            return false;
+    }
+    return true;
+}
+
+bool QSelvaneSettingsPage::isPortNumber(const QString& text)
+{
+    int value = 0;
+    return readDecimal(text, 5, value) && value >= 1 && value <= 65535;
+}
+
+bool QSelvaneSettingsPage::isDscpValue(const QString& text)
+{
+    int value = 0;
+    return readDecimal(text, 2, value) && value <= 63;
+}
+
+void QSelvaneSettingsPage::refuseTypedValue(const QSelvaneMenuItem* row)
+{
+    const QString title = row ? row->titleLabel->text() : QString();
+    showMessage(tr("Invalid value\n(%1)").arg(title), 0);
+}
+
+QString QSelvaneSettingsPage::refusalText()
+{
+    return tr("Cannot apply changes\n(a connection is established)");
+}
+
+bool QSelvaneSettingsPage::callOnNetwork(const std::string& network)
+{
+    return !network.empty() &&
+           TComDevice::instance()->findAudioConnectionByNetwork(network) != nullptr;
+}
+
+bool QSelvaneSettingsPage::callOnIpNetwork()
+{
+    return TComDevice::instance()->findAudioConnectionByFamily(TComDevice::IpFamily) != nullptr;
+}
+
+bool QSelvaneSettingsPage::callOnCodec(int codec)
+{
+    return TComDevice::instance()->audioConnectionForCodec(codec) != nullptr;
+}
+
+std::string QSelvaneSettingsPage::interfaceNetworkOfMenu(int menuId)
+{
+    if (menuId == MenuIsdn)
+        return "isdn.0";
+    if (menuId >= MenuLan0 && menuId <= MenuLan3)
+        return "eth." + toString(menuId - MenuLan0);
+    if (menuId >= MenuMobile0 && menuId <= MenuMobile3)
+        return "mobile." + toString(menuId - MenuMobile0);
+    if (menuId >= MenuWifi0 && menuId <= MenuWifi3)
+        return "wifi." + toString(menuId - MenuWifi0);
+    return std::string();
+}

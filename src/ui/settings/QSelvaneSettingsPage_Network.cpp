@@ -1,0 +1,296 @@
+// The Network menu (menu 1): the network for outgoing calls, the secondary
+// IP network for double streaming and the codec mode, each applied at once,
+// and a link to the menu of every network interface of the device.
+#include "QSelvaneSettingsPage.h"
+
+#include "QSelvane.h"
+#include "QSelvaneColours.h"
+#include "QSelvaneLocalize.h"
+#include "QSelvaneMenuItem.h"
+#include "QSelvaneMenuItems.h"
+#include "TComDevice.h"
+
+#include <QPointer>
+
+#include <map>
+
+namespace {
+
+// The link rows, in the order built; a row exists when the device lists its
+// network. Titles number the interface, not a count of those present.
+struct LinkRow
+{
+    int code;
+    int rowId;
+    const char* title; // may hold %1
+    int titleNumber;   // %1; -1 when the title has none
+    const char* value; // null: the SIM state, set later (mobile)
+    bool translated;
+};
+
+#define TR(text) QT_TRANSLATE_NOOP("QSelvaneSettingsPage", text)
+const LinkRow kLinkRows[] = {
+    {0x000, 10, TR("AoIP settings"), -1, TR("Configure the AoIP controller"), true},
+    {0x100, 12, TR("LAN%1 settings"), 1, TR("Configure the primary Ethernet interface"), true},
+    {0x101, 13, TR("LAN%1 settings"), 2, TR("Configure the auxiliary Ethernet interface"), true},
+    {0x102, 14, TR("LAN%1 settings"), 3, TR("Configure the external Ethernet interface"), true},
+    {0x103, 15, TR("LAN%1 settings"), 4, TR("Configure the external Ethernet interface"), true},
+    {0x200, 11, TR("ISDN settings"), -1, TR("Configure the ISDN controller"), true},
+    {0x300, 16, TR("Mobile settings (Internal %1)"), 1, nullptr, true},
+    {0x301, 17, TR("Mobile settings (Internal %1)"), 2, nullptr, true},
+    {0x302, 18, TR("Mobile settings (External %1)"), 1, nullptr, true},
+    {0x303, 19, TR("Mobile settings (External %1)"), 2, nullptr, true},
+    {0x400, 20, TR("Wi-Fi settings (Internal)"), -1, "Configure the Wi-Fi controller", false},
+    {0x401, 21, TR("Wi-Fi settings (External %1)"), 1, "Configure the Wi-Fi controller", false},
+    {0x402, 22, TR("Wi-Fi settings (External %1)"), 2, "Configure the Wi-Fi controller", false},
+    {0x403, 23, TR("Wi-Fi settings (External %1)"), 3, "Configure the Wi-Fi controller", false},
+};
+#undef TR
+
+constexpr int FirstMobileRow = QSelvaneSettingsPage::MenuMobile0;
+constexpr int MobileRows = 4;
+
+bool isMobileLink(int rowId)
+{
+    return rowId >= FirstMobileRow && rowId < FirstMobileRow + MobileRows;
+}
+
+// How a network the device names is shown: the display name of an
+// interface; for anything else ("aoip", a name of no known kind) the
+// device's own word.
+QString networkText(const std::string& name)
+{
+    const int code = TComDevice::networkCode(name);
+    const int type = TComDevice::networkType(code);
+    if (code == TComDevice::NetworkInvalid || type == TComDevice::NetworkAoIP ||
+        type == TComDevice::NetworkInvalid)
+        return toQString(name);
+    return QSelvaneLocalize::networkName(code);
+}
+
+// Row 8 on the device's secondary network; a network it does not offer is
+// named, in red while the row can be changed.
+void showSecondaryNetwork(QSelvaneMenuItem* row)
+{
+    const std::string& name = TComDevice::instance()->secondaryNetwork;
+    if (row->setCurrentChoice(TComDevice::networkCode(name), true, true) >= 0)
+        return;
+    row->setValue(networkText(name), row->disabled() ? QColor() : QColor(Qt::red), true);
+}
+
+} // namespace
+
+void QSelvaneSettingsPage::registerNetworkMenu()
+{
+    SettingsMenuHandler network(MenuNetwork);
+    network.build = [this](QSelvaneMenuItem*) { return buildNetworkMenu(); };
+    network.shownAgain = [this](QSelvaneMenuItems* page, const QSelvaneMenuItems*) {
+        for (int id : {RowOutgoingNetwork, RowSecondaryNetwork, RowCodecMode})
+            updateNetworkEntry(page->findItem(id));
+    };
+    network.itemChanged = [this](QSelvaneMenuItem* row) {
+        if (row->id == RowOutgoingNetwork)
+            outgoingNetworkChanged(row);
+        else if (row->id == RowSecondaryNetwork)
+            secondaryNetworkChanged(row);
+        else if (row->id == RowCodecMode)
+            codecModeChanged(row);
+    };
+    network.notified = [this](QSelvaneMenuItems* page, SettingsMenuHandler::Notice notice,
+                              TComAudioConnection*) { networkMenuNotified(page, notice); };
+    registerMenu(network);
+}
+
+bool QSelvaneSettingsPage::buildNetworkMenu()
+{
+    TComDevice* device = TComDevice::instance();
+    auto* items = new QSelvaneMenuItems(MenuNetwork, this);
+    device->refreshNetworks();
+    const std::map<int, std::string> networks = device->networks;
+
+    QSelvaneMenuItem* outgoing = addMenuRow(items, RowOutgoingNetwork, QSelvaneMenuItem::Choice,
+                                            tr("Network for Outgoing Calls"));
+    for (const auto& entry : networks) {
+        if (entry.first != TComDevice::NetworkAoIP)
+            outgoing->addChoice(entry.first, QSelvaneLocalize::networkName(entry.first));
+    }
+    updateNetworkEntry(outgoing);
+
+    if (device->options & TComDevice::OptDualStream2) {
+        QSelvaneMenuItem* secondary =
+            addMenuRow(items, RowSecondaryNetwork, QSelvaneMenuItem::Choice,
+                       tr("Secondary IP Network for Double Streaming"));
+        for (const auto& entry : networks) {
+            if (TComDevice::networkFamily(entry.first) == TComDevice::IpFamily)
+                secondary->addChoice(entry.first, QSelvaneLocalize::networkName(entry.first));
+        }
+        updateNetworkEntry(secondary);
+    }
+
+    QSelvaneMenuItem* mode =
+        addMenuRow(items, RowCodecMode, QSelvaneMenuItem::Choice, tr("Codec Mode"));
+    mode->addChoice(0, tr("Single Codec"));
+    mode->addChoice(1, tr("Double Codec"));
+    updateNetworkEntry(mode);
+
+    addSpacerRow(items);
+
+    const bool operatorLevel = QSelvane::accessLevel == QSelvane::OperatorLevel;
+    for (const LinkRow& link : kLinkRows) {
+        if (networks.count(link.code) == 0)
+            continue;
+        QString title = tr(link.title);
+        if (link.titleNumber >= 0)
+            title = title.arg(link.titleNumber);
+        QString value;
+        if (link.value)
+            value = link.translated ? tr(link.value) : QString::fromLatin1(link.value);
+        QSelvaneMenuItem* row =
+            addMenuRow(items, link.rowId, QSelvaneMenuItem::Submenu, title, value);
+        // The mobile links show once their SIM state is known, and stay
+        // open at every level.
+        if (isMobileLink(link.rowId))
+            row->setVisible(false);
+        else
+            row->setDisabled(operatorLevel);
+    }
+    updateMobileEntries(items);
+    pushPage(items);
+    return true;
+}
+
+void QSelvaneSettingsPage::updateNetworkEntry(QSelvaneMenuItem* row)
+{
+    if (!row || !row->page || row->page->menuId != MenuNetwork)
+        return;
+    const TComDevice* device = TComDevice::instance();
+    switch (row->id) {
+    case RowOutgoingNetwork:
+        showDeviceChoice(row, TComDevice::networkCode(device->defaultNetwork),
+                         networkText(device->defaultNetwork));
+        break;
+    case RowSecondaryNetwork:
+        row->setDisabled(device->codecMode == 1 || device->dualStream != 1);
+        showSecondaryNetwork(row);
+        break;
+    case RowCodecMode:
+        row->setCurrentChoice(device->codecMode == 1 ? 1 : 0, true, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void QSelvaneSettingsPage::updateMobileEntries(QSelvaneMenuItems* items)
+{
+    if (!items)
+        return;
+    for (int n = 0; n < MobileRows; ++n) {
+        QSelvaneMenuItem* row = items->findItem(FirstMobileRow + n);
+        if (!row)
+            continue;
+        // A failed read of the SIM leaves the copy in MobileError, which
+        // offers the menu like a ready modem.
+        mobileController.open("mobile." + std::to_string(n), TComNetworkController::ReadFlagChoices,
+                              false);
+        switch (mobileController.state()) {
+        case TComMobileController::MobileSimMissing:
+            row->setValue(tr("SIM Missing"), Qt::red);
+            break;
+        case TComMobileController::MobileSimLocked:
+            row->setValue(tr("SIM Locked"), Qt::red);
+            break;
+        case TComMobileController::MobilePinRequired:
+            row->setValue(tr("PIN Required"), Qt::red);
+            break;
+        default:
+            row->setValue(tr("Configure the Mobile controller"), QSelvaneColours::accent());
+            break;
+        }
+        row->setVisible(true);
+    }
+}
+
+void QSelvaneSettingsPage::networkMenuNotified(QSelvaneMenuItems* page,
+                                               SettingsMenuHandler::Notice notice)
+{
+    using Notice = SettingsMenuHandler::Notice;
+    if (notice == Notice::DefaultNetwork) {
+        updateNetworkEntry(page->findItem(RowOutgoingNetwork));
+    } else if (notice == Notice::SecondaryNetwork || notice == Notice::CodecChange) {
+        updateNetworkEntry(page->findItem(RowSecondaryNetwork));
+    } else if (notice == Notice::DefaultCodec) {
+        updateNetworkEntry(page->findItem(RowSecondaryNetwork));
+        updateNetworkEntry(page->findItem(RowCodecMode));
+    }
+}
+
+void QSelvaneSettingsPage::outgoingNetworkChanged(QSelvaneMenuItem* row)
+{
+    const int current = row->currentChoice();
+    if (current < 0)
+        return;
+    const int code = row->choices().at(current).id;
+    TComDevice* device = TComDevice::instance();
+    if (device->hasAudioConnection()) {
+        updateNetworkEntry(row);
+        showMessage(refusalText(), 0);
+        return;
+    }
+    QPointer<QSelvaneMenuItem> guard(row);
+    showMessage(tr("Applying changes..."), MessageMs);
+    if (device->setDefaultNetwork(TComDevice::networkName(code), true))
+        return;
+    updateNetworkEntry(guard.data());
+    showMessage(tr("Failed to apply changes!"), 0);
+}
+
+void QSelvaneSettingsPage::secondaryNetworkChanged(QSelvaneMenuItem* row)
+{
+    const int current = row->currentChoice();
+    if (current < 0)
+        return;
+    const int code = row->choices().at(current).id;
+    // A network shown in red is no longer the row's value.
+    row->setDisabled(row->disabled());
+    TComDevice* device = TComDevice::instance();
+    if (device->hasAudioConnection()) {
+        showSecondaryNetwork(row);
+        showMessage(refusalText(), 0);
+        return;
+    }
+    QPointer<QSelvaneMenuItem> guard(row);
+    showMessage(tr("Applying changes..."), MessageMs);
+    if (device->setSecondaryNetwork(TComDevice::networkName(code), true))
+        return;
+    if (guard)
+        showSecondaryNetwork(guard.data());
+    showMessage(tr("Failed to apply changes!"), 0);
+}
+
+void QSelvaneSettingsPage::codecModeChanged(QSelvaneMenuItem* row)
+{
+    const int current = row->currentChoice();
+    if (current < 0)
+        return;
+    const int mode = row->choices().at(current).id;
+    TComDevice* device = TComDevice::instance();
+    if (device->hasAudioConnection()) {
+        updateNetworkEntry(row);
+        showMessage(refusalText(), 0);
+        return;
+    }
+    QPointer<QSelvaneMenuItem> guard(row);
+    showMessage(tr("Applying changes..."), 0);
+    // The coordination line cannot run beside either mode's change.
+    const bool applied = device->setCoordMode(0, true) && device->setCodecMode(mode, true);
+    if (guard) {
+        updateNetworkEntry(guard.data());
+        // Row 8's lock follows the codec mode.
+        updateNetworkEntry(guard->page->findItem(RowSecondaryNetwork));
+    }
+    if (applied)
+        closePopup();
+    else
+        showMessage(tr("Failed to apply changes!"), 0);
+}
