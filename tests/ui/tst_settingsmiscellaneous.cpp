@@ -4,11 +4,11 @@
 // device has them), every row's write, refused writes putting their row
 // back, and the time zone: a region lists its cities without touching the
 // device, a city sets the device's zone and then the UI's record, and a
-// refused zone is neither stored nor shown. The model's own edge cases
-// (stored zones, "UTC", list failures) close the file.
+// refused zone is neither stored nor shown.
 
 #include "QSelvaneSwitch.h"
 #include "QSelvaneWheel.h"
+#include "RequestText.h"
 #include "SettingsRig.h"
 #include "TimezoneList.h"
 
@@ -30,36 +30,6 @@ constexpr int RowNtpServer = 216;
 constexpr int RowNtpCustom = 217;
 constexpr int RowRegion = 218;
 constexpr int RowCity = 219;
-
-QString describe(const FakeDevice::Request& request)
-{
-    QStringList parts{QString::fromStdString(request.verb)};
-    for (const auto& pair : request.params.values)
-        parts << QString::fromStdString(pair.first + "=" + pair.second);
-    for (const std::string& name : request.params.lists)
-        parts << QString::fromStdString("LIST " + name);
-    return parts.join(' ');
-}
-
-QStringList described(const FakeDevice& device)
-{
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests())
-        found << describe(request);
-    return found;
-}
-
-QStringList writes(const FakeDevice& device)
-{
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (request.params.gets.empty() && request.params.lists.empty())
-            found << describe(request);
-    }
-    return found;
-}
-
-const char* const kDbIdentity = "cat=ui controller_id=brindlemor_ui target=db type=brindlemor_ui";
 
 } // namespace
 
@@ -88,11 +58,6 @@ private slots:
     void refusedZoneNeitherStoredNorShown_data();
     void refusedZoneNeitherStoredNorShown();
     void zoneReadWhenMenuBuilt();
-    void storedZones_data();
-    void storedZones();
-    void cityLists_data();
-    void cityLists();
-    void regionsReplaceCities();
 
 private:
     QSelvaneSettingsPage* page() const { return m_rig.page(); }
@@ -498,7 +463,7 @@ void TestSettingsMiscellaneous::rowWrites()
     else
         QVERIFY(m_rig.type(row, choice));
 
-    QCOMPARE(writes(m_rig.fake()), sent);
+    QCOMPARE(RequestText::writes(m_rig.fake()), sent);
     QCOMPARE(m_rig.valueText(rowId), shown);
     // Immediate writes show nothing when the device took them.
     QCOMPARE(PopupHelper::openPopup(), nullptr);
@@ -577,7 +542,7 @@ void TestSettingsMiscellaneous::refusedWritesRevert()
         QVERIFY(m_rig.type(row, choice));
 
     QCOMPARE(SettingsRig::messageText(), QString("Failed to apply changes!"));
-    QCOMPARE(writes(m_rig.fake()).size(), 1);
+    QCOMPARE(RequestText::writes(m_rig.fake()).size(), 1);
     QCOMPARE(m_rig.valueText(rowId), shown);
     if (row->switchButton)
         QVERIFY(row->switchButton->isChecked());
@@ -600,7 +565,7 @@ void TestSettingsMiscellaneous::regionListsItsCities()
              (QStringList{"0 Asia/Dubai", "0 Asia/Hong_Kong", "0 Asia/Kolkata", "0 Asia/Singapore",
                           "0 Asia/Tokyo"}));
     // Only the city list is asked; the device's zone stays as it was.
-    QCOMPARE(described(m_rig.fake()),
+    QCOMPARE(RequestText::all(m_rig.fake()),
              QStringList{"PARAM target=general timezone_param=Asia LIST timezone_city_list"});
     QCOMPARE(page()->timezoneList->currentRegion(), QString("Asia"));
     QCOMPARE(page()->timezoneList->currentZone(), QString("Europe/Paris"));
@@ -620,7 +585,7 @@ void TestSettingsMiscellaneous::cityAppliesThenStores()
 
     QVERIFY(chooseText(m_rig.row(RowCity), "America/Argentina/Buenos_Aires"));
 
-    QCOMPARE(described(m_rig.fake()),
+    QCOMPARE(RequestText::all(m_rig.fake()),
              (QStringList{"DO action=set_timezone timezone_param=America/Argentina/Buenos_Aires",
                           "PARAM cat=ui controller_id=brindlemor_ui target=db "
                           "timezone=America/Argentina/Buenos_Aires type=brindlemor_ui"}));
@@ -684,7 +649,7 @@ void TestSettingsMiscellaneous::refusedZoneNeitherStoredNorShown()
     QCOMPARE(page()->timezoneList->currentRegion(), QString("Europe"));
 }
 
-// ---- The time-zone model ----
+// ---- The page's time-zone model ----
 
 void TestSettingsMiscellaneous::zoneReadWhenMenuBuilt()
 {
@@ -700,109 +665,6 @@ void TestSettingsMiscellaneous::zoneReadWhenMenuBuilt()
     QVERIFY(openMiscellaneous());
     QCOMPARE(page()->timezoneList->currentZone(), QString("Europe/Paris"));
     QCOMPARE(page()->timezoneList->currentRegion(), QString("Europe"));
-}
-
-void TestSettingsMiscellaneous::storedZones_data()
-{
-    QTest::addColumn<QString>("stored"); // null: no record
-    QTest::addColumn<bool>("refused");
-    QTest::addColumn<QString>("region");
-    QTest::addColumn<QString>("zone");
-
-    QTest::newRow("region and city") << "Asia/Tokyo" << false << "Asia"
-                                     << "Asia/Tokyo";
-    QTest::newRow("two slashes") << "America/Argentina/Buenos_Aires" << false << "America"
-                                 << "America/Argentina/Buenos_Aires";
-    QTest::newRow("UTC alone") << "UTC" << false << "UTC"
-                               << "UTC";
-    QTest::newRow("empty record") << "" << false << "UTC"
-                                  << "UTC/UTC";
-    QTest::newRow("no record") << QString() << false << "UTC"
-                               << "UTC/UTC";
-    QTest::newRow("record refused") << "Asia/Tokyo" << true << "UTC"
-                                    << "UTC/UTC";
-}
-
-void TestSettingsMiscellaneous::storedZones()
-{
-    QFETCH(QString, stored);
-    QFETCH(bool, refused);
-    QFETCH(QString, region);
-    QFETCH(QString, zone);
-    // No record: the device answers that the name is not set.
-    m_rig.fake().setParam("db", "", "timezone",
-                          stored.isNull() ? "101-parameter not set" : stored.toStdString());
-    if (refused)
-        m_rig.fake().on("PARAM", "", "timezone").fail("200-unknown error");
-    TimezoneList zones;
-    m_rig.fake().clearRequests();
-
-    zones.loadCurrentZone();
-
-    QCOMPARE(zones.currentRegion(), region);
-    QCOMPARE(zones.currentZone(), zone);
-    QCOMPARE(described(m_rig.fake()), QStringList{QStringLiteral("PARAM %1").arg(kDbIdentity)});
-    QCOMPARE(m_rig.fake().lastRequest().params.gets, std::vector<std::string>{"timezone"});
-}
-
-void TestSettingsMiscellaneous::cityLists_data()
-{
-    QTest::addColumn<QString>("region");
-    QTest::addColumn<QString>("answer"); // null: the request fails
-    QTest::addColumn<QStringList>("cities");
-    QTest::addColumn<int>("requests");
-
-    QTest::newRow("UTC without asking") << "UTC"
-                                        << "x" << QStringList{"UTC"} << 0;
-    QTest::newRow("empty item kept")
-        << "Europe"
-        << "Europe/Paris,,Europe/Rome" << QStringList{"Europe/Paris", "", "Europe/Rome"} << 1;
-    QTest::newRow("failed list") << "Europe" << QString() << QStringList{""} << 1;
-    QTest::newRow("utc is case-sensitive") << "utc"
-                                           << "" << QStringList{""} << 1;
-    QTest::newRow("UTF-8 names") << "America"
-                                 << "America/S\xc3\xa3o_Paulo"
-                                 << QStringList{QString::fromUtf8("America/S\xc3\xa3o_Paulo")} << 1;
-}
-
-void TestSettingsMiscellaneous::cityLists()
-{
-    QFETCH(QString, region);
-    QFETCH(QString, answer);
-    QFETCH(QStringList, cities);
-    QFETCH(int, requests);
-    if (answer.isNull())
-        m_rig.fake().on("PARAM", "", "timezone_city_list").errorReply(27);
-    else
-        m_rig.fake()
-            .on("PARAM", "", "timezone_city_list")
-            .reply({{"timezone_city_list", answer.toStdString()}});
-    TimezoneList zones;
-    m_rig.fake().clearRequests();
-
-    QCOMPARE(zones.loadCities(region), cities);
-    QCOMPARE(zones.entries(), cities);
-    QCOMPARE(int(m_rig.fake().requests().size()), requests);
-}
-
-void TestSettingsMiscellaneous::regionsReplaceCities()
-{
-    TimezoneList zones;
-    QCOMPARE(zones.loadCities("Pacific"), (QStringList{"Pacific/Auckland", "Pacific/Honolulu"}));
-    m_rig.fake().clearRequests();
-
-    QCOMPARE(zones.loadRegions(),
-             (QStringList{"Africa", "America", "Asia", "Australia", "Europe", "Pacific", "UTC"}));
-    QCOMPARE(zones.entries().size(), 7);
-    QCOMPARE(described(m_rig.fake()),
-             QStringList{"PARAM target=general LIST timezone_region_list"});
-
-    // A refused list leaves nothing, not the cities of before.
-    m_rig.fake().refuseKey("general", "", "timezone_region_list", "200-unknown error");
-    QVERIFY(zones.loadRegions().isEmpty());
-    m_rig.fake().on("PARAM", "", "timezone_region_list").errorReply(27);
-    zones.loadCities("Pacific");
-    QVERIFY(zones.loadRegions().isEmpty());
 }
 
 QTEST_MAIN(TestSettingsMiscellaneous)

@@ -6,6 +6,7 @@
 // the soft-key model and the device, refusals included.
 
 #include "QSelvaneSoftkeys.h"
+#include "RequestText.h"
 #include "SettingsRig.h"
 
 #include <QLineEdit>
@@ -15,33 +16,11 @@
 
 namespace {
 
-using Kind = QSelvaneMenuItem::Kind;
-
 constexpr int RowReboot = 188;
 constexpr int RowAccessLevel = 191;
 constexpr int RowCategory = 203;
 constexpr int RowFunction = 204;
 constexpr int RowMode = 205;
-
-// "PARAM target=general softkey1=C01F01B02": the verb and every value.
-QString describe(const FakeDevice::Request& request)
-{
-    QStringList parts{QString::fromStdString(request.verb)};
-    for (const auto& pair : request.params.values)
-        parts << QString::fromStdString(pair.first + "=" + pair.second);
-    return parts.join(' ');
-}
-
-// The requests that write (no GET or LIST names), described in order.
-QStringList writes(const FakeDevice& device)
-{
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (request.params.gets.empty() && request.params.lists.empty())
-            found << describe(request);
-    }
-    return found;
-}
 
 } // namespace
 
@@ -256,7 +235,7 @@ void TestSettingsTools::reboot()
         QVERIFY(device.requests().empty());
         return;
     }
-    QCOMPARE(writes(device), QStringList{"DO action=reboot"});
+    QCOMPARE(RequestText::writes(device), QStringList{"DO action=reboot"});
     QCOMPARE(device.requests().size(), std::size_t(1));
 }
 
@@ -449,7 +428,8 @@ void TestSettingsTools::keyCategory()
 
     QVERIFY(m_rig.choose(m_rig.row(RowCategory), QSelvaneSoftkey::CategoryContacts));
 
-    QCOMPARE(writes(m_rig.fake()), QStringList{"PARAM softkey1=C01F01B02 target=general"});
+    QCOMPARE(RequestText::writes(m_rig.fake()),
+             QStringList{"PARAM softkey1=C01F01B02 target=general"});
     QCOMPARE(int(key->category), int(QSelvaneSoftkey::CategoryContacts));
     QCOMPARE(int(key->function), 1);
     QCOMPARE(int(key->behavior), int(QSelvaneSoftkey::BehaviorToggle));
@@ -475,7 +455,8 @@ void TestSettingsTools::keyFunction()
 
     QVERIFY(m_rig.choose(function, statusCode));
 
-    QCOMPARE(writes(m_rig.fake()), QStringList{"PARAM softkey2=C00F09B03 target=general"});
+    QCOMPARE(RequestText::writes(m_rig.fake()),
+             QStringList{"PARAM softkey2=C00F09B03 target=general"});
     QCOMPARE(int(key->function), 9);
     QCOMPARE(m_rig.valueText(RowFunction), QString("Status"));
     QCOMPARE(m_rig.valueText(RowCategory), QString("Shortcuts"));
@@ -496,7 +477,8 @@ void TestSettingsTools::keyWithoutCategory()
 
     QVERIFY(m_rig.choose(m_rig.row(RowCategory), QSelvaneSoftkey::CategoryShortcuts));
 
-    QCOMPARE(writes(m_rig.fake()), QStringList{"PARAM softkey8=C00F01B03 target=general"});
+    QCOMPARE(RequestText::writes(m_rig.fake()),
+             QStringList{"PARAM softkey8=C00F01B03 target=general"});
     QVERIFY(!m_rig.row(RowFunction)->disabled());
     QCOMPARE(m_rig.valueText(RowMode), QString("Pulse"));
 }
@@ -510,7 +492,8 @@ void TestSettingsTools::keyWriteRefused()
     QVERIFY(m_rig.choose(m_rig.row(RowCategory), QSelvaneSoftkey::CategoryInfo));
 
     QCOMPARE(SettingsRig::messageText(), QString("Failed to apply changes!"));
-    QCOMPARE(writes(m_rig.fake()), QStringList{"PARAM softkey3=C02F01B00 target=general"});
+    QCOMPARE(RequestText::writes(m_rig.fake()),
+             QStringList{"PARAM softkey3=C02F01B00 target=general"});
     // The model and the rows hold the assignment the device kept.
     QCOMPARE(int(key->category), int(QSelvaneSoftkey::CategoryContacts));
     QCOMPARE(int(key->function), 1);

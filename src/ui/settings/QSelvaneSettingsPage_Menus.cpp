@@ -98,7 +98,8 @@ void QSelvaneSettingsPage::registerMenus()
     registerToolsMenus();
 
     // 206 (row 206): buildMiscellaneousMenu, itemChanged rows 208..219; makes
-    // timezoneList (a child of the page) and reads the device's zone.
+    // timezoneList (a child of the page), which reads the device's zone when
+    // the menu is built.
     registerMiscellaneousMenu();
 
     // 221 (row 221): buildFtpMenu, itemChanged rows 222..224. 225 (row 225):
