@@ -33,6 +33,8 @@ struct ReportedCall
 
 struct ReportState
 {
+    // Calls dialled per network that the device has not brought in sync yet.
+    std::map<std::string, int> dialled;
     std::map<std::string, std::unique_ptr<ReportedCall>> calls;
 };
 
@@ -107,10 +109,18 @@ void sendReports(FakeDevice& device, ReportedCall& call)
     device.sendEvent(Rpc::NotifyRxQualityReport, rx);
 }
 
-// Follows the device's own call events: an AoIP call in sync gets reports
-// until the device releases it or the client goes.
+// Follows the calls the client dials and the device's events about them: a
+// dialled AoIP call in sync gets reports until the device releases it or the
+// client goes. Events a test sends on its own, for calls nobody dialled, get
+// none.
 void followCalls(FakeDevice& device, const std::shared_ptr<ReportState>& state)
 {
+    QObject::connect(&device, &FakeDevice::requestReceived, &device, [&device, state](qint32) {
+        const FakeDevice::Request request = device.lastRequest();
+        if (request.verb == "DO" && request.action == "con" &&
+            request.value("comm_link") != "coord_line")
+            ++state->dialled[request.network];
+    });
     QObject::connect(
         &device, &FakeDevice::notificationSent, &device, [&device, state](const RpcParams& params) {
             if (params.verb != RpcParams::EventVerb)
@@ -124,12 +134,14 @@ void followCalls(FakeDevice& device, const std::shared_ptr<ReportState>& state)
                 state->calls.erase(id);
                 return;
             }
+            const std::string network = *params.value(Rpc::KeyNetwork, true);
             if (type != Rpc::NotifyDspStatus || *params.value(Rpc::KeyState, true) != "sync" ||
-                state->calls.count(id) != 0)
+                state->calls.count(id) != 0 || state->dialled[network] <= 0)
                 return;
+            --state->dialled[network];
             auto call = std::make_unique<ReportedCall>();
             call->id = id;
-            call->network = *params.value(Rpc::KeyNetwork, true);
+            call->network = network;
             call->timer = std::make_unique<QTimer>();
             call->timer->setInterval(ReportIntervalMs);
             ReportedCall* reported = call.get();
@@ -138,8 +150,10 @@ void followCalls(FakeDevice& device, const std::shared_ptr<ReportState>& state)
             call->timer->start();
             state->calls[id] = std::move(call);
         });
-    QObject::connect(&device, &FakeDevice::clientDisconnected, &device,
-                     [state] { state->calls.clear(); });
+    QObject::connect(&device, &FakeDevice::clientDisconnected, &device, [state] {
+        state->calls.clear();
+        state->dialled.clear();
+    });
 }
 
 } // namespace
