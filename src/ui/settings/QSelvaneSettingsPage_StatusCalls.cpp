@@ -15,6 +15,7 @@
 #include <QLabel>
 
 #include <string>
+#include <utility>
 
 namespace {
 
