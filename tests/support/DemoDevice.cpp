@@ -14,4 +14,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoCalls(device);
     loadDemoTools(device);
     loadDemoStartup(device);
+    loadDemoStatusMenus(device);
 }

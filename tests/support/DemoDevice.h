@@ -21,6 +21,7 @@ void loadDemoIdentity(FakeDevice& device);
 void loadDemoCalls(FakeDevice& device);
 void loadDemoTools(FakeDevice& device);
 void loadDemoStartup(FakeDevice& device);
+void loadDemoStatusMenus(FakeDevice& device);
 
 // The local folder that stands for the demo device's drives (drive, then
 // project folder, below it): the recordings' paths point into it and the
