@@ -12,5 +12,6 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoEditor(device);
     loadDemoIdentity(device);
     loadDemoCalls(device);
+    loadDemoStartup(device);
     loadDemoAes67(device);
 }

@@ -19,6 +19,7 @@ void loadDemoAudio(FakeDevice& device);
 void loadDemoEditor(FakeDevice& device);
 void loadDemoIdentity(FakeDevice& device);
 void loadDemoCalls(FakeDevice& device);
+void loadDemoStartup(FakeDevice& device);
 void loadDemoAes67(FakeDevice& device);
 
 // The local folder that stands for the demo device's drives (drive, then
