@@ -695,7 +695,8 @@ void TestSettingsAes67::outputStream()
     QVERIFY(page()->header->modified());
     apply();
 
-    QCOMPARE(SettingsRig::messageText(), QString("Applying changes..."));
+    // "Applying changes..." goes by itself: no result message follows.
+    QVERIFY(PopupHelper::waitForNoPopup(3000));
     QCOMPARE(writes(m_rig.fake()),
              QStringList{"PARAM rav_mc_port_ou=5006 rav_netif_ou=2 target=audio"});
     QVERIFY(!page()->header->modified());
@@ -706,7 +707,6 @@ void TestSettingsAes67::outputStream()
     QCOMPARE(m_rig.valueText(156), QString("239.69.41.2"));
     // Auto configured: its address and port cannot be typed.
     QVERIFY(m_rig.row(156)->disabled());
-    QVERIFY(PopupHelper::waitForNoPopup(3000));
 
     // Auto configuration takes the address out of the write.
     m_rig.fake().clearRequests();
