@@ -19,6 +19,7 @@ void loadDemoAudio(FakeDevice& device);
 void loadDemoEditor(FakeDevice& device);
 void loadDemoIdentity(FakeDevice& device);
 void loadDemoCalls(FakeDevice& device);
+void loadDemoTools(FakeDevice& device);
 void loadDemoStartup(FakeDevice& device);
 void loadDemoAes67(FakeDevice& device);
 
