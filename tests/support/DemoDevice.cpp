@@ -15,4 +15,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoTools(device);
     loadDemoStartup(device);
     loadDemoStatusMenus(device);
+    loadDemoAes67(device);
 }

@@ -340,14 +340,24 @@ public:
     bool applyCodecSettings(QSelvaneMenuItems* items);
     bool buildAutoBitRateMenu();
 
-    // -- Audio 3 (QSelvaneSettingsPage_Audio.cpp) --
+    // -- Audio 3, intercom 111 (QSelvaneSettingsPage_Audio.cpp) --
     bool buildAudioMenu();
     void updateAudioMenu(QSelvaneMenuItems* items);
+    // The immediate rows 113..118: each change goes to the device at once; a
+    // refusal puts the row back to the model and says so.
+    void audioRowChanged(QSelvaneMenuItem* row);
+    // Menu 111 holds the intercom option of the routing matrix; no row of
+    // any menu leads to it.
+    bool buildIntercomMenu();
+    void updateIntercomMenu(QSelvaneMenuItems* items);
+    bool isIntercomModified(QSelvaneMenuItems* items);
+    bool applyIntercomSettings(QSelvaneMenuItems* items);
 
-    // -- AES67 119, 125, 126, 133, 134..141, 146 (QSelvaneSettingsPage_Aes67.cpp) --
+    // -- AES67 119, 125, 126, 133, 134..141, 146 (QSelvaneSettingsPage_Aes67*.cpp) --
     bool buildAes67Menu();
     void updateAes67Menu(QSelvaneMenuItems* items);
     bool buildAes67InterfaceMenu(int menuId);
+    void updateAes67InterfaceMenu(QSelvaneMenuItems* items);
     bool isAes67InterfaceModified(QSelvaneMenuItems* items);
     bool applyAes67InterfaceSettings(QSelvaneMenuItems* items);
     bool buildAes67InputStreamsMenu();
@@ -360,6 +370,18 @@ public:
     void updateAes67OutputStreamMenu(QSelvaneMenuItems* items);
     bool isAes67OutputStreamModified(QSelvaneMenuItems* items);
     bool applyAes67OutputStreamSettings(QSelvaneMenuItems* items);
+    static QString aes67StreamStateText(int value);
+    static QString ptpStateText(int value);
+    static QString lockStateText(int value);
+    // The immediate rows 120..124 of menu 119.
+    void aes67RowChanged(QSelvaneMenuItem* row);
+    // Typed addresses of the interface menus: a refused one goes back to
+    // the module's value and is named.
+    void aes67InterfaceRowChanged(QSelvaneMenuItem* row);
+    void aes67InputStreamRowChanged(QSelvaneMenuItem* row);
+    // Row 145 (the receiver delay), sent at once.
+    void aes67ReceiverDelayChanged(QSelvaneMenuItem* row);
+    void aes67OutputStreamRowChanged(QSelvaneMenuItem* row);
 
     // -- Book 4, lists 170..173, items and the call-profile editor 175
     //    (QSelvaneSettingsPage_Book.cpp; the edited and saved call profiles

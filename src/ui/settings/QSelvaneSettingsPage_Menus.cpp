@@ -51,7 +51,7 @@ void QSelvaneSettingsPage::registerMenus()
 
     // 3 (top): buildAudioMenu, itemChanged rows 113..118, notified
     // (AudioChangeset, AudioParameter) updateAudioMenu.
-    // registerAudioMenu();
+    registerAudioMenu();
 
     // 119 (row 119): buildAes67Menu; shownAgain and refresh updateAes67Menu;
     // itemChanged rows 120..124. 125..126 (rows 125, 126):
@@ -63,7 +63,7 @@ void QSelvaneSettingsPage::registerMenus()
     // applyAes67InputStreamSettings then the channel row. 146 (row 146):
     // buildAes67OutputStreamMenu, isAes67OutputStreamModified, apply
     // applyAes67OutputStreamSettings then updateAes67OutputStreamMenu.
-    // registerAes67Menus();
+    registerAes67Menus();
 
     // 4 (top): buildBookMenu. 170..173 (rows 170..173): the four lists;
     // itemActivated row 174 and the list rows (299 and up), itemChanged
