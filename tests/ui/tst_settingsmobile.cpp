@@ -69,6 +69,7 @@ private slots:
     void shapes();
     void pinOutcomes_data();
     void pinOutcomes();
+    void pinAcceptedThenWriteRefused();
     void operatorScan_data();
     void operatorScan();
     void operatorScanRefused_data();
@@ -327,6 +328,28 @@ void TestSettingsMobile::pinOutcomes()
         QCOMPARE(m_rig.shownMenu(), 16);
         QVERIFY(page()->header->modified());
     }
+}
+
+void TestSettingsMobile::pinAcceptedThenWriteRefused()
+{
+    setSim("122-pin required");
+    setModem("pin_persistent", "off");
+    QVERIFY(openMobile());
+    QVERIFY(m_rig.type(row(41), "1234"));
+    SettingsRig::tap(row(42)->switchButton);
+    fake().on("PARAM", "", "pin_persistent").fail("103-parameter set error").times(1);
+
+    page()->apply();
+    QCOMPARE(SettingsRig::messageText(), QString("Failed to apply changes!"));
+    QCOMPARE(m_rig.shownMenu(), 16);
+    QVERIFY(page()->header->modified());
+    QVERIFY(PopupHelper::closePopup(PopupHelper::openPopup(), 0));
+    // The SIM took its PIN: the second apply sends only what it refused.
+    fake().clearRequests();
+    page()->apply();
+    QCOMPARE(writes(fake()),
+             QStringList{"PARAM network=mobile.0 pin_persistent=on target=network"});
+    QCOMPARE(m_rig.shownMenu(), int(QSelvaneSettingsPage::MenuNetwork));
 }
 
 void TestSettingsMobile::operatorScan_data()

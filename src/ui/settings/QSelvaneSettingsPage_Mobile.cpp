@@ -6,7 +6,6 @@
 #include "QSelvaneSettingsPage.h"
 
 #include "QSelvane.h"
-#include "QSelvaneMenuHeader.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneMenuSelect.h"
@@ -555,6 +554,9 @@ bool QSelvaneSettingsPage::applyMobilePin(QSelvaneMenuItems* items)
     showMessage(tr("Applying PIN code..."), 0);
     const int result = mobileController.enterPin(toStdString(pin), SimPinTimeoutMs);
     if (result == 0) {
+        // Taken: a second apply (after a refused write) must not send it to
+        // a SIM that no longer asks for it.
+        row->setValue(QString());
         closePopup();
         return true;
     }

@@ -201,6 +201,8 @@ bool QSelvaneSettingsPage::buildWifiMenu(int menuId)
         list->addChoice(int(i), fromDeviceText(wifi.ssidList[i]));
     list->setValue(wifi.ssidList.empty() ? tr("No Wi-Fi network Found")
                                          : tr("Select a Wi-Fi network from list"));
+    // The popup marks the configured network when it is in reach.
+    list->setCurrentChoiceText(toQString(wifi.ssid), false, true);
     list->setDisabled(networkLocked || wifi.ssidList.empty());
 
     QSelvaneMenuItem* ssid = addMenuRow(items, RowSsid, QSelvaneMenuItem::TextEdit,
