@@ -19,6 +19,8 @@ void loadDemoAudio(FakeDevice& device);
 void loadDemoEditor(FakeDevice& device);
 void loadDemoIdentity(FakeDevice& device);
 void loadDemoCalls(FakeDevice& device);
+void loadDemoTools(FakeDevice& device);
+void loadDemoStartup(FakeDevice& device);
 // The networks' offered items (a modem's RATs, the operators a scan finds,
 // the Wi-Fi networks in reach) are kept under the target "list".
 void loadDemoMobileWifi(FakeDevice& device);

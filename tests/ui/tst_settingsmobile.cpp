@@ -6,6 +6,7 @@
 
 #include "QPwdLabel.h"
 #include "QSelvaneSwitch.h"
+#include "RequestText.h"
 #include "SettingsRig.h"
 #include "TComDataConnection.h"
 
@@ -26,24 +27,7 @@ enum PinAnswer
     PinBroken
 };
 
-QString describe(const FakeDevice::Request& request)
-{
-    QStringList parts{QString::fromStdString(request.verb)};
-    for (const auto& pair : request.params.values)
-        parts << QString::fromStdString(pair.first + "=" + pair.second);
-    return parts.join(' ');
-}
-
-// The requests that write (no GET or LIST names), described in order.
-QStringList writes(const FakeDevice& device)
-{
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (request.params.gets.empty() && request.params.lists.empty())
-            found << describe(request);
-    }
-    return found;
-}
+using RequestText::writes;
 
 int listRequests(const FakeDevice& device, const std::string& name)
 {

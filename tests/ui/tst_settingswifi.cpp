@@ -6,6 +6,7 @@
 
 #include "QPwdLabel.h"
 #include "QSelvaneSwitch.h"
+#include "RequestText.h"
 #include "SettingsRig.h"
 
 #include <QVBoxLayout>
@@ -15,23 +16,7 @@
 
 namespace {
 
-QString describe(const FakeDevice::Request& request)
-{
-    QStringList parts{QString::fromStdString(request.verb)};
-    for (const auto& pair : request.params.values)
-        parts << QString::fromStdString(pair.first + "=" + pair.second);
-    return parts.join(' ');
-}
-
-QStringList writes(const FakeDevice& device)
-{
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (request.params.gets.empty() && request.params.lists.empty())
-            found << describe(request);
-    }
-    return found;
-}
+using RequestText::writes;
 
 // "PARAM <keys> network=wifi.0 target=network", the keys in wire order.
 QString wifiWrite(const QString& before, const QString& after = QString())
@@ -267,10 +252,9 @@ void TestSettingsWifi::pickNetwork_data()
     QTest::newRow("another one") << 1 << true << "OB-Van 3"
                                  << wifiWrite("authentication=auto", "passphrase= ssid=OB-Van 3");
     // The device's UTF-8 name is shown as text and written back as it came.
+    const QString cafe = QString::fromUtf8("Caf\xC3\xA9 Central");
     QTest::newRow("a name beyond ASCII")
-        << 2 << true << QString::fromUtf8("Caf\xC3\xA9 Central")
-        << wifiWrite("authentication=auto",
-                     QString::fromLatin1("passphrase= ssid=Caf\xC3\xA9 Central"));
+        << 2 << true << cafe << wifiWrite("authentication=auto", "passphrase= ssid=" + cafe);
 }
 
 void TestSettingsWifi::pickNetwork()
@@ -295,20 +279,10 @@ void TestSettingsWifi::pickNetwork()
     QCOMPARE(m_rig.valueText(64), changes ? QString() : QString("gale-force-9"));
     QCOMPARE(page()->header->modified(), changes);
     page()->apply();
-    // The fake device's log holds the wire's bytes, taken as Latin-1 here.
     QStringList expected;
     if (!written.isEmpty())
         expected << written;
-    QStringList found;
-    for (const FakeDevice::Request& request : fake().requests()) {
-        if (request.params.gets.empty() && request.params.lists.empty()) {
-            QStringList parts{QString::fromStdString(request.verb)};
-            for (const auto& pair : request.params.values)
-                parts << QString::fromLatin1((pair.first + "=" + pair.second).c_str());
-            found << parts.join(' ');
-        }
-    }
-    QCOMPARE(found, expected);
+    QCOMPARE(writes(fake()), expected);
 }
 
 void TestSettingsWifi::securityChoices_data()
