@@ -16,4 +16,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoStartup(device);
     loadDemoStatusMenus(device);
     loadDemoAes67(device);
+    loadDemoMobileWifi(device);
 }

@@ -325,12 +325,40 @@ public:
     // -- Mobile 16..19 (QSelvaneSettingsPage_Mobile.cpp) --
     bool buildMobileMenu(int menuId);
     bool isMobileModified(QSelvaneMenuItems* items);
+    // The PIN first (a refused PIN stops everything), then one write of the
+    // changed keys; a refused write puts the copy back as it was.
     bool applyMobileSettings(QSelvaneMenuItems* items);
+    void addMobileJitterRow(QSelvaneMenuItems* items);
+    void fillMobileRow(QSelvaneMenuItem* row);
+    void fillMobileInformationRow(QSelvaneMenuItem* row);
+    // Row 44: the refusal while the interface is in use, else the question;
+    // once confirmed, the scan and the choice of operators.
+    void askMobileOperatorScan(QSelvaneMenuItem* row);
+    void scanMobileOperators(QSelvaneMenuItem* row);
+    bool applyMobilePin(QSelvaneMenuItems* items);
+    // Sets the copy from the changed rows; the keys to write, in order.
+    std::vector<std::string> collectMobileChanges(QSelvaneMenuItems* items);
+    // After the PIN form applied: its Network menu link, then back.
+    void leaveMobilePinForm(QSelvaneMenuItems* items);
+    // Shared with the Wi-Fi menus: the row if the page has it unlocked; the
+    // jitter-buffer row ("AJB Policy" while the AoIP controller's adaptive
+    // buffer is on, else "Network Quality"), locked as asked or unknown.
+    static QSelvaneMenuItem* enabledRow(QSelvaneMenuItems* items, int id);
+    static QSelvaneMenuItem* addJitterBufferRow(QSelvaneMenuItems* items, int qualityRowId,
+                                                int ajbRowId, int quality, int ajbProfile,
+                                                bool locked);
 
     // -- Wi-Fi 20..23 (QSelvaneSettingsPage_Wifi.cpp) --
     bool buildWifiMenu(int menuId);
+    // Also re-locks the two switches as they stand.
     bool isWifiModified(QSelvaneMenuItems* items);
+    // One write of the changed keys; a refused write puts the copy back.
     bool applyWifiSettings(QSelvaneMenuItems* items);
+    // Row 61's choice: another network fills rows 62..64.
+    void wifiNetworkChosen(QSelvaneMenuItem* row, int choice);
+    // The typed SSID and passphrase, refused with the row's name.
+    bool checkWifiTypedValues(QSelvaneMenuItems* items);
+    std::vector<std::string> collectWifiChanges(QSelvaneMenuItems* items);
 
     // -- Coding 2, codecs 99 and 100, auto bit rate 101 (QSelvaneSettingsPage_Codec.cpp) --
     bool buildCodingMenu();

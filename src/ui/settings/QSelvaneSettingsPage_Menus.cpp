@@ -35,12 +35,12 @@ void QSelvaneSettingsPage::registerMenus()
     // applyMobileSettings (the PIN form also sets the Network page's link and
     // calls back()), itemActivated row 44 (refusal or the scan question),
     // itemChanged (row 44 confirmed: the scan), choiceMade row 44.
-    // registerMobileMenus();
+    registerMobileMenus();
 
     // 20..23 (rows 20..23): buildWifiMenu(row->id), isWifiModified,
     // applyWifiSettings, itemActivated row 61 (choice popup, no title),
     // choiceMade row 61.
-    // registerWifiMenus();
+    registerWifiMenus();
 
     // 2 (top): buildCodingMenu; shownAgain and notified (DefaultNetwork,
     // DefaultCodec) updateCodingMenu. 99..100 (rows 99, 100):

@@ -1,0 +1,380 @@
+// The Wi-Fi menus (20..23): one Wi-Fi client interface each: whether it
+// scans and connects, the network it joins (picked from the networks the
+// device hears, or typed), its security and passphrase, and the jitter
+// buffer. Everything waits for the check button.
+#include "QSelvaneSettingsPage.h"
+
+#include "QSelvaneMenuItem.h"
+#include "QSelvaneMenuItems.h"
+#include "QSelvaneMenuSelect.h"
+#include "QSelvaneMenuSelectable.h"
+#include "QSelvaneSwitch.h"
+
+#include <QLabel>
+
+#include <vector>
+
+namespace {
+
+enum WifiRow : int
+{
+    RowScan = 59,
+    RowConnection = 60,
+    RowNetworkList = 61,
+    RowSsid = 62,
+    RowSecurity = 63,
+    RowPassphrase = 64,
+    RowNetworkQuality = 65,
+    RowAjbPolicy = 66
+};
+
+// The limits of the radio standard: an SSID has at most 32 bytes; a WPA
+// passphrase 8..63 characters or a 64-digit hexadecimal key; a WEP key 5 or
+// 13 characters or 10 or 26 hexadecimal digits.
+constexpr int SsidMaximumBytes = 32;
+constexpr int WpaMinimumLength = 8;
+constexpr int WpaMaximumLength = 63;
+constexpr int WpaHexLength = 64;
+
+#define TR(text) QT_TRANSLATE_NOOP("QSelvaneSettingsPage", text)
+
+struct SecurityChoice
+{
+    int id;
+    const char* text;
+    bool translated;
+};
+
+const SecurityChoice kSecurityChoices[] = {
+    {TComWifiController::WifiAuthNone, TR("None"), true},
+    {TComWifiController::WifiAuthAuto, TR("Auto"), true},
+    {TComWifiController::WifiAuthWep, "WEP", false},
+    {TComWifiController::WifiAuthWpaPsk, "WPA-PSK", false},
+    {TComWifiController::WifiAuthWpa2Psk, "WPA2-PSK", false},
+};
+
+#undef TR
+
+bool switchOn(const QSelvaneMenuItem* row)
+{
+    return row && row->switchButton && row->switchButton->isChecked();
+}
+
+QString rowText(const QSelvaneMenuItem* row)
+{
+    return row && row->valueLabel ? row->valueLabel->text() : QString();
+}
+
+int choiceId(const QSelvaneMenuItem* row)
+{
+    const int current = row ? row->currentChoice() : -1;
+    return current >= 0 ? row->choices().at(current).id : -1;
+}
+
+bool textDiffers(const QSelvaneMenuItem* row, const std::string& value)
+{
+    return row && toStdString(rowText(row)) != value;
+}
+
+bool isHexKey(const QString& text, int length)
+{
+    if (text.size() != length)
+        return false;
+    for (const QChar c : text) {
+        if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+            return false;
+    }
+    return true;
+}
+
+bool isWepKey(const QString& text)
+{
+    return text.size() == 5 || text.size() == 13 || isHexKey(text, 10) || isHexKey(text, 26);
+}
+
+bool isWpaPassphrase(const QString& text)
+{
+    return (text.size() >= WpaMinimumLength && text.size() <= WpaMaximumLength) ||
+           isHexKey(text, WpaHexLength);
+}
+
+// Whether the device can use the passphrase with that security. "Auto"
+// leaves the kind to the network (an open one needs none).
+bool passphraseFits(const QString& text, int security)
+{
+    switch (security) {
+    case TComWifiController::WifiAuthNone:
+        return true;
+    case TComWifiController::WifiAuthAuto:
+        return text.isEmpty() || isWepKey(text) || isWpaPassphrase(text);
+    case TComWifiController::WifiAuthWep:
+        return isWepKey(text);
+    default:
+        return isWpaPassphrase(text);
+    }
+}
+
+// The values the Wi-Fi menus write, as the copy held them before a write.
+struct WifiValues
+{
+    bool scan;
+    bool dataConnection;
+    std::string ssid;
+    int authentication;
+    int authenticationCustom;
+    std::string passphrase;
+    int networkQuality;
+    int ajbProfile;
+};
+
+WifiValues wifiValuesOf(const TComWifiController& wifi)
+{
+    return {wifi.scan,
+            wifi.dataConnection,
+            wifi.ssid,
+            wifi.authentication,
+            wifi.authenticationCustom,
+            wifi.passphrase,
+            wifi.networkQuality,
+            wifi.ajbProfile};
+}
+
+void restoreWifiValues(TComWifiController& wifi, const WifiValues& values)
+{
+    wifi.scan = values.scan;
+    wifi.dataConnection = values.dataConnection;
+    wifi.ssid = values.ssid;
+    wifi.authentication = values.authentication;
+    wifi.authenticationCustom = values.authenticationCustom;
+    wifi.passphrase = values.passphrase;
+    wifi.networkQuality = values.networkQuality;
+    wifi.ajbProfile = values.ajbProfile;
+}
+
+} // namespace
+
+void QSelvaneSettingsPage::registerWifiMenus()
+{
+    SettingsMenuHandler wifi(MenuWifi0, MenuWifi3, SettingsMenuHandler::AnyContext);
+    wifi.openedBy = {MenuWifi0, MenuWifi0 + 1, MenuWifi0 + 2, MenuWifi3};
+    wifi.build = [this](QSelvaneMenuItem* row) { return row && buildWifiMenu(row->id); };
+    wifi.isModified = [this](QSelvaneMenuItems* page) { return isWifiModified(page); };
+    wifi.apply = [this](QSelvaneMenuItems* page) { return applyWifiSettings(page); };
+    wifi.itemActivated = [this](QSelvaneMenuItem* row) {
+        if (row->id != RowNetworkList)
+            return false;
+        showSelection(QString(), row, true);
+        return true;
+    };
+    wifi.choiceMade = [this](QSelvaneMenuItem* row, QSelvaneMenuSelect* popup) {
+        if (row->id == RowNetworkList)
+            wifiNetworkChosen(row, popup->current()->id);
+    };
+    registerMenu(wifi);
+}
+
+bool QSelvaneSettingsPage::buildWifiMenu(int menuId)
+{
+    if (menuId < MenuWifi0 || menuId > MenuWifi3)
+        return false;
+    auto* items = new QSelvaneMenuItems(menuId, this);
+    TComWifiController& wifi = wifiController;
+    wifi.open(interfaceNetworkOfMenu(menuId),
+              TComNetworkController::ReadFlagAll | TComNetworkController::ReadFlagChoices, false);
+    const bool closed = wifi.state() == TComController::StateClosed;
+    const bool networkLocked = closed || wifi.dataConnection;
+
+    QSelvaneMenuItem* scan =
+        addMenuRow(items, RowScan, QSelvaneMenuItem::Switch, tr("Scan Active"));
+    scan->setChecked(wifi.scan);
+    scan->setDisabled(networkLocked);
+    QSelvaneMenuItem* connection =
+        addMenuRow(items, RowConnection, QSelvaneMenuItem::Switch, tr("Connection Active"));
+    connection->setChecked(wifi.dataConnection);
+    connection->setDisabled(closed || !wifi.scan);
+
+    wifi.fetchSsidList();
+    QSelvaneMenuItem* list =
+        addMenuRow(items, RowNetworkList, QSelvaneMenuItem::Action, tr("Network List"));
+    // The device's names are UTF-8; the rows hold them as the copy does.
+    for (std::size_t i = 0; i < wifi.ssidList.size(); ++i)
+        list->addChoice(int(i), fromDeviceText(wifi.ssidList[i]));
+    list->setValue(wifi.ssidList.empty() ? tr("No Wi-Fi network Found")
+                                         : tr("Select a Wi-Fi network from list"));
+    // The popup marks the configured network when it is in reach.
+    list->setCurrentChoiceText(toQString(wifi.ssid), false, true);
+    list->setDisabled(networkLocked || wifi.ssidList.empty());
+
+    QSelvaneMenuItem* ssid = addMenuRow(items, RowSsid, QSelvaneMenuItem::TextEdit,
+                                        tr("Name (SSID)"), toQString(wifi.ssid));
+    ssid->setDisabled(networkLocked);
+    QSelvaneMenuItem* security =
+        addMenuRow(items, RowSecurity, QSelvaneMenuItem::Choice, tr("Security"));
+    for (const SecurityChoice& choice : kSecurityChoices)
+        security->addChoice(choice.id,
+                            choice.translated ? tr(choice.text) : QString::fromLatin1(choice.text));
+    showDeviceChoice(security, wifi.authentication, QString::number(wifi.authentication));
+    security->setDisabled(networkLocked);
+    // Shown as stars and typed in password echo.
+    QSelvaneMenuItem* passphrase = addMenuRow(items, RowPassphrase, QSelvaneMenuItem::PasswordEdit,
+                                              tr("Passphrase"), toQString(wifi.passphrase));
+    passphrase->setDisabled(networkLocked);
+    addJitterBufferRow(items, RowNetworkQuality, RowAjbPolicy, wifi.networkQuality, wifi.ajbProfile,
+                       closed);
+    pushPage(items);
+    return true;
+}
+
+void QSelvaneSettingsPage::wifiNetworkChosen(QSelvaneMenuItem* row, int choice)
+{
+    QSelvaneMenuItems* items = row->page;
+    const int found = row->setCurrentChoice(choice, false, true);
+    if (found < 0)
+        return;
+    const QString name = row->choices().at(found).text;
+    if (toStdString(name) == wifiController.ssid)
+        return;
+    // Another network: its security is for the device to find out, and the
+    // old passphrase is not its.
+    if (QSelvaneMenuItem* ssid = items->findItem(RowSsid))
+        ssid->setValue(name);
+    if (QSelvaneMenuItem* security = items->findItem(RowSecurity))
+        security->setCurrentChoice(TComWifiController::WifiAuthAuto, true, false);
+    if (QSelvaneMenuItem* passphrase = items->findItem(RowPassphrase))
+        passphrase->setValue(QString());
+}
+
+bool QSelvaneSettingsPage::isWifiModified(QSelvaneMenuItems* items)
+{
+    if (!items)
+        return false;
+    const TComWifiController& wifi = wifiController;
+    QSelvaneMenuItem* scan = items->findItem(RowScan);
+    QSelvaneMenuItem* connection = items->findItem(RowConnection);
+    const bool scanOn = switchOn(scan);
+    const bool connectionOn = switchOn(connection);
+    // Scanning cannot stop while connected; connecting needs the scan.
+    if (scan)
+        scan->setDisabled(connection && scanOn && connectionOn);
+    if (connection)
+        connection->setDisabled(!scanOn);
+
+    if (scan && !scan->disabled() && scanOn != wifi.scan)
+        return true;
+    if (connection && !connection->disabled() && connectionOn != wifi.dataConnection)
+        return true;
+    return textDiffers(enabledRow(items, RowSsid), wifi.ssid) ||
+           choiceDiffers(enabledRow(items, RowSecurity), wifi.authentication) ||
+           textDiffers(enabledRow(items, RowPassphrase), wifi.passphrase) ||
+           choiceDiffers(enabledRow(items, RowNetworkQuality), wifi.networkQuality) ||
+           choiceDiffers(enabledRow(items, RowAjbPolicy), wifi.ajbProfile);
+}
+
+bool QSelvaneSettingsPage::checkWifiTypedValues(QSelvaneMenuItems* items)
+{
+    const TComWifiController& wifi = wifiController;
+    QSelvaneMenuItem* ssid = enabledRow(items, RowSsid);
+    if (textDiffers(ssid, wifi.ssid)) {
+        const std::string bytes = toDeviceText(rowText(ssid));
+        if (bytes.empty() || bytes.size() > std::size_t(SsidMaximumBytes)) {
+            refuseTypedValue(ssid);
+            return false;
+        }
+    }
+    // The passphrase is checked whenever it or the security goes to the
+    // device, against the security that goes with it.
+    QSelvaneMenuItem* security = enabledRow(items, RowSecurity);
+    QSelvaneMenuItem* passphrase = enabledRow(items, RowPassphrase);
+    const bool securityChanged = choiceDiffers(security, wifi.authentication);
+    if (passphrase && (securityChanged || textDiffers(passphrase, wifi.passphrase))) {
+        const int kind =
+            security && security->currentChoice() >= 0 ? choiceId(security) : wifi.authentication;
+        if (!passphraseFits(rowText(passphrase), kind)) {
+            refuseTypedValue(passphrase);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> QSelvaneSettingsPage::collectWifiChanges(QSelvaneMenuItems* items)
+{
+    TComWifiController& wifi = wifiController;
+    std::vector<std::string> keys;
+    // A locked switch still counts in the state it was locked in: scan kept
+    // on under a connection, the connection kept off without a scan.
+    QSelvaneMenuItem* scan = items->findItem(RowScan);
+    if (scan && (!scan->disabled() || switchOn(scan)) && switchOn(scan) != wifi.scan) {
+        wifi.setScan(switchOn(scan), false);
+        keys.push_back(TComWifiController::keyScan);
+    }
+    QSelvaneMenuItem* connection = items->findItem(RowConnection);
+    if (connection && (!connection->disabled() || !switchOn(connection)) &&
+        switchOn(connection) != wifi.dataConnection) {
+        wifi.setDataConnection(switchOn(connection), false);
+        keys.push_back(TComWifiController::keyDataConnection);
+    }
+    if (QSelvaneMenuItem* row = enabledRow(items, RowSsid); textDiffers(row, wifi.ssid)) {
+        wifi.setSsid(toStdString(rowText(row)), false);
+        keys.push_back(TComWifiController::keySsid);
+    }
+    if (QSelvaneMenuItem* row = enabledRow(items, RowSecurity);
+        choiceDiffers(row, wifi.authentication)) {
+        const int security = choiceId(row);
+        wifi.setAuthentication(security, false);
+        keys.push_back(TComWifiController::keyAuthentication);
+        // "Auto" lets the device find the network's own security.
+        if (security != TComWifiController::WifiAuthAuto) {
+            wifi.setAuthenticationCustom(security, false);
+            keys.push_back(TComWifiController::keyAuthenticationCustom);
+        }
+    }
+    if (QSelvaneMenuItem* row = enabledRow(items, RowPassphrase);
+        textDiffers(row, wifi.passphrase)) {
+        wifi.setPassphrase(toStdString(rowText(row)), false);
+        keys.push_back(TComWifiController::keyPassphrase);
+    }
+    if (QSelvaneMenuItem* row = enabledRow(items, RowNetworkQuality);
+        choiceDiffers(row, wifi.networkQuality)) {
+        wifi.setNetworkQuality(choiceId(row), false);
+        keys.push_back(TComNetworkController::KeyNetworkQuality);
+    }
+    if (QSelvaneMenuItem* row = enabledRow(items, RowAjbPolicy);
+        choiceDiffers(row, wifi.ajbProfile)) {
+        wifi.setAjbProfile(choiceId(row), false);
+        keys.push_back(TComNetworkController::KeyAjbProfile);
+    }
+    return keys;
+}
+
+bool QSelvaneSettingsPage::applyWifiSettings(QSelvaneMenuItems* items)
+{
+    if (!items)
+        return false;
+    if (!checkWifiTypedValues(items))
+        return false;
+    TComWifiController& wifi = wifiController;
+    // What the copy held before: put back when the device refuses the write,
+    // so that the rows still differ from it and the next apply sends them.
+    const WifiValues before = wifiValuesOf(wifi);
+    const std::vector<std::string> keys = collectWifiChanges(items);
+    if (keys.empty())
+        return true;
+    showMessage(tr("Applying changes..."), MessageMs);
+    if (!wifi.writeParams(keys)) {
+        restoreWifiValues(wifi, before);
+        showMessage(tr("Failed to apply changes!"), 0);
+        return false;
+    }
+    if (before.dataConnection != wifi.dataConnection) {
+        // The network can change only while not connected.
+        for (int id : {RowNetworkList, RowSsid, RowSecurity, RowPassphrase}) {
+            QSelvaneMenuItem* row = items->findItem(id);
+            if (!row)
+                continue;
+            const bool empty = id == RowNetworkList && row->choices().isEmpty();
+            row->setDisabled(wifi.dataConnection || empty);
+        }
+    }
+    return true;
+}
