@@ -12,5 +12,7 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoEditor(device);
     loadDemoIdentity(device);
     loadDemoCalls(device);
+    loadDemoTools(device);
+    loadDemoStartup(device);
     loadDemoLanIsdn(device);
 }

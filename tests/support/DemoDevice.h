@@ -19,6 +19,8 @@ void loadDemoAudio(FakeDevice& device);
 void loadDemoEditor(FakeDevice& device);
 void loadDemoIdentity(FakeDevice& device);
 void loadDemoCalls(FakeDevice& device);
+void loadDemoTools(FakeDevice& device);
+void loadDemoStartup(FakeDevice& device);
 void loadDemoLanIsdn(FakeDevice& device);
 
 // The local folder that stands for the demo device's drives (drive, then

@@ -6,6 +6,7 @@
 // text, the header's check button, and the writes the device received.
 
 #include "QSelvaneSwitch.h"
+#include "RequestText.h"
 #include "SettingsRig.h"
 
 #include <QVBoxLayout>
@@ -65,20 +66,10 @@ inline QStringList rowTexts(const SettingsRig& rig)
     return texts;
 }
 
-// The requests that wrote (no GET or LIST names): "PARAM key=value ..." with
-// the keys in order.
+// The requests that wrote, as text (RequestText::writes).
 inline QStringList deviceWrites(const FakeDevice& device)
 {
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (!request.params.gets.empty() || !request.params.lists.empty())
-            continue;
-        QStringList parts{QString::fromStdString(request.verb)};
-        for (const auto& pair : request.params.values)
-            parts << QString::fromStdString(pair.first + "=" + pair.second);
-        found << parts.join(QLatin1Char(' '));
-    }
-    return found;
+    return RequestText::writes(device);
 }
 
 // The header's check button, as the operator presses it; true when it was
