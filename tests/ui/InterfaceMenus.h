@@ -3,7 +3,7 @@
 // What the tests of the interface menus (LAN, ISDN) share on top of the
 // settings rig: device values given as "network/key=value", the menu opened
 // from the Network menu as the operator opens it, its rows described as
-// text, the header's check button, and the writes the device received.
+// text, and the header's check button. Writes are read with RequestText::writes.
 
 #include "QSelvaneSwitch.h"
 #include "RequestText.h"
@@ -64,12 +64,6 @@ inline QStringList rowTexts(const SettingsRig& rig)
         texts << text;
     }
     return texts;
-}
-
-// The requests that wrote, as text (RequestText::writes).
-inline QStringList deviceWrites(const FakeDevice& device)
-{
-    return RequestText::writes(device);
 }
 
 // The header's check button, as the operator presses it; true when it was

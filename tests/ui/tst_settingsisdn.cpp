@@ -115,7 +115,7 @@ void TestSettingsIsdn::rows()
     QCOMPARE(m_rig.row(40)->gridLayout->contentsMargins(), QMargins(10, 0, 10, 0));
     QVERIFY(!page()->isIsdnModified(page()->currentPage()));
     page()->apply();
-    QCOMPARE(deviceWrites(m_rig.fake()), QStringList{});
+    QCOMPARE(RequestText::writes(m_rig.fake()), QStringList{});
 }
 
 void TestSettingsIsdn::edits_data()
@@ -176,7 +176,7 @@ void TestSettingsIsdn::edits()
 
     page()->apply();
 
-    QCOMPARE(deviceWrites(m_rig.fake()), writes);
+    QCOMPARE(RequestText::writes(m_rig.fake()), writes);
     QVERIFY(!modified());
     QVERIFY(!page()->isIsdnModified(page()->currentPage()));
 }
@@ -196,7 +196,7 @@ void TestSettingsIsdn::refusedWriteKeepsTheEdit()
     QVERIFY(pressCheckButton(m_rig));
 
     QCOMPARE(SettingsRig::messageText(), QString("Failed to apply changes!"));
-    QCOMPARE(deviceWrites(m_rig.fake()), both);
+    QCOMPARE(RequestText::writes(m_rig.fake()), both);
     QVERIFY(modified());
     QVERIFY(!page()->isdnController.flag5as);
     QCOMPARE(page()->isdnController.addrB1, std::string("0301234567"));
@@ -206,7 +206,7 @@ void TestSettingsIsdn::refusedWriteKeepsTheEdit()
     m_rig.fake().clearRefusals();
     m_rig.fake().clearRequests();
     QVERIFY(pressCheckButton(m_rig));
-    QCOMPARE(deviceWrites(m_rig.fake()), both);
+    QCOMPARE(RequestText::writes(m_rig.fake()), both);
     QVERIFY(!modified());
     QCOMPARE(m_rig.fake().param("audio", "", "5as"), std::string("on"));
 }
@@ -241,7 +241,7 @@ void TestSettingsIsdn::callOnTheLine()
         QVERIFY(modified());
         QCOMPARE(m_rig.valueText(34), QString("Active"));
     } else {
-        QCOMPARE(deviceWrites(m_rig.fake()), QStringList{"PARAM 5as=on target=audio"});
+        QCOMPARE(RequestText::writes(m_rig.fake()), QStringList{"PARAM 5as=on target=audio"});
         QVERIFY(!modified());
     }
 }

@@ -168,7 +168,7 @@ void TestSettingsLan::typicalRoad()
     QVERIFY(pressCheckButton(m_rig));
 
     QCOMPARE(SettingsRig::messageText(), kApplying);
-    QCOMPARE(deviceWrites(m_rig.fake()),
+    QCOMPARE(RequestText::writes(m_rig.fake()),
              QStringList{"PARAM gateway=10.20.0.254 network=eth.1 target=network"});
     QCOMPARE(m_rig.fake().requests().size(), std::size_t(1));
     QCOMPARE(m_rig.fake().param("network", "eth.1", "gateway"), std::string("10.20.0.254"));
@@ -199,7 +199,7 @@ void TestSettingsLan::refusedKeyKeepsTheEdit()
 
     QVERIFY(pressCheckButton(m_rig));
     QCOMPARE(SettingsRig::messageText(), kFailed);
-    QCOMPARE(deviceWrites(m_rig.fake()), QStringList{sent});
+    QCOMPARE(RequestText::writes(m_rig.fake()), QStringList{sent});
     QVERIFY(modified());
     QCOMPARE(m_rig.valueText(27), QString("10.20.0.254"));
     QCOMPARE(page()->ethernetController.gateway, std::string("10.20.0.1"));
@@ -208,13 +208,13 @@ void TestSettingsLan::refusedKeyKeepsTheEdit()
     PopupHelper::closeAllPopups();
     QVERIFY(pressCheckButton(m_rig));
     QCOMPARE(SettingsRig::messageText(), kFailed);
-    QCOMPARE(deviceWrites(m_rig.fake()), (QStringList{sent, sent}));
+    QCOMPARE(RequestText::writes(m_rig.fake()), (QStringList{sent, sent}));
     QVERIFY(modified());
 
     PopupHelper::closeAllPopups();
     m_rig.fake().clearRefusals();
     QVERIFY(pressCheckButton(m_rig));
-    QCOMPARE(deviceWrites(m_rig.fake()).size(), 3);
+    QCOMPARE(RequestText::writes(m_rig.fake()).size(), 3);
     QVERIFY(!modified());
     QCOMPARE(m_rig.fake().param("network", "eth.1", "gateway"), std::string("10.20.0.254"));
 }
@@ -248,7 +248,7 @@ void TestSettingsLan::callOnTheInterface()
         QCOMPARE(m_rig.valueText(25), QString("10.20.0.16"));
         QCOMPARE(page()->ethernetController.localAddr, std::string("10.20.0.15"));
     } else {
-        QCOMPARE(deviceWrites(m_rig.fake()),
+        QCOMPARE(RequestText::writes(m_rig.fake()),
                  QStringList{"PARAM local_addr=10.20.0.16 network=eth.1 target=network"});
         QVERIFY(!modified());
     }
@@ -294,7 +294,7 @@ void TestSettingsLan::dhcpSwitch()
 
     QVERIFY(pressCheckButton(m_rig));
 
-    QCOMPARE(deviceWrites(m_rig.fake()), writes);
+    QCOMPARE(RequestText::writes(m_rig.fake()), writes);
     QVERIFY(!modified());
     QCOMPARE(page()->ethernetController.mode, wasDhcp ? 1 : 0);
     QCOMPARE(m_rig.fake().param("network", "eth." + std::to_string(menu - 12), "mode"),
@@ -345,7 +345,7 @@ void TestSettingsLan::choiceEdits()
     QVERIFY(modified());
     QVERIFY(pressCheckButton(m_rig));
 
-    QCOMPARE(deviceWrites(m_rig.fake()), QStringList{write});
+    QCOMPARE(RequestText::writes(m_rig.fake()), QStringList{write});
     QCOMPARE(m_rig.fake().param("network", "eth.0", "mode"), mode);
     QVERIFY(!modified());
 }
@@ -388,7 +388,7 @@ void TestSettingsLan::typedAddressesChecked()
     QVERIFY(pressCheckButton(m_rig));
 
     if (refusal.isEmpty()) {
-        QCOMPARE(deviceWrites(m_rig.fake()).size(), 1);
+        QCOMPARE(RequestText::writes(m_rig.fake()).size(), 1);
         QVERIFY(!modified());
         return;
     }
