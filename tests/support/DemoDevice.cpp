@@ -17,4 +17,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoStatusMenus(device);
     loadDemoAes67(device);
     loadDemoMobileWifi(device);
+    loadDemoLanIsdn(device);
 }

@@ -26,6 +26,7 @@ void loadDemoAes67(FakeDevice& device);
 // The networks' offered items (a modem's RATs, the operators a scan finds,
 // the Wi-Fi networks in reach) are kept under the target "list".
 void loadDemoMobileWifi(FakeDevice& device);
+void loadDemoLanIsdn(FakeDevice& device);
 
 // The local folder that stands for the demo device's drives (drive, then
 // project folder, below it): the recordings' paths point into it and the

@@ -25,11 +25,11 @@ void QSelvaneSettingsPage::registerMenus()
     // 12..15 (rows 12..15): buildEthernetMenu(row->id), isEthernetModified,
     // applyEthernetSettings, itemChanged (row 24 first updates the locks),
     // notified (EthernetConfig) updateEthernetMenu.
-    // registerLanMenus();
+    registerLanMenus();
 
     // 11 (row 11): buildIsdnMenu, isIsdnModified, applyIsdnSettings,
     // itemChanged (row 35 first locks rows 36..40).
-    // registerIsdnMenu();
+    registerIsdnMenu();
 
     // 16..19 (rows 16..19): buildMobileMenu(row->id), isMobileModified,
     // applyMobileSettings (the PIN form also sets the Network page's link and
