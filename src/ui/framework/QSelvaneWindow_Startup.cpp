@@ -7,12 +7,15 @@
 #include "QSelvaneWindow.h"
 
 #include "CCom.h"
+#include "ISelvaneStatusPanel.h"
 #include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneMixerInputPage.h"
 #include "QSelvaneMixerMonitoring1Page.h"
 #include "QSelvaneMixerMonitoring2Page.h"
 #include "QSelvaneMixerOutput1Page.h"
 #include "QSelvaneMixerOutput2Page.h"
+#include "QSelvaneSettingsPage.h"
+#include "QSelvaneStatusBar.h"
 #include "QSelvaneVoiceCallPage.h"
 #include "RpcParams.h"
 #include "TComRpcHelper.h"
@@ -95,5 +98,35 @@ void QSelvaneWindow::remoteNumberChanged(QSelvane::CodecIndex index, const QStri
 void QSelvaneWindow::menuItemChanges(QSelvaneMenuItem* item, int contextId)
 {
     Q_UNUSED(item);
-    Q_UNUSED(contextId);
+    int codec = 0;
+    switch (contextId) {
+    case QSelvane::PageCallProfiles1:
+        codec = QSelvane::CodecStream1;
+        break;
+    case QSelvane::PageCallProfiles2:
+        codec = QSelvane::CodecStream2;
+        break;
+    case QSelvane::PageCallProfilesVoice:
+        codec = QSelvane::CodecVoice;
+        break;
+    default:
+        return;
+    }
+    if (!settingsPage || settingsPage->profileAddress.isEmpty())
+        return;
+    // The voice line calls one number; the codecs may stream to two.
+    QString number = settingsPage->profileAddress;
+    if (codec != QSelvane::CodecVoice && !settingsPage->profileAddress2.isEmpty())
+        number += QLatin1Char(',') + settingsPage->profileAddress2;
+    const TComDevice* device = TComDevice::instance();
+    if (!device->initialised ||
+        TComDevice::networkTypeOfName(device->defaultNetwork) == TComDevice::NetworkInvalid)
+        return;
+    const TComDevice::NetworkFamily family = device->networkFamilyForCodec(codec);
+    if (ISelvaneStatusPanel* callPage = callPanel(codec)) {
+        callPage->setRemoteNumber(codec, number, family);
+        callPage->setCallState(codec, ISelvaneStatusPanel::CallIndicationReady);
+    }
+    statusBar->setCallState(codec, ISelvaneStatusPanel::CallIndicationReady);
+    remoteNumberChanged(QSelvane::CodecIndex(codec), number, family);
 }
