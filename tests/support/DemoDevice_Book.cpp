@@ -44,7 +44,10 @@ private:
     BookEntry* find(const Request& r);
     void add(const std::string& type, const std::string& name, const Values& fields = {});
 
-    static Values failure(const std::string& cause) { return {{"return", "ERROR"}, {"cause", cause}}; }
+    static Values failure(const std::string& cause)
+    {
+        return {{"return", "ERROR"}, {"cause", cause}};
+    }
 
     std::map<std::string, std::map<int, BookEntry>> m_items;
     std::map<std::string, int> m_nextId;
@@ -147,8 +150,7 @@ Values DemoBook::load(const Request& r) const
 {
     if (!const_cast<DemoBook*>(this)->find(r))
         return failure("118-resource unavailable");
-    if (r.value("type") == "sip_profile" && r.value("account") != "1" &&
-        r.value("account") != "2")
+    if (r.value("type") == "sip_profile" && r.value("account") != "1" && r.value("account") != "2")
         return failure("103-parameter set error");
     return {};
 }

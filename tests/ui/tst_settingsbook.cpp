@@ -157,26 +157,36 @@ void TestSettingsBook::recordRules_data()
     // Equal to the reference: "Studio", 0x100, no codec, "1234", "".
     QTest::addColumn<bool>("equal");
 
-    QTest::newRow("the default record") << "" << 0x100 << "" << "" << "" << -1 << -1 << false
-                                        << false;
-    QTest::newRow("a name, no codec, no remote address")
-        << "Studio" << 0x100 << "" << "" << "" << -1 << -1 << false << false;
-    QTest::newRow("a remote address makes it valid")
-        << "Studio" << 0x100 << "" << "1234" << "" << -1 << -1 << true << true;
-    QTest::newRow("a codec alone makes it valid")
-        << "Studio" << 0x100 << "OPUS/48000/mono/64000" << "" << "" << -1 << -1 << true << false;
-    QTest::newRow("a network of no known type") << "Studio" << 0xFFFF << "OPUS" << "1234" << ""
-                                                << -1 << -1 << false << false;
-    QTest::newRow("an AoIP network") << "Studio" << 0x000 << "" << "1234" << "" << -1 << -1
-                                     << true << false;
-    QTest::newRow("only the list row and the page differ")
-        << "Studio" << 0x100 << "" << "1234" << "" << 306 << 26 << true << true;
-    QTest::newRow("names differ in case")
-        << "studio" << 0x100 << "" << "1234" << "" << -1 << -1 << true << false;
-    QTest::newRow("the second address differs")
-        << "Studio" << 0x100 << "" << "1234" << "5678" << -1 << -1 << true << false;
-    QTest::newRow("the interface differs")
-        << "Studio" << 0x101 << "" << "1234" << "" << -1 << -1 << true << false;
+    QTest::newRow("the default record") << "" << 0x100 << ""
+                                        << ""
+                                        << "" << -1 << -1 << false << false;
+    QTest::newRow("a name, no codec, no remote address") << "Studio" << 0x100 << ""
+                                                         << ""
+                                                         << "" << -1 << -1 << false << false;
+    QTest::newRow("a remote address makes it valid") << "Studio" << 0x100 << ""
+                                                     << "1234"
+                                                     << "" << -1 << -1 << true << true;
+    QTest::newRow("a codec alone makes it valid") << "Studio" << 0x100 << "OPUS/48000/mono/64000"
+                                                  << ""
+                                                  << "" << -1 << -1 << true << false;
+    QTest::newRow("a network of no known type") << "Studio" << 0xFFFF << "OPUS"
+                                                << "1234"
+                                                << "" << -1 << -1 << false << false;
+    QTest::newRow("an AoIP network") << "Studio" << 0x000 << ""
+                                     << "1234"
+                                     << "" << -1 << -1 << true << false;
+    QTest::newRow("only the list row and the page differ") << "Studio" << 0x100 << ""
+                                                           << "1234"
+                                                           << "" << 306 << 26 << true << true;
+    QTest::newRow("names differ in case") << "studio" << 0x100 << ""
+                                          << "1234"
+                                          << "" << -1 << -1 << true << false;
+    QTest::newRow("the second address differs") << "Studio" << 0x100 << ""
+                                                << "1234"
+                                                << "5678" << -1 << -1 << true << false;
+    QTest::newRow("the interface differs") << "Studio" << 0x101 << ""
+                                           << "1234"
+                                           << "" << -1 << -1 << true << false;
 }
 
 void TestSettingsBook::recordRules()
@@ -255,11 +265,16 @@ void TestSettingsBook::nameOrder_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("less");
-    QTest::newRow("alpha before Beta") << "alpha" << "Beta" << true;
-    QTest::newRow("Beta after alpha") << "Beta" << "alpha" << false;
-    QTest::newRow("alpha and Alpha are equal") << "alpha" << "Alpha" << false;
-    QTest::newRow("Alpha and alpha are equal") << "Alpha" << "alpha" << false;
-    QTest::newRow("a prefix first") << "Alpha" << "alpha2" << true;
+    QTest::newRow("alpha before Beta") << "alpha"
+                                       << "Beta" << true;
+    QTest::newRow("Beta after alpha") << "Beta"
+                                      << "alpha" << false;
+    QTest::newRow("alpha and Alpha are equal") << "alpha"
+                                               << "Alpha" << false;
+    QTest::newRow("Alpha and alpha are equal") << "Alpha"
+                                               << "alpha" << false;
+    QTest::newRow("a prefix first") << "Alpha"
+                                    << "alpha2" << true;
 }
 
 void TestSettingsBook::nameOrder()
@@ -311,14 +326,14 @@ void TestSettingsBook::listRows_data()
                        "299 Zero = Load, update or delete the preset [Submenu]"};
     QTest::newRow("presets at the operator level")
         << 171 << 0 << "7/Studio A,3/beta,4/Alpha"
-        << QStringList{"303 Alpha = Load the preset [Action]", "302 beta = Load the preset [Action]",
+        << QStringList{"303 Alpha = Load the preset [Action]",
+                       "302 beta = Load the preset [Action]",
                        "306 Studio A = Load the preset [Action]"};
-    QTest::newRow("SIP profiles") << 172 << 2 << "2/Provider B,1/provider a"
-                                  << QStringList{
-                                         "174 New SIP Profile = Create a new SIP profile [Action]",
-                                         "spacer",
-                                         "300 provider a = Load or delete the SIP profile [Submenu]",
-                                         "301 Provider B = Load or delete the SIP profile [Submenu]"};
+    QTest::newRow("SIP profiles")
+        << 172 << 2 << "2/Provider B,1/provider a"
+        << QStringList{"174 New SIP Profile = Create a new SIP profile [Action]", "spacer",
+                       "300 provider a = Load or delete the SIP profile [Submenu]",
+                       "301 Provider B = Load or delete the SIP profile [Submenu]"};
     QTest::newRow("snapshots at the operator level")
         << 173 << 0 << "1/Before" << QStringList{"300 Before = Load the snapshot [Action]"};
     // Two items whose ids are not numbers would both have been item 0.
@@ -340,8 +355,8 @@ void TestSettingsBook::listRows()
 
     QTEST(rowTexts(), "rows");
     const FakeDevice::Request request = m_rig.fake().lastRequest();
-    QCOMPARE(describe(request), "PARAM target=general LIST " +
-                                    QString::fromStdString(Page::bookTypeWord(list)));
+    QCOMPARE(describe(request),
+             "PARAM target=general LIST " + QString::fromStdString(Page::bookTypeWord(list)));
     // Item rows carry their list as their second key.
     for (QSelvaneMenuItem* row : page()->currentPage()->findChildren<QSelvaneMenuItem*>()) {
         if (row->id >= Page::FirstListRowId)
@@ -652,15 +667,20 @@ void TestSettingsBook::failedActionsStay_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("message");
-    QTest::newRow("preset load") << 171 << 184 << "load" << "Load the preset?"
+    QTest::newRow("preset load") << 171 << 184 << "load"
+                                 << "Load the preset?"
                                  << "Failed to load the preset!";
-    QTest::newRow("preset update") << 171 << 185 << "update" << "Update the preset?"
+    QTest::newRow("preset update") << 171 << 185 << "update"
+                                   << "Update the preset?"
                                    << "Failed to update the preset!";
-    QTest::newRow("snapshot load") << 173 << 184 << "load" << "Load the snapshot?"
+    QTest::newRow("snapshot load") << 173 << 184 << "load"
+                                   << "Load the snapshot?"
                                    << "Failed to load the snapshot!";
-    QTest::newRow("snapshot delete") << 173 << 186 << "delete" << "Delete the snapshot?"
+    QTest::newRow("snapshot delete") << 173 << 186 << "delete"
+                                     << "Delete the snapshot?"
                                      << "Failed to delete the snapshot!";
-    QTest::newRow("SIP profile delete") << 172 << 186 << "delete" << "Delete the SIP profile?"
+    QTest::newRow("SIP profile delete") << 172 << 186 << "delete"
+                                        << "Delete the SIP profile?"
                                         << "Failed to delete the SIP profile!";
 }
 

@@ -79,37 +79,90 @@ struct BookKind
 };
 
 const BookKind kKinds[] = {
-    {Page::MenuCallProfiles, "remote_profile", TR("New Call Profile"),
-     TR("Create a new call profile"), QSelvaneMenuItem::Submenu, nullptr, nullptr, nullptr,
-     TR("Failed to create the call profile!"), nullptr, TR("Load the call profile"), nullptr,
-     TR("Delete the call profile"), TR("Load the call profile?"), nullptr,
-     TR("Delete the call profile?"), nullptr, TR("Failed to load the call profile!"),
+    {Page::MenuCallProfiles,
+     "remote_profile",
+     TR("New Call Profile"),
+     TR("Create a new call profile"),
+     QSelvaneMenuItem::Submenu,
+     nullptr,
+     nullptr,
+     nullptr,
+     TR("Failed to create the call profile!"),
+     nullptr,
+     TR("Load the call profile"),
+     nullptr,
+     TR("Delete the call profile"),
+     TR("Load the call profile?"),
+     nullptr,
+     TR("Delete the call profile?"),
+     nullptr,
+     TR("Failed to load the call profile!"),
      TR("Cannot load the profile\n(a connection is established)"),
-     TR("Failed to update the call profile!"), TR("Failed to delete the call profile!")},
-    {Page::MenuPresets, "local_profile", TR("New Preset"), TR("Create a new preset"),
-     QSelvaneMenuItem::Action, TR("Load, update or delete the preset"), TR("Load the preset"),
-     TR("Creating the preset..."), TR("Failed to create the preset!"), TR("Preset Name"),
-     TR("Load the preset"), TR("Update the preset"), TR("Delete the preset"),
-     TR("Load the preset?"), TR("Update the preset?"), TR("Delete the preset?"),
-     TR("Loading the preset..."), TR("Failed to load the preset!"),
-     TR("Cannot load the preset\n(a connection is established)"), TR("Failed to update the preset!"),
+     TR("Failed to update the call profile!"),
+     TR("Failed to delete the call profile!")},
+    {Page::MenuPresets,
+     "local_profile",
+     TR("New Preset"),
+     TR("Create a new preset"),
+     QSelvaneMenuItem::Action,
+     TR("Load, update or delete the preset"),
+     TR("Load the preset"),
+     TR("Creating the preset..."),
+     TR("Failed to create the preset!"),
+     TR("Preset Name"),
+     TR("Load the preset"),
+     TR("Update the preset"),
+     TR("Delete the preset"),
+     TR("Load the preset?"),
+     TR("Update the preset?"),
+     TR("Delete the preset?"),
+     TR("Loading the preset..."),
+     TR("Failed to load the preset!"),
+     TR("Cannot load the preset\n(a connection is established)"),
+     TR("Failed to update the preset!"),
      TR("Failed to delete the preset!")},
-    {Page::MenuSipProfiles, "sip_profile", TR("New SIP Profile"), TR("Create a new SIP profile"),
-     QSelvaneMenuItem::Action, TR("Load or delete the SIP profile"), TR("Load the SIP profile"),
-     TR("Creating the SIP profile..."), TR("Failed to create the SIP profile!"),
-     TR("SIP Profile Name"), TR("Load the SIP profile"), nullptr, TR("Delete the SIP profile"),
-     TR("Load the SIP profile?"), nullptr, TR("Delete the SIP profile?"),
-     TR("Loading the SIP profile..."), TR("Failed to load the SIP profile!"),
-     TR("Cannot load the SIP profile\n(a connection is established)"), nullptr,
+    {Page::MenuSipProfiles,
+     "sip_profile",
+     TR("New SIP Profile"),
+     TR("Create a new SIP profile"),
+     QSelvaneMenuItem::Action,
+     TR("Load or delete the SIP profile"),
+     TR("Load the SIP profile"),
+     TR("Creating the SIP profile..."),
+     TR("Failed to create the SIP profile!"),
+     TR("SIP Profile Name"),
+     TR("Load the SIP profile"),
+     nullptr,
+     TR("Delete the SIP profile"),
+     TR("Load the SIP profile?"),
+     nullptr,
+     TR("Delete the SIP profile?"),
+     TR("Loading the SIP profile..."),
+     TR("Failed to load the SIP profile!"),
+     TR("Cannot load the SIP profile\n(a connection is established)"),
+     nullptr,
      TR("Failed to delete the SIP profile!")},
-    {Page::MenuSnapshots, "snapshot", TR("New Snapshot"), TR("Create a new snapshot"),
-     QSelvaneMenuItem::Action, TR("Load, update or delete the snapshot"), TR("Load the snapshot"),
-     TR("Creating the snapshot..."), TR("Failed to create the snapshot!"), TR("Snapshot Name"),
-     TR("Load the snapshot"), TR("Update the snapshot"), TR("Delete the snapshot"),
-     TR("Load the snapshot?"), TR("Update the snapshot?"), TR("Delete the snapshot?"), nullptr,
+    {Page::MenuSnapshots,
+     "snapshot",
+     TR("New Snapshot"),
+     TR("Create a new snapshot"),
+     QSelvaneMenuItem::Action,
+     TR("Load, update or delete the snapshot"),
+     TR("Load the snapshot"),
+     TR("Creating the snapshot..."),
+     TR("Failed to create the snapshot!"),
+     TR("Snapshot Name"),
+     TR("Load the snapshot"),
+     TR("Update the snapshot"),
+     TR("Delete the snapshot"),
+     TR("Load the snapshot?"),
+     TR("Update the snapshot?"),
+     TR("Delete the snapshot?"),
+     nullptr,
      TR("Failed to load the snapshot!"),
      TR("Cannot load the snapshot\n(a connection is established)"),
-     TR("Failed to update the snapshot!"), TR("Failed to delete the snapshot!")},
+     TR("Failed to update the snapshot!"),
+     TR("Failed to delete the snapshot!")},
 };
 
 const BookKind* kindOf(int listMenuId)
@@ -542,8 +595,7 @@ void QSelvaneSettingsPage::loadSnapshot(int listRowId)
         showMessage(text(kind->loadRefused), 0);
         return;
     }
-    if (!rpcHelper.call(itemRequest(Rpc::ActionLoad, MenuSnapshots, listRowId),
-                        RequestTimeoutMs)) {
+    if (!rpcHelper.call(itemRequest(Rpc::ActionLoad, MenuSnapshots, listRowId), RequestTimeoutMs)) {
         showMessage(text(kind->loadFailed), 0);
         return;
     }
@@ -581,8 +633,7 @@ void QSelvaneSettingsPage::updateBookItem(QSelvaneMenuItem* row)
 {
     const int listMenuId = row->page->contextId;
     const BookKind* kind = kindOf(listMenuId);
-    if (!kind || !kind->updateFailed || listMenuId == MenuCallProfiles ||
-        row->index < FirstItemRow)
+    if (!kind || !kind->updateFailed || listMenuId == MenuCallProfiles || row->index < FirstItemRow)
         return;
     RpcParams request = itemRequest(Rpc::ActionUpdate, listMenuId, row->index);
     if (QSelvaneMenuItem* name = row->page->findItem(RowBookItemName))
@@ -599,8 +650,7 @@ void QSelvaneSettingsPage::deleteBookItem(int listMenuId, int listRowId)
     const BookKind* kind = kindOf(listMenuId);
     if (!kind || listRowId < FirstItemRow)
         return;
-    if (!rpcHelper.call(itemRequest(Rpc::ActionDelete, listMenuId, listRowId),
-                        RequestTimeoutMs)) {
+    if (!rpcHelper.call(itemRequest(Rpc::ActionDelete, listMenuId, listRowId), RequestTimeoutMs)) {
         showMessage(text(kind->deleteFailed), 0);
         return;
     }

@@ -201,8 +201,8 @@ void QSelvaneSettingsPage::updateCallProfileChoices(QSelvaneMenuItems* items)
             hideCodecRow(row);
         } else {
             std::vector<int> rates;
-            device->queryBitrates(profile.codecMode, codec.alg, codec.mode, codec.samplerate,
-                                  rates, networkType);
+            device->queryBitrates(profile.codecMode, codec.alg, codec.mode, codec.samplerate, rates,
+                                  networkType);
             offerValues(row, rates, codec.bitrate,
                         [](int rate) { return tr("%1 kbit/s").arg(rate / 1000); });
         }
@@ -246,8 +246,8 @@ void QSelvaneSettingsPage::updateCallProfileActions(QSelvaneMenuItems* items)
     if (!device->hasNetwork(network))
         loadable = false;
     else if (editedProfile.codec.alg == CodecGSM)
-        loadable = target != QSelvane::PageCallProfiles1 &&
-                   target != QSelvane::PageCallProfiles2 && !callOn(QSelvane::CodecVoice);
+        loadable = target != QSelvane::PageCallProfiles1 && target != QSelvane::PageCallProfiles2 &&
+                   !callOn(QSelvane::CodecVoice);
     else if (device->codecMode != 1)
         loadable = target != QSelvane::PageCallProfilesVoice && !c1;
     else if (target == QSelvane::PageCallProfilesVoice || (c1 && c2))
@@ -262,8 +262,8 @@ void QSelvaneSettingsPage::updateCallProfileActions(QSelvaneMenuItems* items)
 bool QSelvaneSettingsPage::isRemoteAddress(const QString& text)
 {
     for (const QChar c : text) {
-        if (c.unicode() > 0xFF || c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) ||
-            c == QLatin1Char(','))
+        if (c.unicode() > 0xFF || c.unicode() < 0x20 ||
+            (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c == QLatin1Char(','))
             return false;
     }
     return true;

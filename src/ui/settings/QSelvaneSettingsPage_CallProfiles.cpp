@@ -108,8 +108,7 @@ bool listProfile(const TComRpcHelper::ValueMap& reply, const ListContext& contex
     if (codecText && codec.alg == CodecNone)
         return false;
 
-    QString summary =
-        QStringLiteral("[ %1 ]").arg(QSelvaneSettingsPage::networkKindText(kind));
+    QString summary = QStringLiteral("[ %1 ]").arg(QSelvaneSettingsPage::networkKindText(kind));
     const std::string* remote = replyValue(reply, Rpc::KeyRemoteAddr);
     if (remote && !remote->empty()) {
         summary += QLatin1Char(' ') + toQString(*remote);
@@ -131,8 +130,8 @@ RpcParams openRequest(int listRowId)
     RpcParams request(RpcParams::DoVerb);
     request.setValue(Rpc::KeyAction, Rpc::ActionOpen);
     request.setValue(Rpc::KeyTarget, Rpc::TargetGeneral);
-    request.setValue(Rpc::KeyType, QSelvaneSettingsPage::bookTypeWord(
-                                       QSelvaneSettingsPage::MenuCallProfiles));
+    request.setValue(Rpc::KeyType,
+                     QSelvaneSettingsPage::bookTypeWord(QSelvaneSettingsPage::MenuCallProfiles));
     request.setValue(Rpc::KeyId, toString(listRowId - FirstItemRow));
     return request;
 }
@@ -168,8 +167,8 @@ bool QSelvaneSettingsPage::buildCallProfilesMenu()
 {
     callProfilesChanged = false;
     TComDevice* device = TComDevice::instance();
-    ListContext context{openTarget, device->codecMode == 1 ? 1 : 0, device->defaultNetwork,
-                        false, false, false};
+    ListContext context{
+        openTarget, device->codecMode == 1 ? 1 : 0, device->defaultNetwork, false, false, false};
     auto* items = new QSelvaneMenuItems(MenuCallProfiles, this);
     const bool operatorLevel = QSelvane::accessLevel == QSelvane::OperatorLevel;
     if (!operatorLevel) {
@@ -192,10 +191,10 @@ bool QSelvaneSettingsPage::buildCallProfilesMenu()
         if (!rpcHelper.callMap(openRequest(rowId), reply, RequestTimeoutMs) ||
             !listProfile(reply, context, listed))
             continue;
-        QSelvaneMenuItem* row = addListRow(
-            items, rowId, MenuCallProfiles,
-            operatorLevel ? QSelvaneMenuItem::Action : QSelvaneMenuItem::Submenu, profile.name,
-            listed.summary);
+        QSelvaneMenuItem* row =
+            addListRow(items, rowId, MenuCallProfiles,
+                       operatorLevel ? QSelvaneMenuItem::Action : QSelvaneMenuItem::Submenu,
+                       profile.name, listed.summary);
         if (operatorLevel)
             row->setDisabled(!listed.loadable);
     }
@@ -210,17 +209,18 @@ bool QSelvaneSettingsPage::readCallProfile(int rowId, const QString& name)
     editedProfile.itemId = rowId < FirstItemRow ? -1 : rowId;
     editedProfile.name = name;
     editedProfile.openedFrom = openTarget;
-    editedProfile.codecMode = openTarget == QSelvane::PageCallProfiles1 ||
-                                      openTarget == QSelvane::PageCallProfiles2
-                                  ? device->codecMode
-                                  : 0;
+    editedProfile.codecMode =
+        openTarget == QSelvane::PageCallProfiles1 || openTarget == QSelvane::PageCallProfiles2
+            ? device->codecMode
+            : 0;
     if (rowId < FirstItemRow)
         return true;
     TComRpcHelper::ValueMap reply;
     if (!rpcHelper.callMap(openRequest(rowId), reply, RequestTimeoutMs))
         return false;
     const std::string* network = replyValue(reply, Rpc::KeyNetwork);
-    editedProfile.networkCode = TComDevice::networkCode(network ? *network : device->defaultNetwork);
+    editedProfile.networkCode =
+        TComDevice::networkCode(network ? *network : device->defaultNetwork);
     if (const std::string* codec = replyValue(reply, Rpc::KeyCodec))
         editedProfile.codec = parseCodec(*codec);
     if (const std::string* remote = replyValue(reply, Rpc::KeyRemoteAddr))
@@ -281,9 +281,9 @@ void QSelvaneSettingsPage::loadCallProfile(QSelvaneMenuItem* row, int codec)
     const std::string codecText = codecToString(editedProfile.codec);
     bool loaded = true;
     if (codec == QSelvane::CodecStream1)
-        loaded = device->setDefaultNetwork(TComDevice::networkName(editedProfile.networkCode),
-                                           true) &&
-                 device->setCodec(codec, codecText, true);
+        loaded =
+            device->setDefaultNetwork(TComDevice::networkName(editedProfile.networkCode), true) &&
+            device->setCodec(codec, codecText, true);
     else if (codec == QSelvane::CodecStream2)
         loaded = device->setCodec(codec, codecText, true);
     if (!loaded) {
