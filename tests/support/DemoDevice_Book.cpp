@@ -163,7 +163,7 @@ void DemoBook::install(FakeDevice& device)
          {"remote_addr", "sip:paris@studio.example"}});
     add("remote_profile", "Outside broadcast",
         {{"network", "wifi.0"},
-         {"codec", "MPA2/48000/stereo/128000"},
+         {"codec", "MPA2/48000/stereo/128000/0"},
          {"remote_addr", "192.0.2.10"},
          {"remote_addr2", "192.0.2.11"}});
     add("remote_profile", "Caf\xC3\xA9 Lyon",

@@ -102,6 +102,7 @@ private slots:
     void editorRows();
     void codecChain_data();
     void codecChain();
+    void algorithmNotOffered();
     void applyMark();
     void storeNewProfile();
     void storeExisting_data();
@@ -344,6 +345,24 @@ void TestSettingsCallProfiles::codecChain()
     QCOMPARE(QString::fromStdString(stored.value("codec")), codec);
     QCOMPARE(stored.has("codec"), !codec.isEmpty());
     QCOMPARE(stored.has("remote_addr2"), network == 0x100);
+}
+
+void TestSettingsCallProfiles::algorithmNotOffered()
+{
+    QVERIFY(openList(-1));
+    m_rig.fake().setParam("audio", "ip", "alg", "PCMA,G722");
+    QVERIFY(openEditor("Ethernet OPUS"));
+
+    // The stored algorithm is named, not taken for "None", and is no edit.
+    QCOMPARE(m_rig.valueText(178), QString("Opus"));
+    QCOMPARE(m_rig.row(178)->currentChoice(), -1);
+    QVERIFY(!modified());
+    QVERIFY(m_rig.type(m_rig.row(182), "999"));
+    m_rig.fake().on("DO", "update").reply();
+    m_rig.fake().clearRequests();
+    page()->apply();
+    QCOMPARE(QString::fromStdString(m_rig.fake().requests().front().value("codec")),
+             QString("OPUS/48000/mono/64000"));
 }
 
 void TestSettingsCallProfiles::applyMark()

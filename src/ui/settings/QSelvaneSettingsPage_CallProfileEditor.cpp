@@ -162,8 +162,10 @@ void QSelvaneSettingsPage::updateCallProfileChoices(QSelvaneMenuItems* items)
         algs.erase(std::remove(algs.begin(), algs.end(), int(CodecNone)), algs.end());
         for (int alg : algs)
             row->addChoice(alg, QSelvaneLocalize::codecName(alg));
-        // An algorithm no longer offered shows "None" and stays in the record.
-        row->setCurrentChoice(codec.alg, true, false);
+        // An algorithm no longer offered stays in the record and is shown
+        // by its name, so that the row never claims "None" for what a store
+        // would send.
+        showDeviceChoice(row, codec.alg, QSelvaneLocalize::codecName(codec.alg));
         row->setDisabled(algs.size() < 2);
     }
     if (QSelvaneMenuItem* row = items->findItem(RowProfileChannelMode)) {
