@@ -13,4 +13,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoIdentity(device);
     loadDemoCalls(device);
     loadDemoBook(device);
+    loadDemoStartup(device);
 }
