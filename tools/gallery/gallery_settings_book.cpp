@@ -49,6 +49,9 @@ QSelvaneWindow* bookMenu(GalleryContext& context, int level)
     });
     host->show();
     gallerySettle();
+    // A screen before may have left the link closed.
+    if (com->connectionState() != RpcConnection::ConnectedState)
+        device->connectClient(*com);
 
     TComDevice::instance()->initialize();
     QSelvane::accessLevel = level;
