@@ -13,5 +13,6 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoIdentity(device);
     loadDemoCalls(device);
     loadDemoBook(device);
+    loadDemoTools(device);
     loadDemoStartup(device);
 }

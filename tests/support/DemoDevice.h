@@ -20,6 +20,7 @@ void loadDemoEditor(FakeDevice& device);
 void loadDemoIdentity(FakeDevice& device);
 void loadDemoCalls(FakeDevice& device);
 void loadDemoBook(FakeDevice& device);
+void loadDemoTools(FakeDevice& device);
 void loadDemoStartup(FakeDevice& device);
 
 // The local folder that stands for the demo device's drives (drive, then
