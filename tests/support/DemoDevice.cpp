@@ -15,4 +15,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoBook(device);
     loadDemoTools(device);
     loadDemoStartup(device);
+    loadDemoStatusMenus(device);
 }

@@ -22,6 +22,7 @@ void loadDemoCalls(FakeDevice& device);
 void loadDemoBook(FakeDevice& device);
 void loadDemoTools(FakeDevice& device);
 void loadDemoStartup(FakeDevice& device);
+void loadDemoStatusMenus(FakeDevice& device);
 
 // The local folder that stands for the demo device's drives (drive, then
 // project folder, below it): the recordings' paths point into it and the

@@ -511,6 +511,7 @@ bool FakeDevice::sendNotification(const RpcParams& params, qint32 id)
         if (link)
             sent = link->sendMessage(RpcMessage::notification(id, params)) || sent;
     }
+    emit notificationSent(params);
     return sent;
 }
 

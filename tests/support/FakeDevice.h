@@ -60,6 +60,7 @@
 //   dev.sendEvent("1000-call active", {{"id", "7"}});
 //   dev.sendInfo("network_info", "mobile.0", {{"signal_quality", "20"}});
 //   dev.sendNotification(params), dev.sendRaw(bytes)     // to every client
+//   signal notificationSent(params)                      // after each notification
 //   dev.sendLevels(udpPort, {{"in1", "-20"}}), dev.sendDatagram(udpPort, bytes)
 //
 // Connections
@@ -219,6 +220,9 @@ signals:
     void clientConnected();
     void clientDisconnected();
     void requestReceived(qint32 id);
+    // A notification went out (the demo device's parts follow each other's
+    // events through it).
+    void notificationSent(const RpcParams& params);
 
 private:
     void adopt(qintptr descriptor);

@@ -468,10 +468,64 @@ public:
     void callProfileRemoteTyped(QSelvaneMenuItem* row, QString& field);
     bool applyCallProfileMenu(QSelvaneMenuItems* items);
 
-    // -- Status 6, 243, 254, 255, 263, 273..276, 286 (QSelvaneSettingsPage_Status.cpp) --
+    // -- Status 6, 243, 254, 255, 263, 273..276, 286 (QSelvaneSettingsPage_Status.cpp:
+    //    the Status menu and the battery; _StatusCalls.cpp: audio connections and
+    //    statistics; _StatusInterfaces.cpp: interface lines, AoIP and mobile
+    //    status, the texts of interface values) --
+    // Rows of the status menus.
+    enum StatusRow : int
+    {
+        RowStatusMode = 240,
+        RowStatusCodec1 = 241,
+        RowStatusCodec2 = 242,
+        RowAudioConnections = 243,
+        RowCallState = 246,
+        RowCallNetwork = 247,
+        RowCallRemote = 248,
+        RowCallQuality = 249,
+        RowCallTransmission = 250,
+        RowCallReception = 251,
+        RowCallStatistics = 252,
+        RowLatestStatistics = 253,
+        RowTxDuration = 256,
+        RowTxPackets = 257,
+        RowTxJitter = 258,
+        RowRxDuration = 259,
+        RowRxPackets = 260,
+        RowRxJitter = 261,
+        RowRxBuffer = 262,
+        RowAoIPStatus = 263,
+        RowDefaultProtocol = 264,
+        RowSipUser1 = 265,
+        RowSipUser2 = 266,
+        RowPublicAddress = 267,
+        RowNatType = 268,
+        RowLanStatus0 = 269,
+        RowMobileStatus0 = 273,
+        RowOperator = 277,
+        RowRadioTechnology = 278,
+        RowSignalStrength = 279,
+        RowDataService = 280,
+        RowWifiStatus0 = 281,
+        RowRemoteAccessStatus = 285,
+        RowBattery = 286,
+        RowSerialNumber = 295,
+        RowFirmwareVersion = 296,
+        RowAoIPVersion = 297,
+        RowSoftwareBuild = 298
+    };
+    // The group index (second key) of connection 1's and 2's rows in menu 243.
+    static constexpr int Connection1Group = 244;
+    static constexpr int Connection2Group = 245;
+    static constexpr int MenuAoIPStatus = 263;
+    static constexpr int MenuMobileStatus0 = 273;
+    static constexpr int MenuMobileStatus3 = 276;
+    static constexpr int MenuBattery = 286;
+
     bool buildStatusMenu();
     void updateStatusMenu(QSelvaneMenuItems* items);
     void updateLanStatusEntry(QSelvaneMenuItems* items, int rowId);
+    void updateWifiStatusEntry(QSelvaneMenuItems* items, int rowId);
     bool buildAudioConnectionsMenu();
     void updateAudioConnectionEntries(QSelvaneMenuItems* items, int codec);
     void updateAudioConnectionStatus(QSelvaneMenuItems* items, TComAudioConnection* connection);
@@ -482,6 +536,15 @@ public:
     bool buildMobileStatusMenu(int menuId);
     void updateMobileStatusEntries(QSelvaneMenuItems* items, int id);
     bool buildBatteryMenu();
+    // Display texts of interface values; "Unknown" (or the listed default)
+    // for a value of no known meaning.
+    static QString lanModeText(int mode);
+    static QString linkModeText(int linkMode);
+    static QString aoipProtocolText(int audioMode);
+    static QString natTypeText(int natType);
+    static QString radioTechnologyText(int technology);
+    static QString mobileConnectionStateText(int state);
+    static QString wifiConnectionStateText(int state);
 
     // -- Tools 5, soft keys 192..202 (QSelvaneSettingsPage_Tools.cpp) --
     bool buildToolsMenu();

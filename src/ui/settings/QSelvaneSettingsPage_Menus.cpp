@@ -88,7 +88,7 @@ void QSelvaneSettingsPage::registerMenus()
     // refresh updateAoIPStatusMenu. 273..276 (rows 273..276):
     // buildMobileStatusMenu(row->id), refresh updateMobileStatusEntries.
     // 286 (row 286): buildBatteryMenu.
-    // registerStatusMenus();
+    registerStatusMenus();
 
     // 5 (top): buildToolsMenu (ends with updateToolsMenuAccess); itemActivated
     // row 188 (the restart question); itemChanged rows 188 and 191 (then
