@@ -12,6 +12,7 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoEditor(device);
     loadDemoIdentity(device);
     loadDemoCalls(device);
+    loadDemoBook(device);
     loadDemoTools(device);
     loadDemoStartup(device);
     loadDemoStatusMenus(device);

@@ -19,6 +19,7 @@ void loadDemoAudio(FakeDevice& device);
 void loadDemoEditor(FakeDevice& device);
 void loadDemoIdentity(FakeDevice& device);
 void loadDemoCalls(FakeDevice& device);
+void loadDemoBook(FakeDevice& device);
 void loadDemoTools(FakeDevice& device);
 void loadDemoStartup(FakeDevice& device);
 void loadDemoStatusMenus(FakeDevice& device);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallProfileRecord.h"
 #include "CodecDescriptor.h"
 #include "QSelvaneMenuWidget.h"
 #include "SettingsMenuHandler.h"
@@ -414,6 +415,35 @@ public:
     // -- Book 4, lists 170..173, items and the call-profile editor 175
     //    (QSelvaneSettingsPage_Book.cpp; the edited and saved call profiles
     //    join this block with their record type) --
+    //    The lists 170..173 (call profiles, presets, SIP profiles,
+    //    snapshots) are also the context of the item menus 175 that they
+    //    open; context 170 is the call-profile editor.
+    enum BookId : int
+    {
+        MenuPresets = 171,
+        MenuSipProfiles = 172,
+        MenuSnapshots = 173,
+        RowNewBookItem = 174,
+        MenuBookItem = 175,
+        RowBookItemName = 176,
+        RowProfileNetwork = 177,
+        RowProfileAlgorithm = 178,
+        RowProfileChannelMode = 179,
+        RowProfileSampleRate = 180,
+        RowProfileBitRate = 181,
+        RowProfileRemote = 182,
+        RowProfileRemote2 = 183,
+        RowBookItemLoad = 184,
+        RowBookItemUpdate = 185,
+        RowBookItemDelete = 186
+    };
+    // One item of a book list as the device lists it.
+    struct BookItem
+    {
+        int deviceId;
+        QString name;
+    };
+
     bool buildBookMenu();
     bool buildCallProfilesMenu();
     bool buildPresetsMenu();
@@ -424,6 +454,69 @@ public:
     bool buildSnapshotMenu(int listRowId, const QString& name);
     bool buildCallProfileMenu(int listRowId, const QString& name);
     bool applyCallProfile(QSelvaneMenuItems* items);
+    // "AoIP", "ISDN", "Voice" for the families 0, 1, 2; "Unknown" otherwise.
+    static QString networkKindText(int family);
+    // Fills editedProfile for the list row (a new profile for a row id of
+    // 298 or less) from the device; false when the device did not answer.
+    bool readCallProfile(int rowId, const QString& name);
+    // The editor's codec rows from editedProfile and the device's tables.
+    void updateCallProfileChoices(QSelvaneMenuItems* items);
+    // The editor's Load and Delete rows.
+    void updateCallProfileActions(QSelvaneMenuItems* items);
+
+    // The items of a device list reply ("id/name"), in name order. Items
+    // whose id is not a plain non-negative decimal, or repeats one listed
+    // before, are left out: no action may reach another item than the one
+    // shown.
+    static QList<BookItem> bookItemsOf(const std::vector<std::string>& texts);
+    // The list menu's device type word ("remote_profile", ...); empty for
+    // any other id.
+    static std::string bookTypeWord(int listMenuId);
+    // Whether the call-profile editor holds a valid profile it has not stored.
+    bool isCallProfileModified() const;
+    // A remote address as the profile stores and the call page takes it: no
+    // list separator, no control character, nothing beyond Latin-1.
+    static bool isRemoteAddress(const QString& text);
+    // A book name as the device takes it: device text, with characters
+    // typed beyond Latin-1 sent as themselves rather than lost.
+    static std::string bookNameText(const QString& name);
+
+    // The profile the editor shows, and the state last read or stored.
+    CallProfileRecord editedProfile;
+    CallProfileRecord savedProfile;
+    // The remote addresses of the call profile last loaded for a call page,
+    // set before menuItemChanges tells the device window.
+    QString profileAddress;
+    QString profileAddress2;
+
+    // Book helpers (the Book sources).
+    QList<BookItem> queryBookItems(int listMenuId);
+    bool buildBookList(int listMenuId);
+    bool buildBookItemList(int listMenuId);
+    // The list page built anew in place of the shown one (after a create or
+    // after the editor stored a profile).
+    void replaceBookList(QSelvaneMenuItems* old);
+    bool bookListActivated(QSelvaneMenuItem* row);
+    void bookListConfirmed(QSelvaneMenuItem* row);
+    void bookListChoiceMade(QSelvaneMenuItem* row, int choiceId);
+    void bookListTextEntered(QSelvaneMenuItem* row, const QString& text);
+    void createBookItem(int listMenuId, const QString& name, int account);
+    bool buildBookItemMenu(int context, int listRowId, const QString& name);
+    bool bookItemActivated(QSelvaneMenuItem* row);
+    void bookItemConfirmed(QSelvaneMenuItem* row);
+    void askForAccount(QSelvaneMenuItem* row, const QString& title);
+    void loadPreset(int listRowId);
+    void loadSnapshot(int listRowId);
+    void loadSipProfile(int listRowId, int account);
+    void updateBookItem(QSelvaneMenuItem* row);
+    void deleteBookItem(int listMenuId, int listRowId);
+    void startCallProfileLoad(QSelvaneMenuItem* row);
+    void confirmCallProfileLoad(QSelvaneMenuItem* row);
+    void loadCallProfile(QSelvaneMenuItem* row, int codec);
+    bool callProfileActivated(QSelvaneMenuItem* row);
+    void callProfileChanged(QSelvaneMenuItem* row);
+    void callProfileRemoteTyped(QSelvaneMenuItem* row, QString& field);
+    bool applyCallProfileMenu(QSelvaneMenuItems* items);
 
     // -- Status 6, 243, 254, 255, 263, 273..276, 286 (QSelvaneSettingsPage_Status.cpp:
     //    the Status menu and the battery; _StatusCalls.cpp: audio connections and

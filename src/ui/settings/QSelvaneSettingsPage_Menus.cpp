@@ -75,7 +75,7 @@ void QSelvaneSettingsPage::registerMenus()
     // savedProfile and back(), itemActivated rows 184..186 (questions),
     // itemChanged, choiceMade row 184. 175 in any context (items of 171..173):
     // itemActivated rows 184..186, itemChanged, choiceMade row 184.
-    // registerBookMenus();
+    registerBookMenus();
 
     // 6 (top): buildStatusMenu; refresh and notified (DefaultNetwork,
     // DefaultCodec) updateStatusMenu; notified (EthernetConfig)

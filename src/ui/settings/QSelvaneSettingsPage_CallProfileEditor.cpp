@@ -1,0 +1,401 @@
+// The call-profile editor (menu 175 in the context of list 170): name,
+// network, the codec chain (algorithm, channel mode, sampling rate, bit
+// rate, each offered by the device for the choice before it) and the remote
+// numbers of editedProfile. The check button stores the profile (create, or
+// update while the name is the stored one); a stored profile can also be
+// loaded into a codec or deleted from here.
+#include "QSelvaneSettingsPage.h"
+
+#include "Conversions.h"
+#include "QSelvaneLocalize.h"
+#include "QSelvaneMenuItem.h"
+#include "QSelvaneMenuItems.h"
+#include "RpcParams.h"
+#include "RpcVocabulary.h"
+#include "TComDevice.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Page = QSelvaneSettingsPage;
+
+constexpr int FirstItemRow = QSelvaneSettingsPage::FirstListRowId;
+constexpr int RowSideMargin = 10;
+constexpr int SpacerTopMargin = 10;
+
+struct EditorRow
+{
+    int id;
+    int kind;
+    const char* title;
+};
+
+#define TR(text) QT_TRANSLATE_NOOP("QSelvaneSettingsPage", text)
+// Rows 178..183, built with their titles only; the record fills them.
+const EditorRow kCodecRows[] = {
+    {Page::RowProfileAlgorithm, QSelvaneMenuItem::Choice, TR("Algorithm")},
+    {Page::RowProfileChannelMode, QSelvaneMenuItem::Choice, TR("Channel Mode")},
+    {Page::RowProfileSampleRate, QSelvaneMenuItem::Choice, TR("Sampling Rate")},
+    {Page::RowProfileBitRate, QSelvaneMenuItem::Choice, TR("Bit Rate")},
+    {Page::RowProfileRemote, QSelvaneMenuItem::NumberEdit, TR("Remote Number")},
+    {Page::RowProfileRemote2, QSelvaneMenuItem::NumberEdit, TR("Second Remote Number")},
+};
+#undef TR
+
+QSelvaneMenuItem* addEditorRow(QSelvaneMenuItems* items, int id, int index, int kind,
+                               const QString& title, const QString& value = QString())
+{
+    auto* row = new QSelvaneMenuItem(id, index, kind, items);
+    row->gridLayout->setContentsMargins(RowSideMargin, 0, RowSideMargin, 0);
+    row->titleLabel->setText(title);
+    if (!value.isEmpty())
+        row->setValue(value);
+    items->addItem(row);
+    return row;
+}
+
+void addEditorSpacer(QSelvaneMenuItems* items)
+{
+    auto* row = new QSelvaneMenuItem(-1, QSelvaneMenuItem::Title, items);
+    row->gridLayout->setContentsMargins(RowSideMargin, SpacerTopMargin, RowSideMargin, 0);
+    items->addItem(row);
+}
+
+bool isCodecOff(int alg)
+{
+    return alg == CodecNone || alg == CodecGSM;
+}
+
+// A codec row with nothing to choose for "None" and "Voice".
+void hideCodecRow(QSelvaneMenuItem* row)
+{
+    row->setValue(QString());
+    row->setDisabled(true);
+    row->setVisible(false);
+}
+
+// Fills a codec row with the device's values; a record value the device
+// does not offer becomes its first one. An empty list (a failed query)
+// keeps the record's value and locks the row.
+void offerValues(QSelvaneMenuItem* row, const std::vector<int>& values, qint32& field,
+                 const std::function<QString(int)>& textOf)
+{
+    for (int value : values)
+        row->addChoice(value, textOf(value));
+    if (!values.empty() && std::find(values.begin(), values.end(), field) == values.end())
+        field = values.front();
+    if (row->setCurrentChoice(field, true, false) < 0)
+        row->setValue(field >= 0 ? textOf(field) : QString());
+    row->setDisabled(values.size() < 2);
+    row->setVisible(true);
+}
+
+bool callOn(int codec)
+{
+    return TComDevice::instance()->audioConnectionForCodec(codec) != nullptr;
+}
+
+} // namespace
+
+bool QSelvaneSettingsPage::buildCallProfileMenu(int listRowId, const QString& name)
+{
+    auto* items = new QSelvaneMenuItems(MenuBookItem, MenuCallProfiles, this);
+    // The editor opens even when the read failed, on the defaults.
+    readCallProfile(listRowId, name);
+
+    addEditorRow(items, RowBookItemName, -1, QSelvaneMenuItem::TextEdit, tr("Call Profile Name"),
+                 name);
+    addEditorSpacer(items);
+    QSelvaneMenuItem* network =
+        addEditorRow(items, RowProfileNetwork, -1, QSelvaneMenuItem::Choice, tr("Network"));
+    for (const auto& entry : TComDevice::instance()->networks) {
+        if (entry.first != TComDevice::NetworkAoIP)
+            network->addChoice(entry.first, QSelvaneLocalize::networkName(entry.first));
+    }
+    // A network the device no longer has is named in red.
+    if (network->setCurrentChoice(editedProfile.networkCode, true, true) < 0)
+        network->setValue(QSelvaneLocalize::networkName(editedProfile.networkCode), Qt::red, true);
+    for (const EditorRow& row : kCodecRows)
+        addEditorRow(items, row.id, -1, row.kind, tr(row.title));
+    if (QSelvaneMenuItem* remote = items->findItem(RowProfileRemote))
+        remote->setValue(editedProfile.remoteAddress);
+    if (QSelvaneMenuItem* remote = items->findItem(RowProfileRemote2))
+        remote->setValue(editedProfile.remoteAddress2);
+    if (listRowId >= FirstItemRow) {
+        addEditorSpacer(items);
+        addEditorRow(items, RowBookItemLoad, listRowId, QSelvaneMenuItem::Action, tr("Load"),
+                     tr("Load the call profile"));
+        addEditorRow(items, RowBookItemDelete, listRowId, QSelvaneMenuItem::Action, tr("Delete"),
+                     tr("Delete the call profile"));
+    }
+    updateCallProfileChoices(items);
+    // What the choices made of the record is the state to compare with.
+    savedProfile = editedProfile;
+    updateCallProfileActions(items);
+    pushPage(items);
+    return true;
+}
+
+void QSelvaneSettingsPage::updateCallProfileChoices(QSelvaneMenuItems* items)
+{
+    if (!items)
+        return;
+    TComDevice* device = TComDevice::instance();
+    CallProfileRecord& profile = editedProfile;
+    CodecDescriptor& codec = profile.codec;
+    const int networkType = TComDevice::networkType(profile.networkCode);
+
+    if (QSelvaneMenuItem* row = items->findItem(RowProfileAlgorithm)) {
+        row->clearChoices();
+        row->addChoice(CodecNone, tr("None"));
+        if (networkType == TComDevice::NetworkMobile)
+            row->addChoice(CodecGSM, tr("Voice"));
+        std::vector<int> algs;
+        device->queryAlgorithms(profile.codecMode, algs, networkType);
+        // An algorithm the program cannot name is no choice.
+        algs.erase(std::remove(algs.begin(), algs.end(), int(CodecNone)), algs.end());
+        for (int alg : algs)
+            row->addChoice(alg, QSelvaneLocalize::codecName(alg));
+        // An algorithm no longer offered stays in the record and is shown
+        // by its name, so that the row never claims "None" for what a store
+        // would send.
+        showDeviceChoice(row, codec.alg, QSelvaneLocalize::codecName(codec.alg));
+        row->setDisabled(algs.size() < 2);
+    }
+    if (QSelvaneMenuItem* row = items->findItem(RowProfileChannelMode)) {
+        row->clearChoices();
+        if (isCodecOff(codec.alg)) {
+            hideCodecRow(row);
+        } else {
+            std::vector<int> modes;
+            device->queryModes(profile.codecMode, codec.alg, modes, networkType);
+            offerValues(row, modes, codec.mode, &QSelvaneLocalize::channelModeName);
+        }
+    }
+    if (QSelvaneMenuItem* row = items->findItem(RowProfileSampleRate)) {
+        row->clearChoices();
+        const auto kHz = [](int rate) { return tr("%1 kHz").arg(rate / 1000); };
+        if (isCodecOff(codec.alg)) {
+            hideCodecRow(row);
+        } else if (codec.alg >= CodecPCMA && codec.alg <= CodecG722) {
+            // G.711 and G.722 run at one rate; the device stores them this way.
+            codec.samplerate = 48000;
+            codec.bitrate = 64000;
+            row->addChoice(48000, tr("%1 kHz").arg(codec.alg == CodecG722 ? 16 : 8));
+            row->setCurrentChoice(48000, true, false);
+            row->setDisabled(true);
+            row->setVisible(true);
+        } else {
+            std::vector<int> rates;
+            device->querySampleRates(profile.codecMode, codec.alg, codec.mode, rates, networkType);
+            offerValues(row, rates, codec.samplerate, kHz);
+        }
+    }
+    if (QSelvaneMenuItem* row = items->findItem(RowProfileBitRate)) {
+        row->clearChoices();
+        if (isCodecOff(codec.alg)) {
+            hideCodecRow(row);
+        } else {
+            std::vector<int> rates;
+            device->queryBitrates(profile.codecMode, codec.alg, codec.mode, codec.samplerate, rates,
+                                  networkType);
+            offerValues(row, rates, codec.bitrate,
+                        [](int rate) { return tr("%1 kbit/s").arg(rate / 1000); });
+        }
+    }
+    if (QSelvaneMenuItem* row = items->findItem(RowProfileRemote2)) {
+        const bool ipNetwork =
+            TComDevice::networkFamily(profile.networkCode) == TComDevice::IpFamily;
+        if (ipNetwork && codec.alg != CodecGSM && (device->options & TComDevice::OptDualStream)) {
+            profile.remoteAddress2 = row->valueLabel->text();
+            row->titleLabel->setText(tr("Secondary Number (for Double Streaming)"));
+            row->setVisible(true);
+        } else {
+            row->setVisible(false);
+            profile.remoteAddress2.clear();
+        }
+    }
+}
+
+bool QSelvaneSettingsPage::isCallProfileModified() const
+{
+    return editedProfile.isValid() && editedProfile != savedProfile;
+}
+
+void QSelvaneSettingsPage::updateCallProfileActions(QSelvaneMenuItems* items)
+{
+    if (!items)
+        return;
+    // The same test as the apply mark's, which the page sets after this.
+    const bool modified = isCallProfileModified();
+    if (QSelvaneMenuItem* row = items->findItem(RowBookItemDelete))
+        row->setDisabled(modified);
+    QSelvaneMenuItem* load = items->findItem(RowBookItemLoad);
+    if (!load)
+        return;
+    const TComDevice* device = TComDevice::instance();
+    const std::string network = TComDevice::networkName(editedProfile.networkCode);
+    const int target = openTarget;
+    const bool c1 = callOn(QSelvane::CodecStream1);
+    const bool c2 = callOn(QSelvane::CodecStream2);
+    bool loadable = false;
+    if (!device->hasNetwork(network))
+        loadable = false;
+    else if (editedProfile.codec.alg == CodecGSM)
+        loadable = target != QSelvane::PageCallProfiles1 && target != QSelvane::PageCallProfiles2 &&
+                   !callOn(QSelvane::CodecVoice);
+    else if (device->codecMode != 1)
+        loadable = target != QSelvane::PageCallProfilesVoice && !c1;
+    else if (target == QSelvane::PageCallProfilesVoice || (c1 && c2))
+        loadable = false;
+    else if (network == device->defaultNetwork)
+        loadable = true;
+    else
+        loadable = target != QSelvane::PageCallProfiles2 && !c1 && !c2;
+    load->setDisabled(modified || !editedProfile.isValid() || !loadable);
+}
+
+bool QSelvaneSettingsPage::isRemoteAddress(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF || c.unicode() < 0x20 ||
+            (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c == QLatin1Char(','))
+            return false;
+    }
+    return true;
+}
+
+void QSelvaneSettingsPage::callProfileRemoteTyped(QSelvaneMenuItem* row, QString& field)
+{
+    const QString typed = row->valueLabel->text();
+    if (!isRemoteAddress(typed)) {
+        // The call page would read a comma as a further address, and the
+        // device takes Latin-1: refuse rather than store something else.
+        row->setValue(field);
+        refuseTypedValue(row);
+        return;
+    }
+    field = typed;
+}
+
+void QSelvaneSettingsPage::callProfileChanged(QSelvaneMenuItem* row)
+{
+    QSelvaneMenuItems* items = row->page;
+    CodecDescriptor& codec = editedProfile.codec;
+    const int current = row->currentChoice();
+    const int chosen = current >= 0 ? row->choices().at(current).id : 0;
+    const bool choiceRow = row->id >= RowProfileNetwork && row->id <= RowProfileBitRate;
+    if (choiceRow && current < 0)
+        return;
+    switch (row->id) {
+    case RowBookItemName:
+        editedProfile.name = row->valueLabel->text();
+        break;
+    case RowProfileNetwork:
+        editedProfile.networkCode = chosen;
+        // A network named in red is no longer the row's value.
+        row->setDisabled(row->disabled());
+        break;
+    case RowProfileAlgorithm:
+        if (chosen == CodecNone)
+            codec = CodecDescriptor();
+        else
+            codec.alg = chosen;
+        break;
+    case RowProfileChannelMode:
+        codec.mode = chosen;
+        break;
+    case RowProfileSampleRate:
+        codec.samplerate = chosen;
+        break;
+    case RowProfileBitRate:
+        codec.bitrate = chosen;
+        break;
+    case RowProfileRemote:
+        callProfileRemoteTyped(row, editedProfile.remoteAddress);
+        break;
+    case RowProfileRemote2:
+        callProfileRemoteTyped(row, editedProfile.remoteAddress2);
+        break;
+    case RowBookItemLoad:
+        if (row->index >= FirstItemRow)
+            confirmCallProfileLoad(row);
+        return;
+    case RowBookItemDelete:
+        if (row->index >= FirstItemRow)
+            deleteBookItem(MenuCallProfiles, row->index);
+        return;
+    default:
+        return;
+    }
+    updateCallProfileChoices(items);
+    updateCallProfileActions(items);
+}
+
+bool QSelvaneSettingsPage::callProfileActivated(QSelvaneMenuItem* row)
+{
+    if (row->index < FirstItemRow)
+        return false;
+    if (row->id == RowBookItemLoad) {
+        if (editedProfile.isValid())
+            startCallProfileLoad(row);
+        return true;
+    }
+    if (row->id == RowBookItemDelete) {
+        showAction(tr("Delete the call profile?"), row);
+        return true;
+    }
+    return false;
+}
+
+bool QSelvaneSettingsPage::applyCallProfile(QSelvaneMenuItems* items)
+{
+    if (!items || items->menuId != MenuBookItem || items->contextId != MenuCallProfiles)
+        return false;
+    const CallProfileRecord& profile = editedProfile;
+    // A renamed profile is stored as a new one; the old one stays.
+    const bool update = profile.itemId != -1 && profile.name == savedProfile.name;
+    RpcParams request(RpcParams::DoVerb);
+    request.setValue(Rpc::KeyTarget, Rpc::TargetGeneral);
+    request.setValue(Rpc::KeyType, bookTypeWord(MenuCallProfiles));
+    if (update) {
+        if (profile.itemId < FirstItemRow)
+            return false;
+        request.setValue(Rpc::KeyAction, Rpc::ActionUpdate);
+        request.setValue(Rpc::KeyId, toString(profile.itemId - FirstItemRow));
+    } else {
+        request.setValue(Rpc::KeyAction, Rpc::ActionCreate);
+    }
+    request.setValue(Rpc::KeyName, bookNameText(profile.name));
+    request.setValue(Rpc::KeyNetwork, TComDevice::networkName(profile.networkCode));
+    if (profile.codec.alg != CodecNone)
+        request.setValue(Rpc::KeyCodec, codecToString(profile.codec));
+    // Sent also when empty: the device then keeps no first number.
+    request.setValue(Rpc::KeyRemoteAddr, toStdString(profile.remoteAddress));
+    if (!profile.remoteAddress2.isEmpty())
+        request.setValue(Rpc::KeyRemoteAddr2, toStdString(profile.remoteAddress2));
+    if (!rpcHelper.call(request, RequestTimeoutMs)) {
+        showMessage(update ? tr("Failed to update the call profile!")
+                           : tr("Failed to create the call profile!"),
+                    0);
+        return false;
+    }
+    return true;
+}
+
+bool QSelvaneSettingsPage::applyCallProfileMenu(QSelvaneMenuItems* items)
+{
+    if (!applyCallProfile(items))
+        return false;
+    callProfilesChanged = true;
+    savedProfile = editedProfile;
+    // The list below is read again, so that a new profile shows with its id.
+    back();
+    return true;
+}

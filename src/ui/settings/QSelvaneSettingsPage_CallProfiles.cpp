@@ -1,0 +1,297 @@
+// The call-profile list (menu 170) and what happens to a call profile
+// outside its editor: reading one from the device into editedProfile, and
+// loading one into a codec or the voice call. Loading sends no book request:
+// it sets the device's default network and codec, then hands the profile's
+// remote addresses to the device window (menuItemChanges with the call
+// page's number, 26, 27 or 28).
+#include "QSelvaneSettingsPage.h"
+
+#include "Conversions.h"
+#include "QSelvane.h"
+#include "QSelvaneLocalize.h"
+#include "QSelvaneMenuItem.h"
+#include "QSelvaneMenuItems.h"
+#include "RpcParams.h"
+#include "RpcVocabulary.h"
+#include "TComDevice.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace {
+
+constexpr int FirstItemRow = QSelvaneSettingsPage::FirstListRowId;
+constexpr int RowSideMargin = 10;
+constexpr int SpacerTopMargin = 10;
+
+// What the list is opened for and what runs now, read once per list.
+struct ListContext
+{
+    int target;
+    int codecMode;
+    std::string defaultNetwork;
+    bool call1;
+    bool call2;
+    bool voiceCall;
+};
+
+struct ListedProfile
+{
+    QString summary;
+    bool loadable;
+};
+
+bool callOn(int codec)
+{
+    return TComDevice::instance()->audioConnectionForCodec(codec) != nullptr;
+}
+
+const std::string* replyValue(const TComRpcHelper::ValueMap& reply, const std::string& key)
+{
+    const auto found = reply.find(key);
+    return found != reply.end() ? &found->second : nullptr;
+}
+
+// Whether a kind of profile is offered for what the list was opened for
+// (step by step as the device's rules go), and whether it can be loaded now.
+bool offeredFor(int kind, const std::string& network, const ListContext& context, bool& loadable)
+{
+    if (kind == TComDevice::IpFamily && network != context.defaultNetwork) {
+        if (context.codecMode == 1 && context.target == QSelvane::PageCallProfiles2)
+            return false;
+        if (context.call1 || context.call2)
+            loadable = false;
+    }
+    if (kind == TComDevice::VoiceFamily) {
+        if (context.target == QSelvane::PageCallProfiles1 ||
+            context.target == QSelvane::PageCallProfiles2)
+            return false;
+        if (context.voiceCall)
+            loadable = false;
+        return true;
+    }
+    if (context.target == QSelvane::PageCallProfilesVoice)
+        return false;
+    if (context.codecMode != 1) {
+        if (context.call1)
+            loadable = false;
+    } else if (context.call1 && context.call2) {
+        loadable = false;
+    } else if ((context.target == QSelvane::PageCallProfiles1 && context.call1) ||
+               (context.target == QSelvane::PageCallProfiles2 && context.call2)) {
+        loadable = false;
+    }
+    return true;
+}
+
+// The list row of one profile from the device's answer to "open"; false
+// when the profile is not listed.
+bool listProfile(const TComRpcHelper::ValueMap& reply, const ListContext& context,
+                 ListedProfile& listed)
+{
+    const TComDevice* device = TComDevice::instance();
+    const std::string* network = replyValue(reply, Rpc::KeyNetwork);
+    if (!network)
+        return false;
+    const int family = TComDevice::networkFamilyOfName(*network);
+    if (!device->hasNetworkOfFamily(static_cast<TComDevice::NetworkFamily>(family)))
+        return false;
+    bool loadable = device->hasNetwork(*network);
+    const std::string* codecText = replyValue(reply, Rpc::KeyCodec);
+    const CodecDescriptor codec = codecText ? parseCodec(*codecText) : CodecDescriptor();
+    const int kind = codecText && codec.alg == CodecGSM ? int(TComDevice::VoiceFamily) : family;
+    if (kind != TComDevice::IpFamily && kind != TComDevice::VoiceFamily)
+        return false;
+    if (!offeredFor(kind, *network, context, loadable))
+        return false;
+    // A codec the program cannot name could not be loaded as it is stored.
+    if (codecText && codec.alg == CodecNone)
+        return false;
+
+    QString summary = QStringLiteral("[ %1 ]").arg(QSelvaneSettingsPage::networkKindText(kind));
+    const std::string* remote = replyValue(reply, Rpc::KeyRemoteAddr);
+    if (remote && !remote->empty()) {
+        summary += QLatin1Char(' ') + toQString(*remote);
+        const std::string* remote2 = replyValue(reply, Rpc::KeyRemoteAddr2);
+        if (remote2 && !remote2->empty())
+            summary += QLatin1Char(',') + toQString(*remote2);
+    }
+    summary += QLatin1Char('\n') +
+               QSelvaneLocalize::networkName(TComDevice::networkCode(*network)) +
+               QStringLiteral(" - ");
+    summary += codecText ? QSelvaneLocalize::codingText(codec)
+                         : QSelvaneSettingsPage::tr("No coding algorithm set");
+    listed = {summary, loadable};
+    return true;
+}
+
+RpcParams openRequest(int listRowId)
+{
+    RpcParams request(RpcParams::DoVerb);
+    request.setValue(Rpc::KeyAction, Rpc::ActionOpen);
+    request.setValue(Rpc::KeyTarget, Rpc::TargetGeneral);
+    request.setValue(Rpc::KeyType,
+                     QSelvaneSettingsPage::bookTypeWord(QSelvaneSettingsPage::MenuCallProfiles));
+    request.setValue(Rpc::KeyId, toString(listRowId - FirstItemRow));
+    return request;
+}
+
+QSelvaneMenuItem* addListRow(QSelvaneMenuItems* items, int id, int index, int kind,
+                             const QString& title, const QString& value)
+{
+    auto* row = new QSelvaneMenuItem(id, index, kind, items);
+    row->gridLayout->setContentsMargins(RowSideMargin, 0, RowSideMargin, 0);
+    row->titleLabel->setText(title);
+    row->setValue(value);
+    items->addItem(row);
+    return row;
+}
+
+} // namespace
+
+QString QSelvaneSettingsPage::networkKindText(int family)
+{
+    switch (family) {
+    case TComDevice::IpFamily:
+        return tr("AoIP");
+    case TComDevice::IsdnFamily:
+        return tr("ISDN");
+    case TComDevice::VoiceFamily:
+        return tr("Voice");
+    default:
+        return tr("Unknown");
+    }
+}
+
+bool QSelvaneSettingsPage::buildCallProfilesMenu()
+{
+    callProfilesChanged = false;
+    TComDevice* device = TComDevice::instance();
+    ListContext context{
+        openTarget, device->codecMode == 1 ? 1 : 0, device->defaultNetwork, false, false, false};
+    auto* items = new QSelvaneMenuItems(MenuCallProfiles, this);
+    const bool operatorLevel = QSelvane::accessLevel == QSelvane::OperatorLevel;
+    if (!operatorLevel) {
+        addListRow(items, RowNewBookItem, -1, QSelvaneMenuItem::Submenu, tr("New Call Profile"),
+                   tr("Create a new call profile"));
+        auto* spacer = new QSelvaneMenuItem(-1, QSelvaneMenuItem::Title, items);
+        spacer->gridLayout->setContentsMargins(RowSideMargin, SpacerTopMargin, RowSideMargin, 0);
+        items->addItem(spacer);
+    }
+    const QList<BookItem> profiles = queryBookItems(MenuCallProfiles);
+    device->refreshNetworks();
+    context.call1 = callOn(QSelvane::CodecStream1);
+    context.call2 = callOn(QSelvane::CodecStream2);
+    context.voiceCall = callOn(QSelvane::CodecVoice);
+
+    for (const BookItem& profile : profiles) {
+        const int rowId = FirstItemRow + profile.deviceId;
+        TComRpcHelper::ValueMap reply;
+        ListedProfile listed;
+        if (!rpcHelper.callMap(openRequest(rowId), reply, RequestTimeoutMs) ||
+            !listProfile(reply, context, listed))
+            continue;
+        QSelvaneMenuItem* row =
+            addListRow(items, rowId, MenuCallProfiles,
+                       operatorLevel ? QSelvaneMenuItem::Action : QSelvaneMenuItem::Submenu,
+                       profile.name, listed.summary);
+        if (operatorLevel)
+            row->setDisabled(!listed.loadable);
+    }
+    pushPage(items);
+    return true;
+}
+
+bool QSelvaneSettingsPage::readCallProfile(int rowId, const QString& name)
+{
+    const TComDevice* device = TComDevice::instance();
+    editedProfile.clear();
+    editedProfile.itemId = rowId < FirstItemRow ? -1 : rowId;
+    editedProfile.name = name;
+    editedProfile.openedFrom = openTarget;
+    editedProfile.codecMode =
+        openTarget == QSelvane::PageCallProfiles1 || openTarget == QSelvane::PageCallProfiles2
+            ? device->codecMode
+            : 0;
+    if (rowId < FirstItemRow)
+        return true;
+    TComRpcHelper::ValueMap reply;
+    if (!rpcHelper.callMap(openRequest(rowId), reply, RequestTimeoutMs))
+        return false;
+    const std::string* network = replyValue(reply, Rpc::KeyNetwork);
+    editedProfile.networkCode =
+        TComDevice::networkCode(network ? *network : device->defaultNetwork);
+    if (const std::string* codec = replyValue(reply, Rpc::KeyCodec))
+        editedProfile.codec = parseCodec(*codec);
+    if (const std::string* remote = replyValue(reply, Rpc::KeyRemoteAddr))
+        editedProfile.remoteAddress = toQString(*remote);
+    if (const std::string* remote = replyValue(reply, Rpc::KeyRemoteAddr2))
+        editedProfile.remoteAddress2 = toQString(*remote);
+    return true;
+}
+
+void QSelvaneSettingsPage::startCallProfileLoad(QSelvaneMenuItem* row)
+{
+    const int target = openTarget;
+    if (editedProfile.codec.alg != CodecGSM && TComDevice::instance()->codecMode == 1 &&
+        target != QSelvane::PageCallProfiles1 && target != QSelvane::PageCallProfiles2) {
+        // Two codecs and no call page to fill: the operator says which.
+        row->clearChoices();
+        row->addChoice(QSelvane::CodecStream1, tr("Streamer 1"));
+        row->addChoice(QSelvane::CodecStream2, tr("Streamer 2"));
+        row->setCurrentChoice(QSelvane::CodecStream1, false);
+        showSelection(tr("Load the call profile?"), row, true);
+        return;
+    }
+    showAction(tr("Load the call profile?"), row);
+}
+
+void QSelvaneSettingsPage::confirmCallProfileLoad(QSelvaneMenuItem* row)
+{
+    int codec = QSelvane::CodecStream1;
+    if (editedProfile.codec.alg == CodecGSM)
+        codec = QSelvane::CodecVoice;
+    else if (openTarget == QSelvane::PageCallProfiles2)
+        codec = QSelvane::CodecStream2;
+    loadCallProfile(row, codec);
+}
+
+void QSelvaneSettingsPage::loadCallProfile(QSelvaneMenuItem* row, int codec)
+{
+    TComDevice* device = TComDevice::instance();
+    int page = 0;
+    switch (codec) {
+    case QSelvane::CodecVoice:
+        page = QSelvane::PageCallProfilesVoice;
+        break;
+    case QSelvane::CodecStream2:
+        page = QSelvane::PageCallProfiles2;
+        break;
+    case QSelvane::CodecStream1:
+        page = QSelvane::PageCallProfiles1;
+        break;
+    default:
+        showMessage(tr("Failed to load the call profile!"), 0);
+        return;
+    }
+    if (callOn(codec)) {
+        showMessage(tr("Cannot load the profile\n(a connection is established)"), 0);
+        return;
+    }
+    const std::string codecText = codecToString(editedProfile.codec);
+    bool loaded = true;
+    if (codec == QSelvane::CodecStream1)
+        loaded =
+            device->setDefaultNetwork(TComDevice::networkName(editedProfile.networkCode), true) &&
+            device->setCodec(codec, codecText, true);
+    else if (codec == QSelvane::CodecStream2)
+        loaded = device->setCodec(codec, codecText, true);
+    if (!loaded) {
+        showMessage(tr("Failed to load the call profile!"), 0);
+        return;
+    }
+    profileAddress = editedProfile.remoteAddress;
+    profileAddress2 = editedProfile.remoteAddress2;
+    emit menuItemChanges(row, page);
+    back();
+}

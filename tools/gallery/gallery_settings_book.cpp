@@ -1,0 +1,130 @@
+// Gallery screens of the settings page's Book against the demo device: the
+// Book menu, the preset list at the Operator and Expert levels, the call
+// profile list, a preset's item menu, the call-profile editor of a stored
+// profile and of a new one, and the question before a load.
+#include "Gallery.h"
+
+#include "CCom.h"
+#include "FakeDevice.h"
+#include "QSelvane.h"
+#include "QSelvaneMenuItem.h"
+#include "QSelvaneMenuItems.h"
+#include "QSelvaneSettingsPage.h"
+#include "QSelvaneStatusBar.h"
+#include "QSelvaneWindow.h"
+#include "TComDevice.h"
+
+#include <QTimer>
+
+#include <initializer_list>
+
+namespace {
+
+// The window as the main window holds it, logged in at the level with the
+// model loaded, showing the Book menu. When the window goes, the link it
+// closes comes back for the next screen.
+QSelvaneWindow* bookMenu(GalleryContext& context, int level)
+{
+    auto* host = new QWidget;
+    host->setFixedSize(QSelvaneWindow::WindowWidth, QSelvaneWindow::WindowHeight);
+    QPalette pal = host->palette();
+    pal.setBrush(QPalette::All, QPalette::Window, Qt::black);
+    pal.setBrush(QPalette::All, QPalette::WindowText, Qt::white);
+    host->setPalette(pal);
+    host->setAutoFillBackground(true);
+    host->setFont(QFont(QStringLiteral("Arial")));
+
+    auto* window = new QSelvaneWindow(host);
+    QSelvane::window = window;
+    FakeDevice* device = &context.device;
+    zel::CCom* com = &context.com;
+    QObject::connect(window, &QObject::destroyed, device, [device, com] {
+        QSelvane::window = nullptr;
+        QSelvane::accessLevel = QSelvane::OperatorLevel;
+        TComDevice::instance()->reset(true);
+        QTimer::singleShot(0, device, [device, com] {
+            if (com->connectionState() != RpcConnection::ConnectedState)
+                device->connectClient(*com);
+        });
+    });
+    host->show();
+    gallerySettle();
+    // A screen before may have left the link closed.
+    if (com->connectionState() != RpcConnection::ConnectedState)
+        device->connectClient(*com);
+
+    TComDevice::instance()->initialize();
+    QSelvane::accessLevel = level;
+    window->pageActivated(QSelvane::PageMain);
+    window->statusBar->show();
+    window->pageActivated(QSelvane::PageBook);
+    gallerySettle();
+    return window;
+}
+
+// Taps the rows of the shown pages in turn, as the operator does.
+QWidget* openRows(QSelvaneWindow* window, std::initializer_list<int> rows)
+{
+    QSelvaneSettingsPage* settings = window->settingsPage;
+    for (int id : rows) {
+        QSelvaneMenuItems* shown = settings->currentPage();
+        QSelvaneMenuItem* row = shown ? shown->findItem(id) : nullptr;
+        if (!row)
+            return nullptr;
+        settings->itemActivated(row);
+        gallerySettle();
+    }
+    return window->parentWidget();
+}
+
+} // namespace
+
+GALLERY_SCREEN(settingsBookMenu, "settings-book-menu")
+{
+    return bookMenu(context, QSelvane::ExpertLevel)->parentWidget();
+}
+
+GALLERY_SCREEN(settingsBookPresetsOperator, "settings-book-presets-operator")
+{
+    return openRows(bookMenu(context, QSelvane::OperatorLevel),
+                    {QSelvaneSettingsPage::MenuPresets});
+}
+
+GALLERY_SCREEN(settingsBookPresetsExpert, "settings-book-presets-expert")
+{
+    return openRows(bookMenu(context, QSelvane::ExpertLevel), {QSelvaneSettingsPage::MenuPresets});
+}
+
+GALLERY_SCREEN(settingsBookPresetItem, "settings-book-preset-item")
+{
+    // Demo preset 1, "Morning show".
+    return openRows(bookMenu(context, QSelvane::ExpertLevel),
+                    {QSelvaneSettingsPage::MenuPresets, QSelvaneSettingsPage::FirstListRowId + 1});
+}
+
+GALLERY_SCREEN(settingsBookCallProfiles, "settings-book-call-profiles")
+{
+    return openRows(bookMenu(context, QSelvane::OperatorLevel),
+                    {QSelvaneSettingsPage::MenuCallProfiles});
+}
+
+GALLERY_SCREEN(settingsBookEditor, "settings-book-editor")
+{
+    // Demo profile 2, "Outside broadcast", with two numbers.
+    return openRows(
+        bookMenu(context, QSelvane::ExpertLevel),
+        {QSelvaneSettingsPage::MenuCallProfiles, QSelvaneSettingsPage::FirstListRowId + 2});
+}
+
+GALLERY_SCREEN(settingsBookEditorNew, "settings-book-editor-new")
+{
+    return openRows(bookMenu(context, QSelvane::ExpertLevel),
+                    {QSelvaneSettingsPage::MenuCallProfiles, QSelvaneSettingsPage::RowNewBookItem});
+}
+
+GALLERY_SCREEN(settingsBookLoadQuestion, "settings-book-load-question")
+{
+    return openRows(bookMenu(context, QSelvane::ExpertLevel),
+                    {QSelvaneSettingsPage::MenuSnapshots, QSelvaneSettingsPage::FirstListRowId + 1,
+                     QSelvaneSettingsPage::RowBookItemLoad});
+}
