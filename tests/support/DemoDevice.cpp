@@ -12,4 +12,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoEditor(device);
     loadDemoIdentity(device);
     loadDemoCalls(device);
+    loadDemoSipCoding(device);
 }

@@ -19,6 +19,7 @@ void loadDemoAudio(FakeDevice& device);
 void loadDemoEditor(FakeDevice& device);
 void loadDemoIdentity(FakeDevice& device);
 void loadDemoCalls(FakeDevice& device);
+void loadDemoSipCoding(FakeDevice& device);
 
 // The local folder that stands for the demo device's drives (drive, then
 // project folder, below it): the recordings' paths point into it and the
