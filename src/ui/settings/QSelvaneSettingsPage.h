@@ -318,8 +318,7 @@ public:
     // The keys written, then the reinit of "aoip", under "Applying
     // changes..."; on failure the controller gets the device's values back
     // (restore, then read again) and the failure is shown.
-    bool writeAoIPKeys(const std::vector<std::string>& keys,
-                       const std::function<void()>& restore);
+    bool writeAoIPKeys(const std::vector<std::string>& keys, const std::function<void()>& restore);
 
     // -- LAN 12..15 (QSelvaneSettingsPage_Lan.cpp) --
     bool buildEthernetMenu(int menuId);
