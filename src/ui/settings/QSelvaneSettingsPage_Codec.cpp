@@ -51,10 +51,16 @@ bool hasFixedRate(int alg)
     return alg >= CodecPCMA && alg <= CodecG722H221;
 }
 
+// The display name of an interface; the device's own word for "aoip" or a
+// name of no known kind, which have no display name.
 QString defaultNetworkText()
 {
-    return QSelvaneLocalize::networkName(
-        TComDevice::networkCode(TComDevice::instance()->defaultNetwork));
+    const std::string& name = TComDevice::instance()->defaultNetwork;
+    const int code = TComDevice::networkCode(name);
+    const int type = TComDevice::networkType(code);
+    if (type == TComDevice::NetworkAoIP || type == TComDevice::NetworkInvalid)
+        return toQString(name);
+    return QSelvaneLocalize::networkName(code);
 }
 
 bool contains(const std::vector<int>& values, int value)
