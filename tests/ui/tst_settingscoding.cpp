@@ -73,6 +73,7 @@ private slots:
     void codingRows();
     void codingRowsFollowEvents();
     void codecChain();
+    void singleCodecMode();
     void unofferedValuesTakeTheFirstOffered();
     void fixedRateAlgorithms_data();
     void fixedRateAlgorithms();
@@ -290,6 +291,21 @@ void TestSettingsCoding::codecChain()
     // The menu reads the lists again for what it now holds.
     QCOMPARE(described(fake()).last(), kRelayRead);
     QCOMPARE(m_rig.valueText(105), QString("96 kbit/s"));
+}
+
+void TestSettingsCoding::singleCodecMode()
+{
+    setModel(0, "eth.0", "OPUS/48000/mono/64000");
+    QVERIFY(page()->openPath({2, 99}));
+    QVERIFY(described(fake()).contains("PARAM codec_mode=single_codec target=audio LIST:alg"));
+    fake().clearRequests();
+
+    QVERIFY(m_rig.choose(m_rig.row(103), StereoMode));
+    QVERIFY(described(fake()).contains("PARAM alg=OPUS codec_mode=single_codec mode=stereo "
+                                       "samplerate=48000 target=audio LIST:bitrate"));
+    fake().clearRequests();
+    QVERIFY(apply());
+    QCOMPARE(writes(fake()), QStringList{"PARAM codec=OPUS/48000/stereo/64000 target=audio"});
 }
 
 void TestSettingsCoding::unofferedValuesTakeTheFirstOffered()

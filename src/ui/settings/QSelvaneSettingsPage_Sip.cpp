@@ -17,6 +17,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -520,9 +521,11 @@ void QSelvaneSettingsPage::registerSipMenus()
     };
     sip.isModified = [this](QSelvaneMenuItems* page) { return isSipModified(page); };
     sip.apply = [this](QSelvaneMenuItems* page) {
+        // The requests run a nested event loop, in which the page may go.
+        QPointer<QSelvaneMenuItems> shown(page);
         if (!applySipSettings(page))
             return false;
-        updateDefaultSipAccountEntry(page);
+        updateDefaultSipAccountEntry(shown.data());
         return true;
     };
     sip.itemChanged = [this](QSelvaneMenuItem* row) {
