@@ -13,4 +13,6 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoIdentity(device);
     loadDemoCalls(device);
     loadDemoSipCoding(device);
+    loadDemoTools(device);
+    loadDemoStartup(device);
 }

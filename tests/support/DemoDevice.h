@@ -20,6 +20,8 @@ void loadDemoEditor(FakeDevice& device);
 void loadDemoIdentity(FakeDevice& device);
 void loadDemoCalls(FakeDevice& device);
 void loadDemoSipCoding(FakeDevice& device);
+void loadDemoTools(FakeDevice& device);
+void loadDemoStartup(FakeDevice& device);
 
 // The local folder that stands for the demo device's drives (drive, then
 // project folder, below it): the recordings' paths point into it and the

@@ -84,7 +84,11 @@ void TestMixerWindow::loginResetsThePages()
     QVERIFY(window()->monitoringPage->padlock(10)->isEnabled());
     QCOMPARE(window()->headphone3Page->knob(6)->state(), 0);
 
-    // The next login starts from what every device has.
+    // The next login starts from what every device has. The start-up after
+    // it would load the demo device's audio settings and matrix over that;
+    // the device refuses them here, so what the pages show is the reset alone.
+    m_rig.fake().on("PARAM", "", "input1").errorReply(27);
+    m_rig.fake().on("PARAM", "", "matrix_in1").errorReply(27);
     QVERIFY(logIn());
     QVERIFY(!window()->mixerInputPage->node(2, 0)->isEnabled());
     QVERIFY(!buttonAt(window()->mixerInputPage, navPoint(514, 3))->isEnabled());

@@ -15,9 +15,12 @@
 #include "QSelvaneVirtual.h"
 #include "QSelvaneWindow.h"
 #include "TComDevice.h"
+#include "TComRavennaController.h"
+#include "TMatrixSettings.h"
 
 #include <QAbstractButton>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <functional>
 #include <string>
@@ -53,6 +56,10 @@ QSelvaneWindow* deviceWindow(GalleryContext& context, int level)
         QSelvane::accessLevel = QSelvane::OperatorLevel;
         QSelvane::firmwareVersion = QSelvane::UnknownFirmwareVersion;
         TComDevice::instance()->reset(true);
+        // What a login started belongs to this screen only.
+        TAudioSettings::instance()->reset();
+        TMatrixSettings::instance()->reset();
+        TComRavennaController::instance()->reset();
         QTimer::singleShot(0, device, [device, com] {
             if (com->connectionState() != RpcConnection::ConnectedState)
                 device->connectClient(*com);
@@ -188,5 +195,49 @@ GALLERY_SCREEN(homeInitialised, "window-home-initialised")
     QSelvaneSoftkeys::instance()->load();
     pressLogIn(window, QSelvane::AdministratorLevel);
     answerKeyboard(window, QString::fromLatin1(DemoAdministratorPassword));
+    return window->parentWidget();
+}
+
+// The home page once the start-up after a login has run against the demo
+// device: the relays, the battery and the networks it reported, and the
+// levels it sends after the level subscription (to a UDP port of this
+// connection, which closes with the screen).
+GALLERY_SCREEN(homeStarted, "window-home-started")
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    const quint16 levelPort = probe.localPort();
+    probe.close();
+    context.com.close();
+    context.device.connectClient(context.com, levelPort);
+    QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+    zel::CCom* com = &context.com;
+    QObject::connect(window, &QObject::destroyed, com, [com] { com->close(); });
+    pressLogIn(window, QSelvane::OperatorLevel);
+    answerKeyboard(window, QString::fromLatin1(DemoOperatorPassword));
+    gallerySettle(600);
+    return window->parentWidget();
+}
+
+// A message the device displays, over the home page.
+GALLERY_SCREEN(homeDeviceMessage, "window-home-device-message")
+{
+    QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+    pressLogIn(window, QSelvane::OperatorLevel);
+    answerKeyboard(window, QString::fromLatin1(DemoOperatorPassword));
+    context.device.sendEvent("display", {{"message", "Studio 2 on air in 5 minutes"}});
+    gallerySettle(200);
+    return window->parentWidget();
+}
+
+// The first AoIP call page after the start-up: the remote number the demo
+// device keeps for it.
+GALLERY_SCREEN(callPageStarted, "window-call1-started")
+{
+    QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+    pressLogIn(window, QSelvane::OperatorLevel);
+    answerKeyboard(window, QString::fromLatin1(DemoOperatorPassword));
+    window->pageActivated(QSelvane::PageAoIPCall1);
+    gallerySettle(100);
     return window->parentWidget();
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 class ISelvaneStatusPanel;
 class QEvent;
@@ -204,7 +205,31 @@ private:
                       const TComAudioConnection* connection);
     void shownPageCallState(int codec, const TComAudioConnection* connection);
 
+    // Notification intake and routing (QSelvaneWindow_Notifications.cpp).
+    void takeAudioLevels(const RpcParams& params);
+    // Removes the first waiting notification into message; false when none
+    // waits or a synchronous request waits (it is then taken after it).
+    bool takeDeferredMessage(RpcMessage& message);
+    void dispatchDeferredMessage(const RpcMessage& message);
+    void processAes67ModuleInfo(const RpcParams& info);
+    // The system events the window handles itself; false for any other type.
+    bool processSystemEvent(const std::string& type, const RpcParams& event);
+    // Tells the settings page that the AES67 module's state has changed.
+    void announceAes67Change();
+
+    // Start-up and drops (QSelvaneWindow_Startup.cpp).
+    void resetPagesAfterLogin();
+    void resetModels();
+    void initialiseDevice();
+    void readRemoteNumbersAndRelays();
+    void setupAes67Module();
+
     QTimer keepAliveTimer{this};
     QTimer setupTimer{this};
     QList<RpcMessage> deferredMessages;
+    // Counts the drops of the connection: work that was waiting in a
+    // synchronous request learns from it that its device has gone.
+    int dropCount = 0;
+    // Notifications dropped from the full queue since it was last drained.
+    int droppedMessages = 0;
 };

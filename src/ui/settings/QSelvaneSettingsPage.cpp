@@ -68,8 +68,7 @@ QSelvaneSettingsPage::QSelvaneSettingsPage(QWidget* parent)
     connect(zel::CCom::instance(), &zel::CCom::stateChanged, this,
             &QSelvaneSettingsPage::forgetPasswords);
 
-    // Last: an area may need the rest of the page (the time-zone model reads
-    // the device's zone here).
+    // Last: an area may need the rest of the page.
     registerMenus();
 }
 
@@ -135,7 +134,12 @@ bool QSelvaneSettingsPage::selectEntryById(int entryId, int target)
 bool QSelvaneSettingsPage::openPath(QList<int> path)
 {
     updateTopMenuAccess();
-    return QSelvaneMenuWidget::openPath(path);
+    if (!QSelvaneMenuWidget::openPath(path))
+        return false;
+    // A row whose menu is not there opens nothing: the path is open only
+    // when the page shown is the menu its last id names.
+    const QSelvaneMenuItems* shown = currentPage();
+    return path.size() < 2 || (shown && shown->menuId == path.last());
 }
 
 // ---- The menu table ----

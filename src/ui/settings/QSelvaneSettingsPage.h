@@ -410,9 +410,37 @@ public:
     bool buildSoftkeysMenu();
     void updateSoftkeysMenu(QSelvaneMenuItems* items);
     bool buildSoftkeyMenu(int menuId);
+    // Rows 203..205 of a key menu from the key of the page's menu id.
+    void updateSoftkeyMenu(QSelvaneMenuItems* items);
+    // Row 188 confirmed: true when the device answered "OK", or when the
+    // call ended by time-out or cancellation after the request went out (the
+    // device went down); false when it was not sent or the device refused.
+    bool rebootDevice();
+    // Row 191: the level chosen, the password keyboard, the password typed.
+    void accessLevelChanged(QSelvaneMenuItem* row);
+    void prepareAccessLevelKeyboard(QSelvaneMenuItem* row, QSelvaneVirtual* keyboard);
+    void accessLevelEntered(QSelvaneMenuItem* row, QSelvaneVirtual* keyboard);
+    // Rows 203..205: the key's category, function or mode.
+    void softkeyChanged(QSelvaneMenuItem* row);
 
     // -- Miscellaneous 206 (QSelvaneSettingsPage_Miscellaneous.cpp) --
     bool buildMiscellaneousMenu();
+    // The GPIO values: an input event or relay state id (the choice id), the
+    // device's value and the text shown. Unknown values give id 0, unknown
+    // ids the "none" value and "Disabled".
+    static std::string inputEventKey(int event);
+    static int inputEventFromKey(const std::string& value);
+    static QString inputEventText(int event);
+    static std::string relayStateKey(int state);
+    static int relayStateFromKey(const std::string& value);
+    static QString relayStateText(int state);
+    // Rows 208..219 changed by the operator.
+    void miscellaneousItemChanged(QSelvaneMenuItem* row);
+    // Row 218: the region's cities in row 219; the device's zone stays.
+    void timezoneRegionChosen(QSelvaneMenuItems* items, const QString& region);
+    // Row 219: the device's zone, then the UI's record; a zone the device
+    // refuses is neither kept nor shown.
+    void timezoneCityChosen(QSelvaneMenuItems* items, const QString& zone);
 
     // -- Troubleshooting 225, FTP 221, remote access 229, passwords 236
     //    (QSelvaneSettingsPage_Maintenance.cpp) --

@@ -95,11 +95,12 @@ void QSelvaneSettingsPage::registerMenus()
     // applyAccessLevel); textEntered and prepareKeyboard row 191. 192 (row
     // 192): buildSoftkeysMenu, shownAgain updateSoftkeysMenu. 193..202 (rows
     // 193..202): buildSoftkeyMenu(row->id), itemChanged rows 203..205.
-    // registerToolsMenus();
+    registerToolsMenus();
 
     // 206 (row 206): buildMiscellaneousMenu, itemChanged rows 208..219; makes
-    // timezoneList (a child of the page) and reads the device's zone.
-    // registerMiscellaneousMenu();
+    // timezoneList (a child of the page), which reads the device's zone when
+    // the menu is built.
+    registerMiscellaneousMenu();
 
     // 221 (row 221): buildFtpMenu, itemChanged rows 222..224. 225 (row 225):
     // buildTroubleshootingMenu, itemActivated row 228 (choice popup, no
