@@ -325,7 +325,7 @@ void showHeld(QSelvaneMenuItem* row, const Binding& binding, const QString& unhe
 
 // ---- Menu 10's rows ----
 
-struct RowSpec
+struct RowEntry
 {
     int id; // -1: a section title
     int kind;
@@ -337,7 +337,7 @@ struct RowSpec
 };
 
 #define TR(text) QT_TRANSLATE_NOOP("QSelvaneSettingsPage", text)
-const RowSpec kSipRows[] = {
+const RowEntry kSipRows[] = {
     {67, Kind::Choice, TR("Default Protocol for Outgoing Calls"), nullptr, nullptr},
     {68, Kind::Switch, TR("Double Streaming for SIP Calls"), nullptr, nullptr},
     {69, Kind::Choice, TR("Double Streaming Pattern"), nullptr, nullptr},
@@ -369,7 +369,7 @@ const RowSpec kSipRows[] = {
 };
 
 // Choices of menu 10; %1 in a text is the number given.
-struct ChoiceSpec
+struct ChoiceEntry
 {
     int row;
     int id;
@@ -377,7 +377,7 @@ struct ChoiceSpec
     int number;
 };
 
-const ChoiceSpec kSipChoices[] = {
+const ChoiceEntry kSipChoices[] = {
     {67, 0, TR("SIP"), -1},
     {67, 1, TR("Direct RTP"), -1},
     {69, 0, TR("True Diversity"), -1},
@@ -419,7 +419,7 @@ const ChoiceSpec kSipChoices[] = {
 };
 
 // Account menus' rows; row 84 only in menu 78.
-const RowSpec kAccountRows[] = {
+const RowEntry kAccountRows[] = {
     {95, Kind::TextEdit, TR("User Name"), nullptr, nullptr},
     {96, Kind::TextEdit, TR("Display Name"), nullptr, nullptr},
     {97, Kind::TextEdit, TR("User Authentication"), nullptr, nullptr},
@@ -456,32 +456,32 @@ QString unheldChoiceText(int rowId, int value)
     return QString::number(value);
 }
 
-QSelvaneMenuItem* addSpecRow(QSelvaneMenuItems* items, const RowSpec& spec)
+QSelvaneMenuItem* addTableRow(QSelvaneMenuItems* items, const RowEntry& entry)
 {
-    if (spec.id < 0) {
+    if (entry.id < 0) {
         QSelvaneMenuItem* title = QSelvaneSettingsPage::addSpacerRow(items);
-        title->titleLabel->setText(QSelvaneSettingsPage::tr(spec.title));
+        title->titleLabel->setText(QSelvaneSettingsPage::tr(entry.title));
         return title;
     }
     QString value;
-    if (spec.kind == Kind::Submenu && spec.offText)
-        value = QSelvaneSettingsPage::tr(spec.offText);
+    if (entry.kind == Kind::Submenu && entry.offText)
+        value = QSelvaneSettingsPage::tr(entry.offText);
     QSelvaneMenuItem* row = QSelvaneSettingsPage::addMenuRow(
-        items, spec.id, spec.kind, QSelvaneSettingsPage::tr(spec.title), value);
-    if (spec.kind == Kind::Switch && spec.offText) {
+        items, entry.id, entry.kind, QSelvaneSettingsPage::tr(entry.title), value);
+    if (entry.kind == Kind::Switch && entry.offText) {
         // The jitter-buffer texts are the device's own words.
-        const bool translated = spec.id != RowJitterBuffer;
-        row->addChoice(0, translated ? QSelvaneSettingsPage::tr(spec.offText)
-                                     : QString::fromLatin1(spec.offText));
-        row->addChoice(1, translated ? QSelvaneSettingsPage::tr(spec.onText)
-                                     : QString::fromLatin1(spec.onText));
+        const bool translated = entry.id != RowJitterBuffer;
+        row->addChoice(0, translated ? QSelvaneSettingsPage::tr(entry.offText)
+                                     : QString::fromLatin1(entry.offText));
+        row->addChoice(1, translated ? QSelvaneSettingsPage::tr(entry.onText)
+                                     : QString::fromLatin1(entry.onText));
     }
     return row;
 }
 
 void addSipChoices(QSelvaneMenuItem* row, const AoIP& aoip)
 {
-    for (const ChoiceSpec& choice : kSipChoices) {
+    for (const ChoiceEntry& choice : kSipChoices) {
         if (choice.row != row->id)
             continue;
         // Direct RTP goes with a single codec, unless the device already uses it.
@@ -564,19 +564,19 @@ bool QSelvaneSettingsPage::buildSipMenu()
         notOpen || aoip.doubleCodec || aoip.audioMode != AoIP::AudioModeSip;
     const std::vector<Binding> bindings = sipBindings(aoip);
 
-    for (const RowSpec& spec : kSipRows) {
-        if (!dualStream && spec.id >= RowDoubleStream && spec.id <= RowJitterBuffer)
+    for (const RowEntry& entry : kSipRows) {
+        if (!dualStream && entry.id >= RowDoubleStream && entry.id <= RowJitterBuffer)
             continue;
-        QSelvaneMenuItem* row = addSpecRow(items, spec);
-        if (spec.id < 0)
+        QSelvaneMenuItem* row = addTableRow(items, entry);
+        if (entry.id < 0)
             continue;
         // The rows of the sections stand in from their titles.
-        if (spec.id >= FirstIndentedRow)
+        if (entry.id >= FirstIndentedRow)
             row->gridLayout->setContentsMargins(IndentedMargin, 0, SideMargin, 0);
         addSipChoices(row, aoip);
-        if (const Binding* binding = bindingOf(bindings, spec.id))
-            showHeld(row, *binding, unheldChoiceText(spec.id, binding->model().number));
-        const bool streaming = spec.id == RowDoubleStream || spec.id == RowStreamPattern;
+        if (const Binding* binding = bindingOf(bindings, entry.id))
+            showHeld(row, *binding, unheldChoiceText(entry.id, binding->model().number));
+        const bool streaming = entry.id == RowDoubleStream || entry.id == RowStreamPattern;
         row->setDisabled(notOpen || (streaming && streamingLocked));
     }
     updateDefaultSipAccountEntry(items);
@@ -676,14 +676,14 @@ bool QSelvaneSettingsPage::buildSipAccountMenu(int menuId)
     const bool notOpen = aoip.state() == TComController::StateClosed;
     const std::vector<Binding> bindings = accountBindings(aoip, account);
 
-    for (const RowSpec& spec : kAccountRows) {
-        if (spec.id == RowAlternatePort && !second)
+    for (const RowEntry& entry : kAccountRows) {
+        if (entry.id == RowAlternatePort && !second)
             continue;
-        QSelvaneMenuItem* row = addSpecRow(items, spec);
-        if (const Binding* binding = bindingOf(bindings, spec.id))
+        QSelvaneMenuItem* row = addTableRow(items, entry);
+        if (const Binding* binding = bindingOf(bindings, entry.id))
             showHeld(row, *binding, QString());
         // Account 2's ports follow account 1's; only menu 77 edits them.
-        const bool port = spec.id == RowSipPort || spec.id == RowRtpStartPort;
+        const bool port = entry.id == RowSipPort || entry.id == RowRtpStartPort;
         row->setDisabled(notOpen || (second && port));
     }
     if (second) {
