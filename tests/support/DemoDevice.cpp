@@ -13,6 +13,7 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoIdentity(device);
     loadDemoCalls(device);
     loadDemoBook(device);
+    loadDemoSipCoding(device);
     loadDemoTools(device);
     loadDemoStartup(device);
     loadDemoStatusMenus(device);

@@ -20,6 +20,7 @@ void loadDemoEditor(FakeDevice& device);
 void loadDemoIdentity(FakeDevice& device);
 void loadDemoCalls(FakeDevice& device);
 void loadDemoBook(FakeDevice& device);
+void loadDemoSipCoding(FakeDevice& device);
 void loadDemoTools(FakeDevice& device);
 void loadDemoStartup(FakeDevice& device);
 void loadDemoStatusMenus(FakeDevice& device);

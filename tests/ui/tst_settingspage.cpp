@@ -240,8 +240,9 @@ void TestSettingsPage::opening()
 
 void TestSettingsPage::submenuWithoutMenuOpensNothing()
 {
-    ProbeMenu& network = m_rig.probe(
-        1, {{30, Kind::TextEdit, "Name", "a"}, {10, Kind::Submenu, "AoIP settings", ""}});
+    // Row 79 leads to no menu of any area.
+    ProbeMenu& network =
+        m_rig.probe(1, {{30, Kind::TextEdit, "Name", "a"}, {79, Kind::Submenu, "Unused", ""}});
     network.deferred = true;
     network.model = {{30, "a"}};
     m_rig.install();
@@ -250,7 +251,7 @@ void TestSettingsPage::submenuWithoutMenuOpensNothing()
     QVERIFY(page()->header->modified());
     QSelvaneMenuItems* network1 = page()->currentPage();
 
-    m_rig.tapRow(m_rig.row(10));
+    m_rig.tapRow(m_rig.row(79));
 
     QCOMPARE(page()->currentPage(), network1);
     QCOMPARE(page()->breadcrumb, QStringList{"Network"});

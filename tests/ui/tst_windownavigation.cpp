@@ -162,7 +162,7 @@ void TestWindowNavigation::navigation_data()
     QTest::newRow("home: audio menu, operator") << 1 << 23 << true << 0 << 1;
     QTest::newRow("home: audio menu, expert") << 1 << 23 << true << 1 << 16;
     QTest::newRow("home: audio menu, administrator") << 1 << 23 << true << 2 << 16;
-    QTest::newRow("home: SIP account menu missing") << 1 << 18 << true << 2 << 1;
+    QTest::newRow("home: SIP account menu") << 1 << 18 << true << 2 << 16;
     QTest::newRow("home: FTP server menu missing") << 1 << 30 << true << 2 << 1;
     QTest::newRow("home: settings, no menu opened yet") << 1 << 16 << true << 2 << 1;
     QTest::newRow("settings: home") << 17 << 1 << true << 0 << 1;

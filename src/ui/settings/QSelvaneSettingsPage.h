@@ -303,14 +303,23 @@ public:
     // The mobile link rows 16..19: the SIM state of each interface.
     void updateMobileEntries(QSelvaneMenuItems* items);
 
-    // -- AoIP/SIP settings 10, SIP accounts 77 and 78 (QSelvaneSettingsPage_Sip.cpp) --
+    // -- AoIP/SIP settings 10, SIP accounts 77 and 78 (QSelvaneSettingsPage_Sip.cpp,
+    //    QSelvaneSettingsPage_SipAccount.cpp) --
+    // These menus edit the device model's own AoIP controller, not a copy:
+    // an apply that fails puts it back to what the device holds.
     bool buildSipMenu();
     bool isSipModified(QSelvaneMenuItems* items);
     bool applySipSettings(QSelvaneMenuItems* items);
     void updateDefaultSipAccountEntry(QSelvaneMenuItems* items);
+    // After row 67 changed: rows 68 and 69 follow the protocol chosen.
+    void updateDoubleStreamingEntries(QSelvaneMenuItem* row);
     bool buildSipAccountMenu(int menuId);
     bool isSipAccountModified(QSelvaneMenuItems* items);
     bool applySipAccountSettings(QSelvaneMenuItems* items);
+    // The keys written, then the reinit of "aoip", under "Applying
+    // changes..."; on failure the controller gets the device's values back
+    // (restore, then read again) and the failure is shown.
+    bool writeAoIPKeys(const std::vector<std::string>& keys, const std::function<void()>& restore);
 
     // -- LAN 12..15 (QSelvaneSettingsPage_Lan.cpp) --
     bool buildEthernetMenu(int menuId);
@@ -361,13 +370,19 @@ public:
     bool checkWifiTypedValues(QSelvaneMenuItems* items);
     std::vector<std::string> collectWifiChanges(QSelvaneMenuItems* items);
 
-    // -- Coding 2, codecs 99 and 100, auto bit rate 101 (QSelvaneSettingsPage_Codec.cpp) --
+    // -- Coding 2, codecs 99 and 100 (QSelvaneSettingsPage_Codec.cpp), auto bit
+    //    rate 101 (QSelvaneSettingsPage_AutoBitRate.cpp) --
     bool buildCodingMenu();
     void updateCodingMenu(QSelvaneMenuItems* items);
     bool buildCodecMenu(int menuId);
+    // Refills rows 102..106 from the device's lists, each narrowed by the
+    // choices above it, and fits editedCodec to what is offered.
+    void updateCodecChoices(QSelvaneMenuItems* items);
     bool isCodecModified(QSelvaneMenuItems* items);
     bool applyCodecSettings(QSelvaneMenuItems* items);
     bool buildAutoBitRateMenu();
+    // Sends the changed row of menu 101 at once; a refusal puts it back.
+    void autoBitRateChanged(QSelvaneMenuItem* row);
 
     // -- Audio 3, intercom 111 (QSelvaneSettingsPage_Audio.cpp) --
     bool buildAudioMenu();

@@ -20,7 +20,7 @@ void QSelvaneSettingsPage::registerMenus()
     // itemChanged (row 67 first updateDoubleStreamingEntries).
     // 77..78 (rows 77, 78): buildSipAccountMenu(row->id), isSipAccountModified,
     // applySipAccountSettings, itemChanged (row 84 first updates row 85).
-    // registerSipMenus();
+    registerSipMenus();
 
     // 12..15 (rows 12..15): buildEthernetMenu(row->id), isEthernetModified,
     // applyEthernetSettings, itemChanged (row 24 first updates the locks),
@@ -47,7 +47,7 @@ void QSelvaneSettingsPage::registerMenus()
     // buildCodecMenu(row->id), isCodecModified, applyCodecSettings,
     // itemChanged rows 102..105. 101 (row 101): buildAutoBitRateMenu,
     // itemChanged rows 107..110.
-    // registerCodingMenus();
+    registerCodingMenus();
 
     // 3 (top): buildAudioMenu, itemChanged rows 113..118, notified
     // (AudioChangeset, AudioParameter) updateAudioMenu.

@@ -1,0 +1,333 @@
+// The Coding menu (menu 2) and the codec menus of codec 1 and 2 (99, 100).
+// A codec menu offers what the device lists for the codec mode, each list
+// narrowed by the choices above it: algorithm, then channel mode, sampling
+// rate and bit rate. Its edits are sent together, as one codec text, by the
+// header's check button; codec 1 also has the relay transmission switch.
+#include "QSelvaneSettingsPage.h"
+
+#include "QSelvane.h"
+#include "QSelvaneLocalize.h"
+#include "QSelvaneMenuItem.h"
+#include "QSelvaneMenuItems.h"
+#include "QSelvaneSwitch.h"
+#include "RpcParams.h"
+#include "RpcVocabulary.h"
+#include "TComDevice.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+enum CodingRow : int
+{
+    RowCodec1 = 99,
+    RowCodec2 = 100,
+    RowAutoBitRate = 101,
+    RowAlgorithm = 102,
+    RowChannelMode = 103,
+    RowSampleRate = 104,
+    RowBitRate = 105,
+    RowRelay = 106,
+};
+
+constexpr int MenuAutoBitRate = 101;
+constexpr int AnyNetworkType = TComDevice::NetworkInvalid;
+constexpr int FixedSampleRate = 48000;
+constexpr int FixedBitRate = 64000;
+constexpr int SideMargin = 10;
+constexpr int GroupTopMargin = 20;
+
+const std::string kRelayKey = "relay";
+const std::string kOn = "on";
+const std::string kOff = "off";
+
+// G.711 and G.722 in their forms: one rate, whatever the device lists.
+bool hasFixedRate(int alg)
+{
+    return alg >= CodecPCMA && alg <= CodecG722H221;
+}
+
+// The display name of an interface; the device's own word for "aoip" or a
+// name of no known kind, which have no display name.
+QString defaultNetworkText()
+{
+    const std::string& name = TComDevice::instance()->defaultNetwork;
+    const int code = TComDevice::networkCode(name);
+    const int type = TComDevice::networkType(code);
+    if (type == TComDevice::NetworkAoIP || type == TComDevice::NetworkInvalid)
+        return toQString(name);
+    return QSelvaneLocalize::networkName(code);
+}
+
+bool contains(const std::vector<int>& values, int value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// Fills a row with the values offered (items below the minimum are names
+// or numbers we cannot send, and are left out), fits the edited value to
+// them and selects it. An empty list keeps the edited value and shows it.
+void fillChoices(QSelvaneMenuItem* row, const std::vector<int>& offered, int minimum,
+                 qint32& edited, const std::function<QString(int)>& text)
+{
+    row->clearChoices();
+    std::vector<int> usable;
+    for (int value : offered) {
+        if (value >= minimum && !contains(usable, value))
+            usable.push_back(value);
+    }
+    for (int value : usable)
+        row->addChoice(value, text(value));
+    if (!usable.empty() && !contains(usable, edited))
+        edited = usable.front();
+    if (usable.empty())
+        row->setValue(edited >= minimum ? text(edited) : QString());
+    else
+        row->setCurrentChoice(edited, true, false);
+    row->setDisabled(usable.size() < 2);
+}
+
+QString kiloText(const char* format, int value)
+{
+    return QSelvaneSettingsPage::tr(format).arg(value / 1000);
+}
+
+int currentChoiceId(const QSelvaneMenuItem* row)
+{
+    const int current = row ? row->currentChoice() : -1;
+    return current >= 0 ? row->choices().at(current).id : -1;
+}
+
+bool switchedOn(const QSelvaneMenuItem* row)
+{
+    return row->switchButton && row->switchButton->isChecked();
+}
+
+} // namespace
+
+void QSelvaneSettingsPage::registerCodingMenus()
+{
+    using Notice = SettingsMenuHandler::Notice;
+    SettingsMenuHandler coding(MenuCoding);
+    coding.build = [this](QSelvaneMenuItem*) { return buildCodingMenu(); };
+    coding.shownAgain = [this](QSelvaneMenuItems* page, const QSelvaneMenuItems*) {
+        updateCodingMenu(page);
+    };
+    coding.notified = [this](QSelvaneMenuItems* page, Notice notice, TComAudioConnection*) {
+        if (notice == Notice::DefaultNetwork || notice == Notice::DefaultCodec)
+            updateCodingMenu(page);
+    };
+    registerMenu(coding);
+
+    SettingsMenuHandler codecs(MenuCodec1, MenuCodec2, SettingsMenuHandler::AnyContext);
+    codecs.openedBy = {MenuCodec1, MenuCodec2};
+    codecs.build = [this](QSelvaneMenuItem* row) { return buildCodecMenu(row->id); };
+    codecs.isModified = [this](QSelvaneMenuItems* page) { return isCodecModified(page); };
+    codecs.apply = [this](QSelvaneMenuItems* page) { return applyCodecSettings(page); };
+    codecs.itemChanged = [this](QSelvaneMenuItem* row) {
+        const int chosen = currentChoiceId(row);
+        if (row->id < RowAlgorithm || row->id > RowBitRate || row->currentChoice() < 0)
+            return;
+        qint32* fields[] = {&editedCodec.alg, &editedCodec.mode, &editedCodec.samplerate,
+                            &editedCodec.bitrate};
+        *fields[row->id - RowAlgorithm] = chosen;
+        updateCodecChoices(row->page);
+    };
+    registerMenu(codecs);
+
+    SettingsMenuHandler autoBitRate(MenuAutoBitRate);
+    autoBitRate.openedBy = {MenuAutoBitRate};
+    autoBitRate.build = [this](QSelvaneMenuItem*) { return buildAutoBitRateMenu(); };
+    autoBitRate.itemChanged = [this](QSelvaneMenuItem* row) { autoBitRateChanged(row); };
+    registerMenu(autoBitRate);
+}
+
+// ---- Menu 2 ----
+
+bool QSelvaneSettingsPage::buildCodingMenu()
+{
+    auto* items = new QSelvaneMenuItems(MenuCoding, this);
+    addMenuRow(items, RowCodec1, QSelvaneMenuItem::Submenu, QString());
+    addMenuRow(items, RowCodec2, QSelvaneMenuItem::Submenu, QString());
+    // The auto bit rate adapts calls over IP interfaces only.
+    const std::string& network = TComDevice::instance()->defaultNetwork;
+    if (TComDevice::networkFamilyOfName(network) == TComDevice::IpFamily) {
+        QSelvaneMenuItem* row =
+            addMenuRow(items, RowAutoBitRate, QSelvaneMenuItem::Submenu, tr("Auto Bit Rate (Opus)"),
+                       tr("Configure the auto bitrate for Opus algorithm"));
+        row->gridLayout->setContentsMargins(SideMargin, GroupTopMargin, SideMargin, 0);
+        row->setDisabled(QSelvane::accessLevel == QSelvane::OperatorLevel);
+    }
+    updateCodingMenu(items);
+    pushPage(items);
+    return true;
+}
+
+void QSelvaneSettingsPage::updateCodingMenu(QSelvaneMenuItems* items)
+{
+    if (!items)
+        return;
+    const TComDevice* device = TComDevice::instance();
+    const bool operatorLevel = QSelvane::accessLevel == QSelvane::OperatorLevel;
+    if (QSelvaneMenuItem* row = items->findItem(RowCodec1)) {
+        row->titleLabel->setText(tr("Codec 1 [ %1 ]").arg(defaultNetworkText()));
+        row->setValue(QSelvaneLocalize::codingText(device->codecInfo(1)));
+        row->setDisabled(operatorLevel);
+    }
+    if (QSelvaneMenuItem* row = items->findItem(RowCodec2)) {
+        if (device->codecMode == 1) {
+            row->titleLabel->setText(tr("Codec 2 [ %1 ]").arg(defaultNetworkText()));
+            row->setValue(QSelvaneLocalize::codingText(device->codecInfo(2)));
+            row->setDisabled(operatorLevel);
+        } else {
+            row->titleLabel->setText(tr("Codec 2"));
+            row->setValue(tr("Not applicable in single codec mode"));
+            row->setDisabled(true);
+        }
+    }
+}
+
+// ---- Menus 99 and 100 ----
+
+bool QSelvaneSettingsPage::buildCodecMenu(int menuId)
+{
+    if (menuId != MenuCodec1 && menuId != MenuCodec2)
+        return false;
+    auto* items = new QSelvaneMenuItems(menuId, this);
+    editedCodec = TComDevice::instance()->codecInfo(menuId == MenuCodec2 ? 2 : 1);
+    addMenuRow(items, RowAlgorithm, QSelvaneMenuItem::Choice, tr("Algorithm"));
+    addMenuRow(items, RowChannelMode, QSelvaneMenuItem::Choice, tr("Channel Mode"));
+    addMenuRow(items, RowSampleRate, QSelvaneMenuItem::Choice, tr("Sampling Rate"));
+    addMenuRow(items, RowBitRate, QSelvaneMenuItem::Choice, tr("Bit Rate"));
+    if (menuId == MenuCodec1)
+        addMenuRow(items, RowRelay, QSelvaneMenuItem::Switch, tr("Relay transmission"));
+    updateCodecChoices(items);
+    // What the menu shows as it opens is no edit.
+    openedCodec = editedCodec;
+    pushPage(items);
+    return true;
+}
+
+void QSelvaneSettingsPage::updateCodecChoices(QSelvaneMenuItems* items)
+{
+    // Each list is a request of its own; the page may go meanwhile.
+    QPointer<QSelvaneMenuItems> page(items);
+    if (!page)
+        return;
+    TComDevice* device = TComDevice::instance();
+    const int mode = device->codecMode == 1 ? 1 : 0;
+    std::vector<int> offered;
+
+    if (QSelvaneMenuItem* row = page->findItem(RowAlgorithm)) {
+        device->queryAlgorithms(mode, offered, AnyNetworkType);
+        if (!page)
+            return;
+        // The lists below are asked for the algorithm shown, never for one
+        // the device no longer offers.
+        fillChoices(row, offered, 0, editedCodec.alg, &QSelvaneLocalize::codecName);
+    }
+    if (QSelvaneMenuItem* row = page->findItem(RowChannelMode)) {
+        device->queryModes(mode, editedCodec.alg, offered, AnyNetworkType);
+        if (!page)
+            return;
+        fillChoices(row, offered, 0, editedCodec.mode, &QSelvaneLocalize::channelModeName);
+    }
+    if (QSelvaneMenuItem* row = page->findItem(RowSampleRate)) {
+        if (hasFixedRate(editedCodec.alg)) {
+            // Shown at the rate the line runs at, kept at the device's 48 kHz.
+            editedCodec.samplerate = FixedSampleRate;
+            editedCodec.bitrate = FixedBitRate;
+            const int lineKhz = editedCodec.alg <= CodecG711 ? 8 : 16;
+            row->clearChoices();
+            row->addChoice(FixedSampleRate, tr("%1 kHz").arg(lineKhz));
+            row->setCurrentChoice(FixedSampleRate, true, false);
+            row->setDisabled(true);
+        } else {
+            device->querySampleRates(mode, editedCodec.alg, editedCodec.mode, offered,
+                                     AnyNetworkType);
+            if (!page)
+                return;
+            fillChoices(row, offered, 1, editedCodec.samplerate,
+                        [](int rate) { return kiloText("%1 kHz", rate); });
+        }
+    }
+    if (QSelvaneMenuItem* row = page->findItem(RowBitRate)) {
+        device->queryBitrates(mode, editedCodec.alg, editedCodec.mode, editedCodec.samplerate,
+                              offered, AnyNetworkType);
+        if (!page)
+            return;
+        fillChoices(row, offered, 1, editedCodec.bitrate,
+                    [](int rate) { return kiloText("%1 kbit/s", rate); });
+    }
+    if (QSelvaneMenuItem* row = page->findItem(RowRelay)) {
+        RpcParams request(RpcParams::ParamVerb);
+        request.setValue(Rpc::KeyTarget, Rpc::TargetAudio);
+        request.addGet(kRelayKey);
+        TComRpcHelper::ValueMap values;
+        TComRpcHelper::ValueMap refused;
+        rpcHelper.callMapProgress(request, values, refused, RequestTimeoutMs);
+        if (!page)
+            return;
+        const auto relay = values.find(kRelayKey);
+        const bool readable =
+            relay != values.end() && (relay->second == kOn || relay->second == kOff);
+        relayTransmission = readable && relay->second == kOn;
+        row->clearChoices();
+        row->addChoice(0, readable ? tr("Disabled") : tr("Not available"));
+        row->addChoice(1, tr("Active"));
+        row->setChecked(relayTransmission);
+        row->setDisabled(!readable);
+    }
+}
+
+bool QSelvaneSettingsPage::isCodecModified(QSelvaneMenuItems* items)
+{
+    if (!items)
+        return false;
+    const auto differs = [items](int rowId, int opened) {
+        QSelvaneMenuItem* row = items->findItem(rowId);
+        return row && row->currentChoice() >= 0 && currentChoiceId(row) != opened;
+    };
+    if (differs(RowAlgorithm, openedCodec.alg) || differs(RowChannelMode, openedCodec.mode) ||
+        differs(RowSampleRate, openedCodec.samplerate) || differs(RowBitRate, openedCodec.bitrate))
+        return true;
+    QSelvaneMenuItem* relay = items->findItem(RowRelay);
+    return relay && !relay->disabled() && switchedOn(relay) != relayTransmission;
+}
+
+bool QSelvaneSettingsPage::applyCodecSettings(QSelvaneMenuItems* items)
+{
+    if (!items)
+        return false;
+    QPointer<QSelvaneMenuItems> page(items);
+    qint32* fields[] = {&editedCodec.alg, &editedCodec.mode, &editedCodec.samplerate,
+                        &editedCodec.bitrate};
+    for (int id = RowAlgorithm; id <= RowBitRate; ++id) {
+        QSelvaneMenuItem* row = items->findItem(id);
+        if (row && row->currentChoice() >= 0)
+            *fields[id - RowAlgorithm] = currentChoiceId(row);
+    }
+    const int codec = items->menuId == MenuCodec2 ? 2 : 1;
+    // Read before the request: the switch is the operator's, the page may go.
+    QSelvaneMenuItem* relay = items->findItem(RowRelay);
+    const bool relayChanged = relay && !relay->disabled() && switchedOn(relay) != relayTransmission;
+    const bool relayOn = relay && switchedOn(relay);
+    if (!TComDevice::instance()->setCodec(codec, codecToString(editedCodec), true)) {
+        showMessage(tr("Failed to apply changes!"), 0);
+        return false;
+    }
+    if (relayChanged) {
+        // What the device made of it shows when the switch is read back below.
+        RpcParams request(RpcParams::ParamVerb);
+        request.setValue(Rpc::KeyTarget, Rpc::TargetAudio);
+        request.setValue(kRelayKey, relayOn ? kOn : kOff);
+        rpcHelper.callCount(request, RequestTimeoutMs);
+    }
+    updateCodecChoices(page.data());
+    openedCodec = editedCodec;
+    return true;
+}
