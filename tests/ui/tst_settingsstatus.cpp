@@ -290,7 +290,7 @@ void TestSettingsStatus::aboutRows()
     QVERIFY(m_rig.openStatus("aoip,eth.0", state));
 
     QStringList shown;
-    for (int id : {Page::RowSerialNumber, Page::RowFirmwareVersion, Page::RowAoIPVersion,
+    for (int id : {Page::RowSerialNumber, Page::RowStatusFirmwareVersion, Page::RowAoIPVersion,
                    Page::RowSoftwareBuild}) {
         QSelvaneMenuItem* row = m_rig.row(id);
         QVERIFY(row->disabled());

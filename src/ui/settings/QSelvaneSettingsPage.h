@@ -538,6 +538,8 @@ public:
     //    statistics; _StatusInterfaces.cpp: interface lines, AoIP and mobile
     //    status, the texts of interface values) --
     // Rows of the status menus.
+    // Named apart from the row ids that other areas keep in their own sources:
+    // inside the page's members a class-scope name would hide a file's own.
     enum StatusRow : int
     {
         RowStatusMode = 240,
@@ -567,15 +569,15 @@ public:
         RowNatType = 268,
         RowLanStatus0 = 269,
         RowMobileStatus0 = 273,
-        RowOperator = 277,
+        RowStatusOperator = 277,
         RowRadioTechnology = 278,
         RowSignalStrength = 279,
-        RowDataService = 280,
+        RowStatusDataService = 280,
         RowWifiStatus0 = 281,
         RowRemoteAccessStatus = 285,
         RowBattery = 286,
         RowSerialNumber = 295,
-        RowFirmwareVersion = 296,
+        RowStatusFirmwareVersion = 296,
         RowAoIPVersion = 297,
         RowSoftwareBuild = 298
     };

@@ -229,7 +229,7 @@ bool QSelvaneSettingsPage::buildStatusMenu()
             ->setValue(value ? toQString(*value) : tr("Not Available"));
     };
     aboutRow(RowSerialNumber, tr("Serial Number"), answered(about, kSerialNumber));
-    aboutRow(RowFirmwareVersion, tr("Firmware Version"), answered(about, kVersion));
+    aboutRow(RowStatusFirmwareVersion, tr("Firmware Version"), answered(about, kVersion));
     const std::string& aoipVersion = device->aoip.aoipVersion;
     aboutRow(RowAoIPVersion, tr("AoIP Version"), aoipVersion.empty() ? nullptr : &aoipVersion);
     aboutRow(RowSoftwareBuild, tr("Software Build"), answered(about, kBuildDate));

@@ -111,9 +111,9 @@ struct PageRow
 
 const PageRow kMobileStatusRows[] = {
     {Row::RowRadioTechnology, TR("Radio Access Technology")},
-    {Row::RowOperator, TR("Operator")},
+    {Row::RowStatusOperator, TR("Operator")},
     {Row::RowSignalStrength, TR("Signal Strength")},
-    {Row::RowDataService, TR("Data Service")},
+    {Row::RowStatusDataService, TR("Data Service")},
 };
 #undef TR
 
@@ -225,9 +225,9 @@ void QSelvaneSettingsPage::updateMobileStatusEntries(QSelvaneMenuItems* items, i
                       TComMobileController::keySignalQualityDbm,
                       TComMobileController::keyDataConnectionState});
     setRowValue(items, RowRadioTechnology, radioTechnologyText(modem.technology));
-    setRowValue(items, RowOperator, toQString(modem.operatorLong));
+    setRowValue(items, RowStatusOperator, toQString(modem.operatorLong));
     setRowValue(items, RowSignalStrength, QStringLiteral("%1 dBm").arg(modem.signalQuality));
-    setRowValue(items, RowDataService, mobileConnectionStateText(modem.dataConnectionState));
+    setRowValue(items, RowStatusDataService, mobileConnectionStateText(modem.dataConnectionState));
 }
 
 void QSelvaneSettingsPage::updateWifiStatusEntry(QSelvaneMenuItems* items, int rowId)
