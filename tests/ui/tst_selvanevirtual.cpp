@@ -291,6 +291,7 @@ void tst_SelvaneVirtual::closesWithResult_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("expectedResult");
     QTest::newRow("ok") << "OK" << 0;
+    QTest::newRow("return key") << "Return" << 0;
     QTest::newRow("cancel") << "Cancel" << 1;
     QTest::newRow("press outside") << "" << 1;
 }
@@ -314,6 +315,8 @@ void tst_SelvaneVirtual::closesWithResult()
     });
     if (key.isEmpty())
         QTest::mouseClick(m_owner->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    else if (key == QLatin1String("Return"))
+        QTest::keyClick(&keyboard->lineEdit, Qt::Key_Return);
     else
         QVERIFY(PopupHelper::clickButton(keyboard, key));
     QCOMPARE(closed.count(), 1);

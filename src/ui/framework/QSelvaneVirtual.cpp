@@ -128,6 +128,8 @@ QSelvaneVirtual::QSelvaneVirtual(int fullKeyboard, QWidget* parent)
         connect(key, &QAbstractButton::clicked, this, &QSelvaneVirtual::buttonClicked);
         m_keys[std::size_t(i)] = key;
     }
+    // On a desktop the Return key of a physical keyboard confirms, as OK does.
+    connect(&lineEdit, &QLineEdit::returnPressed, m_keys[KeyOk], &QAbstractButton::click);
     selectLayout(LowerCase);
 }
 
