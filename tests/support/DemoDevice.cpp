@@ -20,4 +20,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoAes67(device);
     loadDemoMobileWifi(device);
     loadDemoLanIsdn(device);
+    loadDemoMaintenance(device);
 }
