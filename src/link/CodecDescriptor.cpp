@@ -135,7 +135,10 @@ std::string codecToString(const CodecDescriptor& codec)
     text += '/';
     text += toString(codec.bitrate);
 
-    if (codec.alg == CodecMPA2) {
+    // An MPEG extra value the device never gave is not written: "/-1" would
+    // go back to it for a codec read without one, and a store or load of an
+    // untouched codec would send what the device never had.
+    if (codec.alg == CodecMPA2 && codec.extra != -1) {
         text += '/';
         text += toString(qint32(codec.extra));
     } else if (codec.alg == CodecCELP) {

@@ -72,6 +72,8 @@ std::string channelModeName(int mode);
 int channelModeFromName(const std::string& text);
 
 CodecDescriptor parseCodec(const std::string& text);
+// The codec text of a descriptor. An extra value that was not given (-1) is
+// never written, for MPEG (MPA2) either.
 std::string codecToString(const CodecDescriptor& codec);
 bool codecEquals(const CodecDescriptor& a, const CodecDescriptor& b);
 // An extra value as typed: a leading "P" is skipped; empty reads as 0.

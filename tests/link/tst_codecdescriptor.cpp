@@ -205,8 +205,14 @@ void tst_CodecDescriptor::write_data()
         << 3 << 16000 << 2 << 56000 << 4 << QByteArray("G722");
     QTest::newRow("GSM short") << 17 << 8000 << 0 << 13000 << -1 << QByteArray("GSM");
     QTest::newRow("Phone short") << 18 << 8000 << 0 << 13000 << -1 << QByteArray("Phone");
-    QTest::newRow("MPA2 writes absent extra")
-        << 8 << 48000 << 2 << 128000 << -1 << QByteArray("MPA2/48000/stereo/128000/-1");
+    // An extra value the device never gave is not invented ("/-1"); one it
+    // gave is written back, whatever it is.
+    QTest::newRow("MPA2 leaves out an absent extra")
+        << 8 << 48000 << 2 << 128000 << -1 << QByteArray("MPA2/48000/stereo/128000");
+    QTest::newRow("MPA2 extra zero")
+        << 8 << 48000 << 2 << 128000 << 0 << QByteArray("MPA2/48000/stereo/128000/0");
+    QTest::newRow("MPA2 negative extra given")
+        << 8 << 32000 << 0 << 64000 << -2 << QByteArray("MPA2/32000/mono/64000/-2");
     QTest::newRow("MPA2P without extra")
         << 9 << 48000 << 0 << 64000 << 0 << QByteArray("MPA2P/48000/mono/64000");
     QTest::newRow("MPA2P with extra")
@@ -255,7 +261,7 @@ void tst_CodecDescriptor::roundTrip_data()
         {"G722-H242", "G722-H242"},
         {"G722-H221", "G722-H221"},
         {"4SB", "4SB/48000/stereo/128000"},
-        {"MPA2", "MPA2/48000/stereo/128000/-1"},
+        {"MPA2", "MPA2/48000/stereo/128000"},
         {"MPA2P", "MPA2P/48000/stereo/128000"},
         {"TDAC", "TDAC"},
         {"TDAC_G722", "TDAC_G722"},
@@ -282,17 +288,19 @@ void tst_CodecDescriptor::roundTrip_data()
         QTest::newRow(("full " + name).constData()) << name + rest << QByteArray(row.full);
     }
     // The name alone: only the algorithms whose full form carries no default
-    // write their fields back (as -1); MPA2 also writes its absent extra.
+    // write their fields back (as -1); no algorithm writes an absent extra.
     QTest::newRow("short PCMA") << QByteArray("PCMA") << QByteArray("PCMA");
     QTest::newRow("short G722_TDAC") << QByteArray("G722_TDAC") << QByteArray("G722_TDAC");
     QTest::newRow("short CELP") << QByteArray("CELP") << QByteArray("CELP");
     QTest::newRow("short 4SB") << QByteArray("4SB") << QByteArray("4SB/-1/mono/-1");
-    QTest::newRow("short MPA2") << QByteArray("MPA2") << QByteArray("MPA2/-1/mono/-1/-1");
+    QTest::newRow("short MPA2") << QByteArray("MPA2") << QByteArray("MPA2/-1/mono/-1");
     QTest::newRow("short AAC-eld") << QByteArray("AAC-eld") << QByteArray("AAC-eld/-1/mono/-1");
     QTest::newRow("CELP with extra")
         << QByteArray("CELP/16000/dmono/24000/P12") << QByteArray("CELP/16000/dmono/24000/P12");
     QTest::newRow("MPA2 with extra")
         << QByteArray("MPA2/32000/jstereo/192000/3") << QByteArray("MPA2/32000/jstereo/192000/3");
+    QTest::newRow("MPA2 with extra zero")
+        << QByteArray("MPA2/48000/stereo/128000/0") << QByteArray("MPA2/48000/stereo/128000/0");
     QTest::newRow("MPA2P with extra")
         << QByteArray("MPA2P/24000/mono/64000/2") << QByteArray("MPA2P/24000/mono/64000/2");
     QTest::newRow("unknown") << QByteArray("xyz/1/mono/2") << QByteArray();

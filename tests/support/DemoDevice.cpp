@@ -14,6 +14,7 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoCalls(device);
     loadDemoBook(device);
     loadDemoSipCoding(device);
+    loadDemoCodecs(device);
     loadDemoTools(device);
     loadDemoStartup(device);
     loadDemoStatusMenus(device);

@@ -21,6 +21,9 @@ void loadDemoIdentity(FakeDevice& device);
 void loadDemoCalls(FakeDevice& device);
 void loadDemoBook(FakeDevice& device);
 void loadDemoSipCoding(FakeDevice& device);
+// The codec lists (algorithms, channel modes, sampling rates, bit rates)
+// for every page that asks, and the Opus bit rates of the call pages.
+void loadDemoCodecs(FakeDevice& device);
 void loadDemoTools(FakeDevice& device);
 void loadDemoStartup(FakeDevice& device);
 void loadDemoStatusMenus(FakeDevice& device);

@@ -12,8 +12,7 @@
 // a network, a codec and remote addresses), presets, SIP profiles and
 // snapshots, each listed as "id/name" and answering "open" (call profiles),
 // "create", "update", "delete" and "load". New items take the next free id.
-// The codec lists the call-profile editor offers come along, unless the
-// device offers its own already. Call after loadDemoStatus.
+// The codecs the call-profile editor offers are loadDemoCodecs'.
 namespace {
 
 using Request = FakeDevice::Request;
@@ -188,21 +187,6 @@ void DemoBook::install(FakeDevice& device)
     device.on("DO", "update", "type").compute([this](const Request& r) { return update(r); });
     device.on("DO", "delete", "type").compute([this](const Request& r) { return erase(r); });
     device.on("DO", "load", "type").compute([this](const Request& r) { return load(r); });
-
-    // The editor's codec chain; the device's own lists win where there are.
-    const std::pair<const char*, const char*> lists[] = {
-        {"alg", "PCMA,G722,MPA2,OPUS,AAC-ld"},
-        {"mode", "mono,stereo"},
-        {"samplerate", "32000,48000"},
-        {"bitrate", "64000,96000,128000"},
-    };
-    // Asked for IP networks ("ip") or for any ("").
-    for (const char* scope : {"", "ip"}) {
-        for (const auto& entry : lists) {
-            if (!device.hasParam("audio", scope, entry.first))
-                device.setParam("audio", scope, entry.first, entry.second);
-        }
-    }
 }
 
 } // namespace

@@ -64,8 +64,6 @@ void loadAccountsAndModules(FakeDevice& device)
     };
     for (const auto& row : kNetworks)
         device.setParam("network", row[0], row[1], row[2]);
-    // The transmit bit rates the device offers an Opus call.
-    device.setParam("audio", "", "bitrate", "32000,48000,64000,96000,128000");
 }
 
 // Reads answer from the table, except the locked module's PIN state; a PIN

@@ -3,17 +3,15 @@
 #include "CredentialProtection.h"
 #include "FakeDevice.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 // What the AoIP/SIP settings, the SIP account menus, the codec menus and the
 // auto bit rate menu read and change on the demo device: the AoIP module's
 // settings and the accounts' names and password (the password kept
-// protected, as the device keeps it), the codecs the device offers for each
-// algorithm, channel mode and sampling rate, the relay switch, and the Opus
-// bit-rate adaptation with its lists. Call after loadDemoStatus and
-// loadDemoCalls (their accounts and Opus bit rates are kept).
+// protected, as the device keeps it), the relay switch, and the Opus
+// bit-rate adaptation with its lists. The codecs offered are
+// loadDemoCodecs'. Call after loadDemoStatus and loadDemoCalls (their
+// accounts are kept).
 namespace {
 
 constexpr const char* kDemoSipPassword = "studio-a-secret";
@@ -56,82 +54,6 @@ void loadAoIP(FakeDevice& device)
     const std::string clear = kDemoSipPassword;
     if (encryptPassword(clear.data(), int(clear.size()), &protectedText) > 0)
         device.setParam("network", "aoip", "sip_password", protectedText.toStdString());
-}
-
-// One coding the demo device offers: an algorithm with its channel modes,
-// sampling rates and bit rates ("*" in a mode or rate: any).
-struct Offer
-{
-    const char* alg;
-    const char* modes;
-    const char* rates;
-    const char* mode;
-    const char* rate;
-    const char* bitrates;
-};
-
-const Offer kOffers[] = {
-    {"PCMA", "mono", "48000", "*", "*", "64000"},
-    {"PCMU", "mono", "48000", "*", "*", "64000"},
-    {"G722", "mono", "48000", "*", "*", "64000"},
-    {"MPA2", "mono,dmono,stereo,jstereo", "32000,48000", "mono", "*", "64000,96000,128000"},
-    {"MPA2", "", "", "*", "*", "128000,192000,256000"},
-    {"AAC-ld", "mono,stereo", "32000,48000", "mono", "*", "64000,96000,128000"},
-    {"AAC-ld", "", "", "*", "*", "128000,192000,256000"},
-    // Opus bit rates are the ones the call pages offer (loadDemoCalls).
-    {"OPUS", "mono,stereo", "48000", "*", "*", nullptr},
-    {"L16", "mono,stereo", "32000,48000", "mono", "32000", "512000"},
-    {"L16", "", "", "mono", "*", "768000"},
-    {"L16", "", "", "stereo", "32000", "1024000"},
-    {"L16", "", "", "*", "*", "1536000"},
-};
-
-bool fits(const char* pattern, const std::string& value)
-{
-    return std::string(pattern) == "*" || value == pattern;
-}
-
-// The list named by a capability question, narrowed by what it names.
-std::string offered(const FakeDevice& device, const FakeDevice::Request& request,
-                    const std::string& list)
-{
-    if (list == "alg") {
-        std::vector<std::string> names;
-        std::string joined;
-        for (const Offer& offer : kOffers) {
-            if (std::find(names.begin(), names.end(), offer.alg) != names.end())
-                continue;
-            names.emplace_back(offer.alg);
-            joined += (joined.empty() ? "" : ",") + std::string(offer.alg);
-        }
-        return joined;
-    }
-    const std::string alg = request.value("alg");
-    for (const Offer& offer : kOffers) {
-        if (alg != offer.alg)
-            continue;
-        if (list == "mode" && *offer.modes)
-            return offer.modes;
-        if (list == "samplerate" && *offer.rates)
-            return offer.rates;
-        if (list == "bitrate" && fits(offer.mode, request.value("mode")) &&
-            fits(offer.rate, request.value("samplerate")))
-            return offer.bitrates ? offer.bitrates : device.param("audio", "", "bitrate");
-    }
-    return std::string();
-}
-
-// Only the capability questions carry "alg".
-void loadCodecOffers(FakeDevice& device)
-{
-    device.setParam("audio", "", "relay", "off");
-    const FakeDevice* served = &device;
-    device.on("PARAM", "", "alg").compute([served](const FakeDevice::Request& request) {
-        FakeDevice::Values values;
-        for (const std::string& list : request.params.lists)
-            values[list] = offered(*served, request, list);
-        return values;
-    });
 }
 
 // The adaptation's values and the lists of what it may take. A list and a
@@ -182,6 +104,6 @@ void loadAutoBitRate(FakeDevice& device)
 void loadDemoSipCoding(FakeDevice& device)
 {
     loadAoIP(device);
-    loadCodecOffers(device);
+    device.setParam("audio", "", "relay", "off");
     loadAutoBitRate(device);
 }

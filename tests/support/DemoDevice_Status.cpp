@@ -48,7 +48,7 @@ void loadDemoStatus(FakeDevice& device)
         {"codec_mode", "cmode_double"},
         {"coord_mode", "disabled"},
         {"codec", "OPUS/48000/mono/64000"},
-        {"dcodec_1", "MPA2/48000/stereo/128000"},
+        {"dcodec_1", "MPA2/48000/stereo/128000/0"},
         {"dcodec_2", "G722"},
         {"dstream_mode", "disabled"},
         {"aes67_reset", "off"},

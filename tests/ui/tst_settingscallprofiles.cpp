@@ -1,7 +1,8 @@
 // Call profiles against the fake device over loopback: which profiles the
-// list offers for what it was opened for, the editor's codec chain and apply
-// mark, the keys a store sends, typed remote addresses, and loading a profile
-// for a call page, which the device window hands to that page.
+// list offers for what it was opened for, the editor's codec chain (on the
+// codec lists the demo device offers) and apply mark, the keys a store
+// sends, typed remote addresses, and loading a profile for a call page,
+// which the device window hands to that page.
 
 #include "Conversions.h"
 #include "QSelvaneAoIPCallPage.h"
@@ -70,12 +71,6 @@ void serveBook(FakeDevice& device, const std::string& networks)
             return Values{{"return", "ERROR"}, {"cause", "118-resource unavailable"}};
         return found->second;
     });
-    // The codec chain the editor is offered on IP networks.
-    device.setParam("audio", "ip", "alg", "PCMA,G722,MPA2,OPUS");
-    device.setParam("audio", "ip", "mode", "mono,stereo");
-    device.setParam("audio", "ip", "samplerate", "32000,44100,48000");
-    device.setParam("audio", "ip", "bitrate", "64000,128000");
-    device.setParam("audio", "", "alg", "OPUS");
 }
 
 QSelvaneMenuItem* findRow(QSelvaneMenuItems* items, const QString& title)
@@ -102,7 +97,10 @@ private slots:
     void editorRows();
     void codecChain_data();
     void codecChain();
+    void algorithmNotOffered_data();
     void algorithmNotOffered();
+    void mpegCodecSentAsRead_data();
+    void mpegCodecSentAsRead();
     void applyMark();
     void storeNewProfile();
     void storeExisting_data();
@@ -266,7 +264,7 @@ void TestSettingsCallProfiles::editorRows()
     }
     QCOMPARE(rows, (QStringList{"176 Call Profile Name = Ethernet OPUS", "spacer",
                                 "177 Network = Ethernet", "178 Algorithm = Opus",
-                                "179 Channel Mode = Mono", "180 Sampling Rate = 48 kHz",
+                                "179 Channel Mode = Mono", "180 Sampling Rate = 48 kHz (locked)",
                                 "181 Bit Rate = 64 kbit/s", "182 Remote Number = 1234",
                                 "183 Secondary Number (for Double Streaming) = 5678", "spacer",
                                 "184 Load = Load the call profile #300",
@@ -277,8 +275,12 @@ void TestSettingsCallProfiles::editorRows()
     QCOMPARE(networks,
              (QStringList{"100 Ethernet", "101 Ethernet (aux)", "200 ISDN", "300 Mobile (int 1)"}));
     QVERIFY(!modified());
-    // A sampling rate that is no whole number of kHz is cut, not rounded.
+    // A rate that is no whole number of kHz or kbit/s is cut, not rounded.
+    QVERIFY(m_rig.choose(m_rig.row(178), CodecL16));
+    QVERIFY(m_rig.choose(m_rig.row(180), 44100));
     QCOMPARE(m_rig.row(180)->choices().at(1).text, QString("44 kHz"));
+    QCOMPARE(m_rig.valueText(180), QString("44 kHz"));
+    QCOMPARE(m_rig.valueText(181), QString("705 kbit/s"));
 
     // A profile on a network the device no longer has: named in red, no load.
     page()->back();
@@ -297,13 +299,19 @@ void TestSettingsCallProfiles::codecChain_data()
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QString>("codec");
 
+    // The device offers G.711 and G.722 in mono at 64 kbit/s only.
     QTest::newRow("G.711 A-law: 8 kHz, stored as 48 kHz")
-        << 0x100 << 0 << QStringList{"179 Mono", "180 8 kHz (locked)", "181 64 kbit/s"} << "PCMA";
+        << 0x100 << 0
+        << QStringList{"179 Mono (locked)", "180 8 kHz (locked)", "181 64 kbit/s (locked)"}
+        << "PCMA";
     QTest::newRow("G.722: 16 kHz")
-        << 0x100 << 3 << QStringList{"179 Mono", "180 16 kHz (locked)", "181 64 kbit/s"} << "G722";
+        << 0x100 << 3
+        << QStringList{"179 Mono (locked)", "180 16 kHz (locked)", "181 64 kbit/s (locked)"}
+        << "G722";
+    // No extra value was read or chosen: none is written.
     QTest::newRow("MPEG: the device's rates")
         << 0x100 << 8 << QStringList{"179 Mono", "180 48 kHz", "181 64 kbit/s"}
-        << "MPA2/48000/mono/64000/-1";
+        << "MPA2/48000/mono/64000";
     QTest::newRow("None hides the codec rows")
         << 0x100 << -1 << QStringList{"179 (hidden)", "180 (hidden)", "181 (hidden)"} << "";
     QTest::newRow("Voice on a mobile network hides them and the second number")
@@ -317,8 +325,6 @@ void TestSettingsCallProfiles::codecChain()
     QFETCH(int, alg);
     QFETCH(QStringList, shown);
     QFETCH(QString, codec);
-    // Mobile networks offer the voice codec beside the device's list.
-    m_rig.fake().setParam("audio", "", "alg", "OPUS");
     QVERIFY(openList(-1));
     QVERIFY(openEditor("Ethernet OPUS"));
     if (network != 0x100)
@@ -347,22 +353,94 @@ void TestSettingsCallProfiles::codecChain()
     QCOMPARE(stored.has("remote_addr2"), network == 0x100);
 }
 
+void TestSettingsCallProfiles::algorithmNotOffered_data()
+{
+    QTest::addColumn<bool>("storedThere");
+    // A profile the device holds from before, and the network changed here.
+    QTest::newRow("stored on a network without it") << true;
+    QTest::newRow("network changed to one without it") << false;
+}
+
 void TestSettingsCallProfiles::algorithmNotOffered()
 {
+    QFETCH(bool, storedThere);
     QVERIFY(openList(-1));
-    m_rig.fake().setParam("audio", "ip", "alg", "PCMA,G722");
+    if (storedThere)
+        m_rig.fake()
+            .on("DO", "open", "id")
+            .reply({{"network", "isdn.0"},
+                    {"codec", "OPUS/48000/mono/64000"},
+                    {"remote_addr", "1234"}});
     QVERIFY(openEditor("Ethernet OPUS"));
+    // The device carries no Opus over ISDN.
+    if (!storedThere)
+        QVERIFY(m_rig.choose(m_rig.row(177), 0x200));
 
-    // The stored algorithm is named, not taken for "None", and is no edit.
+    // The stored algorithm is named, not taken for "None", and the record
+    // keeps it with the settings it had: the device lists nothing for it.
     QCOMPARE(m_rig.valueText(178), QString("Opus"));
     QCOMPARE(m_rig.row(178)->currentChoice(), -1);
-    QVERIFY(!modified());
+    for (int id : {179, 180, 181}) {
+        QVERIFY(m_rig.row(id)->choices().isEmpty());
+        QVERIFY(m_rig.row(id)->disabled());
+    }
+    QCOMPARE(m_rig.valueText(181), QString("64 kbit/s"));
+    QCOMPARE(modified(), !storedThere);
+    if (!storedThere) {
+        // Back on Ethernet, nothing has changed.
+        QVERIFY(m_rig.choose(m_rig.row(177), 0x100));
+        QVERIFY(!modified());
+        QVERIFY(m_rig.choose(m_rig.row(177), 0x200));
+    }
     QVERIFY(m_rig.type(m_rig.row(182), "999"));
     m_rig.fake().on("DO", "update").reply();
     m_rig.fake().clearRequests();
     page()->apply();
-    QCOMPARE(QString::fromStdString(m_rig.fake().requests().front().value("codec")),
-             QString("OPUS/48000/mono/64000"));
+    const FakeDevice::Request stored = m_rig.fake().requests().front();
+    QCOMPARE(QString::fromStdString(stored.value("codec")), QString("OPUS/48000/mono/64000"));
+    QCOMPARE(QString::fromStdString(stored.value("network")), QString("isdn.0"));
+}
+
+void TestSettingsCallProfiles::mpegCodecSentAsRead_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("stored with another number")
+        << -1
+        << "DO action=update codec=MPA2/48000/stereo/128000 id=1 name=Ethernet OPUS "
+           "network=eth.0 remote_addr=999 target=general type=remote_profile";
+    QTest::newRow("loaded for codec 1")
+        << 26 << "PARAM codec=MPA2/48000/stereo/128000 target=audio";
+}
+
+void TestSettingsCallProfiles::mpegCodecSentAsRead()
+{
+    QFETCH(int, target);
+    QFETCH(QString, sent);
+    if (target >= 0)
+        QSelvane::accessLevel = QSelvane::OperatorLevel;
+    TComDevice::instance()->codec1 = parseCodec("OPUS/48000/mono/64000");
+    QVERIFY(openList(target));
+    // The device gave this MPEG codec no extra value: none goes back.
+    m_rig.fake()
+        .on("DO", "open", "id")
+        .reply(
+            {{"network", "eth.0"}, {"codec", "MPA2/48000/stereo/128000"}, {"remote_addr", "1234"}});
+    m_rig.fake().on("DO", "update").reply();
+
+    if (target < 0) {
+        QVERIFY(openEditor("Ethernet OPUS"));
+        QVERIFY(!modified());
+        QVERIFY(m_rig.type(m_rig.row(182), "999"));
+        page()->apply();
+    } else {
+        m_rig.tapRow(findRow(page()->currentPage(), "Ethernet OPUS"));
+        auto* ask = PopupHelper::waitForPopup<QSelvaneMessage>();
+        QVERIFY(ask);
+        QVERIFY(PopupHelper::closePopup(ask, 0));
+    }
+
+    QCOMPARE(writes(m_rig.fake()), QStringList{sent});
 }
 
 void TestSettingsCallProfiles::applyMark()
@@ -410,9 +488,9 @@ void TestSettingsCallProfiles::storeNewProfile()
 
     page()->apply();
 
-    // A rate the record did not have becomes the device's first.
+    // Rates the record did not have become the device's first.
     QCOMPARE(writes(m_rig.fake()),
-             QStringList{"DO action=create codec=OPUS/32000/mono/64000 name=P1 network=eth.0 "
+             QStringList{"DO action=create codec=OPUS/48000/mono/32000 name=P1 network=eth.0 "
                          "remote_addr= target=general type=remote_profile"});
     // The list is read again and shows the new profile with its id.
     QCOMPARE(m_rig.shownMenu(), int(Page::MenuCallProfiles));

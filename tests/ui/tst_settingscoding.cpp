@@ -83,6 +83,8 @@ private slots:
     void relayAlone();
     void relayNotReadable();
     void codecRefused();
+    void mpegExtraAsRead_data();
+    void mpegExtraAsRead();
     void applyRefusedDuringCall_data();
     void applyRefusedDuringCall();
     void callPagesOpenCodecMenus();
@@ -102,7 +104,7 @@ private:
     // The model as the demo device's start-up leaves it: double codec mode
     // on Ethernet, codec 1 MPEG at 128 kbit/s, codec 2 G.722.
     void setModel(int codecMode = 1, const std::string& network = "eth.0",
-                  const std::string& codec1 = "MPA2/48000/stereo/128000");
+                  const std::string& codec1 = "MPA2/48000/stereo/128000/0");
     bool open(const QList<int>& path);
     QString rowText(int id) const;
     QStringList choiceTexts(int id) const;
@@ -179,7 +181,7 @@ void TestSettingsCoding::codingRows_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<QStringList>("rows");
 
-    const QString mpeg = QSelvaneLocalize::codingText(parseCodec("MPA2/48000/stereo/128000"));
+    const QString mpeg = QSelvaneLocalize::codingText(parseCodec("MPA2/48000/stereo/128000/0"));
     const QString g722 = QSelvaneLocalize::codingText(parseCodec("G722"));
     const QString abr =
         QStringLiteral("101 Auto Bit Rate (Opus) = Configure the auto bitrate for Opus algorithm");
@@ -439,8 +441,6 @@ void TestSettingsCoding::relayNotReadable()
 void TestSettingsCoding::codecRefused()
 {
     fake().refuseKey("audio", "", "dcodec_1", "109-not supported");
-    // The extra value read with the codec goes back with it.
-    setModel(1, "eth.0", "MPA2/48000/stereo/128000/0");
     QVERIFY(open({2, 99}));
     QVERIFY(m_rig.choose(m_rig.row(104), 32000));
     SettingsRig::tap(m_rig.row(106)->switchButton);
@@ -452,6 +452,30 @@ void TestSettingsCoding::codecRefused()
     QVERIFY(page()->header->modified());
     QCOMPARE(m_rig.valueText(104), QString("32 kHz"));
     QCOMPARE(TComDevice::instance()->codecInfo(1).samplerate, 48000);
+}
+
+void TestSettingsCoding::mpegExtraAsRead_data()
+{
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("with an extra value") << "MPA2/48000/stereo/128000/1"
+                                         << "MPA2/32000/stereo/128000/1";
+    // None is invented ("/-1").
+    QTest::newRow("without one") << "MPA2/48000/stereo/128000"
+                                 << "MPA2/32000/stereo/128000";
+}
+
+void TestSettingsCoding::mpegExtraAsRead()
+{
+    QFETCH(QString, read);
+    QFETCH(QString, sent);
+    setModel(1, "eth.0", read.toStdString());
+    QVERIFY(open({2, 99}));
+
+    QVERIFY(m_rig.choose(m_rig.row(104), 32000));
+    QVERIFY(apply());
+
+    QCOMPARE(writes(fake()), QStringList{"PARAM dcodec_1=" + sent + " target=audio"});
 }
 
 void TestSettingsCoding::applyRefusedDuringCall_data()

@@ -6,6 +6,7 @@
 // loaded into a codec or deleted from here.
 #include "QSelvaneSettingsPage.h"
 
+#include "CodecChoiceChain.h"
 #include "Conversions.h"
 #include "QSelvaneLocalize.h"
 #include "QSelvaneMenuItem.h"
@@ -16,9 +17,9 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -67,33 +68,33 @@ void addEditorSpacer(QSelvaneMenuItems* items)
     items->addItem(row);
 }
 
+// Below the algorithm; G.711 and G.722 run at one rate, G.722's other forms
+// at the rates the device lists.
+const CodecChoiceChain kChain({Page::RowProfileChannelMode, Page::RowProfileSampleRate,
+                               Page::RowProfileBitRate},
+                              CodecG722);
+
 bool isCodecOff(int alg)
 {
     return alg == CodecNone || alg == CodecGSM;
 }
 
-// A codec row with nothing to choose for "None" and "Voice".
-void hideCodecRow(QSelvaneMenuItem* row)
+// The rows below the algorithm have nothing to offer for "None" and
+// "Voice", and are hidden; for any other algorithm they are shown.
+void showCodecRows(QSelvaneMenuItems* items, bool shown)
 {
-    row->setValue(QString());
-    row->setDisabled(true);
-    row->setVisible(false);
-}
-
-// Fills a codec row with the device's values; a record value the device
-// does not offer becomes its first one. An empty list (a failed query)
-// keeps the record's value and locks the row.
-void offerValues(QSelvaneMenuItem* row, const std::vector<int>& values, qint32& field,
-                 const std::function<QString(int)>& textOf)
-{
-    for (int value : values)
-        row->addChoice(value, textOf(value));
-    if (!values.empty() && std::find(values.begin(), values.end(), field) == values.end())
-        field = values.front();
-    if (row->setCurrentChoice(field, true, false) < 0)
-        row->setValue(field >= 0 ? textOf(field) : QString());
-    row->setDisabled(values.size() < 2);
-    row->setVisible(true);
+    for (int id :
+         {Page::RowProfileChannelMode, Page::RowProfileSampleRate, Page::RowProfileBitRate}) {
+        QSelvaneMenuItem* row = items->findItem(id);
+        if (!row)
+            continue;
+        if (!shown) {
+            row->clearChoices();
+            row->setValue(QString());
+            row->setDisabled(true);
+        }
+        row->setVisible(shown);
+    }
 }
 
 bool callOn(int codec)
@@ -144,72 +145,38 @@ bool QSelvaneSettingsPage::buildCallProfileMenu(int listRowId, const QString& na
 
 void QSelvaneSettingsPage::updateCallProfileChoices(QSelvaneMenuItems* items)
 {
-    if (!items)
+    // Each list is a request of its own; the page may go meanwhile.
+    QPointer<QSelvaneMenuItems> page(items);
+    if (!page)
         return;
     TComDevice* device = TComDevice::instance();
     CallProfileRecord& profile = editedProfile;
     CodecDescriptor& codec = profile.codec;
     const int networkType = TComDevice::networkType(profile.networkCode);
 
-    if (QSelvaneMenuItem* row = items->findItem(RowProfileAlgorithm)) {
+    if (QSelvaneMenuItem* row = page->findItem(RowProfileAlgorithm)) {
+        std::vector<int> algs;
+        device->queryAlgorithms(profile.codecMode, algs, networkType);
+        if (!page)
+            return;
         row->clearChoices();
         row->addChoice(CodecNone, tr("None"));
         if (networkType == TComDevice::NetworkMobile)
             row->addChoice(CodecGSM, tr("Voice"));
-        std::vector<int> algs;
-        device->queryAlgorithms(profile.codecMode, algs, networkType);
         // An algorithm the program cannot name is no choice.
         algs.erase(std::remove(algs.begin(), algs.end(), int(CodecNone)), algs.end());
         for (int alg : algs)
             row->addChoice(alg, QSelvaneLocalize::codecName(alg));
         // An algorithm no longer offered stays in the record and is shown
         // by its name, so that the row never claims "None" for what a store
-        // would send.
+        // would send; the lists below are asked for it.
         showDeviceChoice(row, codec.alg, QSelvaneLocalize::codecName(codec.alg));
         row->setDisabled(algs.size() < 2);
     }
-    if (QSelvaneMenuItem* row = items->findItem(RowProfileChannelMode)) {
-        row->clearChoices();
-        if (isCodecOff(codec.alg)) {
-            hideCodecRow(row);
-        } else {
-            std::vector<int> modes;
-            device->queryModes(profile.codecMode, codec.alg, modes, networkType);
-            offerValues(row, modes, codec.mode, &QSelvaneLocalize::channelModeName);
-        }
-    }
-    if (QSelvaneMenuItem* row = items->findItem(RowProfileSampleRate)) {
-        row->clearChoices();
-        const auto kHz = [](int rate) { return tr("%1 kHz").arg(rate / 1000); };
-        if (isCodecOff(codec.alg)) {
-            hideCodecRow(row);
-        } else if (codec.alg >= CodecPCMA && codec.alg <= CodecG722) {
-            // G.711 and G.722 run at one rate; the device stores them this way.
-            codec.samplerate = 48000;
-            codec.bitrate = 64000;
-            row->addChoice(48000, tr("%1 kHz").arg(codec.alg == CodecG722 ? 16 : 8));
-            row->setCurrentChoice(48000, true, false);
-            row->setDisabled(true);
-            row->setVisible(true);
-        } else {
-            std::vector<int> rates;
-            device->querySampleRates(profile.codecMode, codec.alg, codec.mode, rates, networkType);
-            offerValues(row, rates, codec.samplerate, kHz);
-        }
-    }
-    if (QSelvaneMenuItem* row = items->findItem(RowProfileBitRate)) {
-        row->clearChoices();
-        if (isCodecOff(codec.alg)) {
-            hideCodecRow(row);
-        } else {
-            std::vector<int> rates;
-            device->queryBitrates(profile.codecMode, codec.alg, codec.mode, codec.samplerate, rates,
-                                  networkType);
-            offerValues(row, rates, codec.bitrate,
-                        [](int rate) { return tr("%1 kbit/s").arg(rate / 1000); });
-        }
-    }
-    if (QSelvaneMenuItem* row = items->findItem(RowProfileRemote2)) {
+    showCodecRows(page, !isCodecOff(codec.alg));
+    if (!isCodecOff(codec.alg) && !kChain.refill(page, codec, profile.codecMode, networkType))
+        return;
+    if (QSelvaneMenuItem* row = page->findItem(RowProfileRemote2)) {
         const bool ipNetwork =
             TComDevice::networkFamily(profile.networkCode) == TComDevice::IpFamily;
         if (ipNetwork && codec.alg != CodecGSM && (device->options & TComDevice::OptDualStream)) {
@@ -334,8 +301,10 @@ void QSelvaneSettingsPage::callProfileChanged(QSelvaneMenuItem* row)
     default:
         return;
     }
-    updateCallProfileChoices(items);
-    updateCallProfileActions(items);
+    // The lists are requests of their own; the editor may go meanwhile.
+    QPointer<QSelvaneMenuItems> page(items);
+    updateCallProfileChoices(page);
+    updateCallProfileActions(page);
 }
 
 bool QSelvaneSettingsPage::callProfileActivated(QSelvaneMenuItem* row)

@@ -5,6 +5,7 @@
 // header's check button; codec 1 also has the relay transmission switch.
 #include "QSelvaneSettingsPage.h"
 
+#include "CodecChoiceChain.h"
 #include "QSelvane.h"
 #include "QSelvaneLocalize.h"
 #include "QSelvaneMenuItem.h"
@@ -17,8 +18,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
-
-#include <algorithm>
 
 namespace {
 
@@ -36,8 +35,6 @@ enum CodingRow : int
 
 constexpr int MenuAutoBitRate = 101;
 constexpr int AnyNetworkType = TComDevice::NetworkInvalid;
-constexpr int FixedSampleRate = 48000;
-constexpr int FixedBitRate = 64000;
 constexpr int SideMargin = 10;
 constexpr int GroupTopMargin = 20;
 
@@ -45,11 +42,9 @@ const std::string kRelayKey = "relay";
 const std::string kOn = "on";
 const std::string kOff = "off";
 
-// G.711 and G.722 in their forms: one rate, whatever the device lists.
-bool hasFixedRate(int alg)
-{
-    return alg >= CodecPCMA && alg <= CodecG722H221;
-}
+// Below the algorithm; G.711 and G.722 in all their forms run at one rate,
+// whatever the device lists.
+const CodecChoiceChain kChain({RowChannelMode, RowSampleRate, RowBitRate}, CodecG722H221);
 
 // The display name of an interface; the device's own word for "aoip" or a
 // name of no known kind, which have no display name.
@@ -61,39 +56,6 @@ QString defaultNetworkText()
     if (type == TComDevice::NetworkAoIP || type == TComDevice::NetworkInvalid)
         return toQString(name);
     return QSelvaneLocalize::networkName(code);
-}
-
-bool contains(const std::vector<int>& values, int value)
-{
-    return std::find(values.begin(), values.end(), value) != values.end();
-}
-
-// Fills a row with the values offered (items below the minimum are names
-// or numbers we cannot send, and are left out), fits the edited value to
-// them and selects it. An empty list keeps the edited value and shows it.
-void fillChoices(QSelvaneMenuItem* row, const std::vector<int>& offered, int minimum,
-                 qint32& edited, const std::function<QString(int)>& text)
-{
-    row->clearChoices();
-    std::vector<int> usable;
-    for (int value : offered) {
-        if (value >= minimum && !contains(usable, value))
-            usable.push_back(value);
-    }
-    for (int value : usable)
-        row->addChoice(value, text(value));
-    if (!usable.empty() && !contains(usable, edited))
-        edited = usable.front();
-    if (usable.empty())
-        row->setValue(edited >= minimum ? text(edited) : QString());
-    else
-        row->setCurrentChoice(edited, true, false);
-    row->setDisabled(usable.size() < 2);
-}
-
-QString kiloText(const char* format, int value)
-{
-    return QSelvaneSettingsPage::tr(format).arg(value / 1000);
 }
 
 int currentChoiceId(const QSelvaneMenuItem* row)
@@ -220,49 +182,18 @@ void QSelvaneSettingsPage::updateCodecChoices(QSelvaneMenuItems* items)
         return;
     TComDevice* device = TComDevice::instance();
     const int mode = device->codecMode == 1 ? 1 : 0;
-    std::vector<int> offered;
 
     if (QSelvaneMenuItem* row = page->findItem(RowAlgorithm)) {
+        std::vector<int> offered;
         device->queryAlgorithms(mode, offered, AnyNetworkType);
         if (!page)
             return;
         // The lists below are asked for the algorithm shown, never for one
         // the device no longer offers.
-        fillChoices(row, offered, 0, editedCodec.alg, &QSelvaneLocalize::codecName);
+        CodecChoiceChain::offer(row, offered, 0, editedCodec.alg, &QSelvaneLocalize::codecName);
     }
-    if (QSelvaneMenuItem* row = page->findItem(RowChannelMode)) {
-        device->queryModes(mode, editedCodec.alg, offered, AnyNetworkType);
-        if (!page)
-            return;
-        fillChoices(row, offered, 0, editedCodec.mode, &QSelvaneLocalize::channelModeName);
-    }
-    if (QSelvaneMenuItem* row = page->findItem(RowSampleRate)) {
-        if (hasFixedRate(editedCodec.alg)) {
-            // Shown at the rate the line runs at, kept at the device's 48 kHz.
-            editedCodec.samplerate = FixedSampleRate;
-            editedCodec.bitrate = FixedBitRate;
-            const int lineKhz = editedCodec.alg <= CodecG711 ? 8 : 16;
-            row->clearChoices();
-            row->addChoice(FixedSampleRate, tr("%1 kHz").arg(lineKhz));
-            row->setCurrentChoice(FixedSampleRate, true, false);
-            row->setDisabled(true);
-        } else {
-            device->querySampleRates(mode, editedCodec.alg, editedCodec.mode, offered,
-                                     AnyNetworkType);
-            if (!page)
-                return;
-            fillChoices(row, offered, 1, editedCodec.samplerate,
-                        [](int rate) { return kiloText("%1 kHz", rate); });
-        }
-    }
-    if (QSelvaneMenuItem* row = page->findItem(RowBitRate)) {
-        device->queryBitrates(mode, editedCodec.alg, editedCodec.mode, editedCodec.samplerate,
-                              offered, AnyNetworkType);
-        if (!page)
-            return;
-        fillChoices(row, offered, 1, editedCodec.bitrate,
-                    [](int rate) { return kiloText("%1 kbit/s", rate); });
-    }
+    if (!kChain.refill(page, editedCodec, mode, AnyNetworkType))
+        return;
     if (QSelvaneMenuItem* row = page->findItem(RowRelay)) {
         RpcParams request(RpcParams::ParamVerb);
         request.setValue(Rpc::KeyTarget, Rpc::TargetAudio);
