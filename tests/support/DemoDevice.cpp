@@ -21,4 +21,5 @@ void loadDemoDevice(FakeDevice& device)
     loadDemoAes67(device);
     loadDemoMobileWifi(device);
     loadDemoLanIsdn(device);
+    loadDemoMaintenance(device);
 }

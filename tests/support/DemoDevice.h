@@ -32,6 +32,7 @@ void loadDemoAes67(FakeDevice& device);
 // the Wi-Fi networks in reach) are kept under the target "list".
 void loadDemoMobileWifi(FakeDevice& device);
 void loadDemoLanIsdn(FakeDevice& device);
+void loadDemoMaintenance(FakeDevice& device);
 
 // The local folder that stands for the demo device's drives (drive, then
 // project folder, below it): the recordings' paths point into it and the

@@ -14,6 +14,7 @@
 #include "QSelvaneMainPage.h"
 #include "QSelvaneMenuEntries.h"
 #include "QSelvaneMenuEntry.h"
+#include "QSelvaneMenuItems.h"
 #include "QSelvaneMixerInputPage.h"
 #include "QSelvaneMixerMonitoring1Page.h"
 #include "QSelvaneMixerMonitoring2Page.h"
@@ -163,7 +164,7 @@ void TestWindowNavigation::navigation_data()
     QTest::newRow("home: audio menu, expert") << 1 << 23 << true << 1 << 16;
     QTest::newRow("home: audio menu, administrator") << 1 << 23 << true << 2 << 16;
     QTest::newRow("home: SIP account menu") << 1 << 18 << true << 2 << 16;
-    QTest::newRow("home: FTP server menu missing") << 1 << 30 << true << 2 << 1;
+    QTest::newRow("home: FTP server menu") << 1 << 30 << true << 2 << 16;
     QTest::newRow("home: settings, no menu opened yet") << 1 << 16 << true << 2 << 1;
     QTest::newRow("settings: home") << 17 << 1 << true << 0 << 1;
     QTest::newRow("settings: status menu") << 17 << 29 << true << 0 << 16;
@@ -194,6 +195,12 @@ void TestWindowNavigation::navigation()
     QCOMPARE(window()->pageStack->currentIndex(), shown);
     if (shown == 0)
         QVERIFY(window()->statusBar->isHidden());
+    // Page 30 is the FTP server menu, below Tools and Miscellaneous.
+    if (page == QSelvane::PageFtpServer && shown == QSelvane::PageSettings) {
+        QVERIFY(settings()->currentPage());
+        QCOMPARE(settings()->currentPage()->menuId, 221);
+        QCOMPARE(settings()->breadcrumb.size(), 3);
+    }
 }
 
 void TestWindowNavigation::settingsReturnPage()

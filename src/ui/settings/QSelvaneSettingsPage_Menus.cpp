@@ -108,5 +108,5 @@ void QSelvaneSettingsPage::registerMenus()
     // buildRemoteAccessMenu, isRemoteAccessModified, applyRemoteAccessSettings,
     // itemChanged (row 231 first updates its lock). 236 (row 236):
     // buildPasswordsMenu, itemChanged rows 237..239.
-    // registerMaintenanceMenus();
+    registerMaintenanceMenus();
 }
