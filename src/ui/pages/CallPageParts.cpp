@@ -54,6 +54,12 @@ bool canHangUp(const TComAudioConnection* call)
            call->state == TComBaseConnection::ConnectionConnected;
 }
 
+bool hangUpConfirmed(QObject* sender)
+{
+    const auto* ask = qobject_cast<QSelvaneMessage*>(sender);
+    return ask && ask->result == 0;
+}
+
 Placed placeCall(int codecNumber, const std::string& network, const QString& number)
 {
     TComDevice* model = TComDevice::instance();

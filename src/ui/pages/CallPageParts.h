@@ -38,6 +38,9 @@ template <class Page, class Slot> void askHangUp(Page* page, const QString& ques
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
 
+// Whether the hang-up question (sender) closed with OK.
+bool hangUpConfirmed(QObject* sender);
+
 // What placing a call came to.
 struct Placed
 {

@@ -8,7 +8,6 @@
 #include "QSelvaneLocalize.h"
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneMenuSelectable.h"
-#include "QSelvaneMessage.h"
 #include "QSelvaneVirtual.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
@@ -139,8 +138,7 @@ void QSelvaneAoIPCallPage::callPanelClicked()
 
 void QSelvaneAoIPCallPage::callPopupClosed()
 {
-    auto* ask = qobject_cast<QSelvaneMessage*>(sender());
-    if (!ask || ask->result != 0)
+    if (!CallPageParts::hangUpConfirmed(sender()))
         return;
     if (TComAudioConnection* call = codecCall())
         call->disconnectCall();

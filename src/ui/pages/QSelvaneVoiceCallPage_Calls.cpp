@@ -6,7 +6,6 @@
 #include "QSelvaneLocalize.h"
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneMenuSelectable.h"
-#include "QSelvaneMessage.h"
 #include "QSelvaneVirtual.h"
 #include "QSelvaneVoiceCallPanel.h"
 #include "TComAudioConnection.h"
@@ -155,8 +154,7 @@ void QSelvaneVoiceCallPage::callButtonClicked()
 
 void QSelvaneVoiceCallPage::callPopupClosed()
 {
-    auto* ask = qobject_cast<QSelvaneMessage*>(sender());
-    if (!ask || ask->result != 0)
+    if (!CallPageParts::hangUpConfirmed(sender()))
         return;
     if (TComAudioConnection* call = voiceCall())
         call->disconnectCall();
