@@ -14,6 +14,7 @@
 //   QVERIFY(rig.callEvent("1000-call active", {{"id", "7"}, {"network", "eth.0"}}));
 
 #include "CCom.h"
+#include "FakeDevice.h"
 #include "PopupHelper.h"
 #include "QSelvane.h"
 #include "StatusHarness.h"
@@ -23,7 +24,21 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <vector>
+
+// The exact values of the last request of that verb and action; empty when
+// there was none.
+inline FakeDevice::Values lastRequest(FakeDevice& device, const std::string& verb,
+                                      const std::string& action)
+{
+    const auto& all = device.requests();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (it->verb == verb && it->action == action)
+            return it->params.values;
+    }
+    return {};
+}
 
 class CallHarness
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-// Probes shared by the mixer page tests: a matrix without routes on the fake
-// device, the writes the device received, the mixer pages opened as after a
-// login, and the buttons of a page by position.
+// Probes shared by the mixer and audio page tests: a matrix without routes on
+// the fake device, the writes the device received, the mixer pages opened as
+// after a login, and the buttons of a page by position.
 
 #include "PageHarness.h"
 #include "QSelvaneButton.h"

@@ -23,18 +23,6 @@ namespace {
 
 using Values = FakeDevice::Values;
 
-// The exact values of the last request of that verb and action; empty when
-// there was none.
-Values lastRequest(FakeDevice& device, const std::string& verb, const std::string& action)
-{
-    const auto& all = device.requests();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (it->verb == verb && it->action == action)
-            return it->params.values;
-    }
-    return {};
-}
-
 // The values of the last request that carried the key.
 Values lastRequestWith(FakeDevice& device, const std::string& key)
 {

@@ -4,6 +4,7 @@
 // refused write leaves them on the device's value.
 
 #include "DemoDevice.h"
+#include "MixerProbes.h"
 #include "PageHarness.h"
 #include "PopupHelper.h"
 #include "QSelvaneAudioChannels.h"
@@ -26,6 +27,9 @@
 namespace {
 
 using Values = FakeDevice::Values;
+using MixerProbes::describe;
+using MixerProbes::load;
+using MixerProbes::writes;
 
 // Audio settings that leave every analog knob unlocked and away from the
 // values the tests turn to.
@@ -47,12 +51,6 @@ Values matrixWords()
     return words;
 }
 
-void load(FakeDevice& device, const Values& values)
-{
-    for (const auto& [key, value] : values)
-        device.setParam("audio", "", key, value);
-}
-
 QSelvaneAudioKnob* stripKnob(QWidget* page, int row)
 {
     for (QSelvaneAudioKnob* knob : page->findChildren<QSelvaneAudioKnob*>())
@@ -67,30 +65,6 @@ QSelvaneAudioPadlock* padlockOf(QWidget* page, int input)
         if (padlock->index == input)
             return padlock;
     return nullptr;
-}
-
-// The set requests the device received: PARAM without names to read.
-std::vector<Values> writes(const FakeDevice& device)
-{
-    std::vector<Values> found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (request.verb != "PARAM" || !request.params.gets.empty() ||
-            !request.params.lists.empty())
-            continue;
-        Values values = request.params.values;
-        values.erase("target");
-        found.push_back(values);
-    }
-    return found;
-}
-
-QString describe(const std::vector<Values>& sent)
-{
-    QStringList items;
-    for (const Values& values : sent)
-        for (const auto& [key, value] : values)
-            items << QString::fromStdString(key + "=" + value);
-    return items.join(QLatin1Char(' '));
 }
 
 void press(QSelvaneKnob* knob, Qt::Key key)

@@ -3,6 +3,7 @@
 // MIC B rows follow the docking, the popup follows the device, and neither
 // filling it nor closing it sends anything.
 
+#include "MixerProbes.h"
 #include "PageHarness.h"
 #include "PopupHelper.h"
 #include "QSelvaneAudioSettingsPage.h"
@@ -17,6 +18,8 @@
 namespace {
 
 using Values = FakeDevice::Values;
+using MixerProbes::describe;
+using MixerProbes::writes;
 
 // Row by row: Phantom, Limiter, 80 Hz filter, Mic/Line, On; "" for the
 // filters of MIC A and MIC B, which are decoration.
@@ -45,29 +48,6 @@ QSelvaneSwitch* switchAt(QWidget* popup, int row, int column)
         if (candidate->geometry().topLeft() == topLeft)
             return candidate;
     return nullptr;
-}
-
-std::vector<Values> writes(const FakeDevice& device)
-{
-    std::vector<Values> found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (request.verb != "PARAM" || !request.params.gets.empty() ||
-            !request.params.lists.empty())
-            continue;
-        Values values = request.params.values;
-        values.erase("target");
-        found.push_back(values);
-    }
-    return found;
-}
-
-QString describe(const std::vector<Values>& sent)
-{
-    QStringList items;
-    for (const Values& values : sent)
-        for (const auto& [key, value] : values)
-            items << QString::fromStdString(key + "=" + value);
-    return items.join(QLatin1Char(' '));
 }
 
 QColor textColour(QWidget* popup, const QString& text)

@@ -3,18 +3,16 @@
 // with their confirmation and count-down, the take's deletion, export and FTP
 // send, and the hand-over to the editor with its poll and the home button.
 // Twin take numbers make sure every action names the selected take's own file.
-#include "Conversions.h"
+#include "FolderPageRig.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneConfirmAction.h"
 #include "QSelvaneCountDownPopup.h"
 #include "QSelvaneEditProjectDelete.h"
 #include "QSelvaneExportConfig.h"
-#include "QSelvaneFolderPage.h"
 #include "QSelvaneManageDrive.h"
 #include "QSelvaneManageProject.h"
 #include "QSelvaneSwitch.h"
 #include "QSelvaneVirtual.h"
-#include "RecordSessionRig.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,6 +24,7 @@
 
 #include <memory>
 
+using namespace FolderPageProbes;
 using namespace RecordSessionProbes;
 
 namespace {
@@ -37,16 +36,6 @@ QString take(const QString& file, const QString& index, const QString& duration 
 {
     return file + '|' + index + QStringLiteral("|Record|wav|") + duration +
            QStringLiteral("|2024-03-11|10:00:00|2");
-}
-
-std::string joinedList(const QStringList& items)
-{
-    std::vector<std::string> all;
-    for (const QString& item : items)
-        all.push_back(item.toStdString());
-    std::string text;
-    joinList(all, text);
-    return text;
 }
 
 // The requests for one action, each as text.
@@ -107,7 +96,7 @@ int editorRequests(const QSignalSpy& spy, QSelvane::Page page)
 
 } // namespace
 
-class tst_FolderManagement : public QObject, protected RecordSessionRig
+class tst_FolderManagement : public QObject, protected FolderPageRig
 {
     Q_OBJECT
 
@@ -145,39 +134,31 @@ private slots:
 
 private:
     void serve(const QStringList& projects = {QStringLiteral("Morning Show")});
-    void showPage();
     void selectTake(int row);
     QTimer* pollTimer() const { return childOf<QTimer>(m_page, "handOverTimer"); }
     // Opens the project manager and presses one of its buttons.
     bool manageProject(const char* button);
     // Opens the disk manager, presses one of its buttons and confirms.
     bool manageDrive(const char* button, bool confirm = true);
-
-    std::unique_ptr<QWidget> m_window;
-    QSelvaneFolderPage* m_page = nullptr;
 };
 
 // ---- Harness --------------------------------------------------------------------------
 
 void tst_FolderManagement::init()
 {
-    QVERIFY2(startRig(), qPrintable(rigError()));
-    setDatabase({"media_dest=internal", "project=Morning Show", "filename=Record", "autorecord=off",
-                 "media_src=stream1", "format=wav", "is_ftp=off", "is_editor_mode=off"});
-    m_dev->setParam("audio", "", "recorder_state", "stopped");
-    const std::pair<const char*, const char*> free[] = {
-        {"get_freespace_record", "5000"}, {"get_freespace_p_record", "40"},
-        {"get_freespace_usb", "3000"},    {"get_freespace_p_usb", "30"},
-        {"get_freespace_sdcard", "400"},  {"get_freespace_p_sdcard", "90"}};
+    QVERIFY2(startFolderRig(), qPrintable(rigError()));
+    // The internal drive's room comes with the rig.
+    const std::pair<const char*, const char*> free[] = {{"get_freespace_usb", "3000"},
+                                                        {"get_freespace_p_usb", "30"},
+                                                        {"get_freespace_sdcard", "400"},
+                                                        {"get_freespace_p_sdcard", "90"}};
     for (const auto& pair : free)
         m_dev->on("DO", pair.first).reply({{pair.first, pair.second}});
 }
 
 void tst_FolderManagement::cleanup()
 {
-    const bool closed = PopupHelper::closeAllPopups();
-    m_window.reset();
-    m_page = nullptr;
+    const bool closed = closePage();
     QVERIFY(stopRig());
     QVERIFY(closed);
 }
@@ -190,16 +171,6 @@ void tst_FolderManagement::serve(const QStringList& projects)
         "general", "", "records_list",
         joinedList({take("a.wav", "001"), take("b.wav", "001", "00:02:30"), take("c.wav", "002")}));
     m_dev->setParam("general", "", "records_plist", "");
-}
-
-void tst_FolderManagement::showPage()
-{
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1280, 720);
-    m_page = new QSelvaneFolderPage(m_window.get());
-    m_page->resize(m_window->size());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void tst_FolderManagement::selectTake(int row)

@@ -5,10 +5,8 @@
 // images it shows, the moves that save the playlist, and what the page does
 // with failed lists, twin take numbers, unsafe project names and refused
 // commands.
-#include "Conversions.h"
+#include "FolderPageRig.h"
 #include "QSelvaneButton.h"
-#include "QSelvaneFolderPage.h"
-#include "RecordSessionRig.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -18,6 +16,7 @@
 
 #include <memory>
 
+using namespace FolderPageProbes;
 using namespace RecordSessionProbes;
 
 namespace {
@@ -32,16 +31,6 @@ std::string take(const std::string& file, const std::string& index,
     return file + '|' + index + '|' + file.substr(0, file.find('.')) + '|' + format + '|' +
            duration + "|2024-03-1" + index.substr(0, 1) + "|10:00:0" + index.substr(0, 1) + '|' +
            channels;
-}
-
-std::string joinedList(const QStringList& items)
-{
-    std::vector<std::string> all;
-    for (const QString& item : items)
-        all.push_back(item.toStdString());
-    std::string text;
-    joinList(all, text);
-    return text;
 }
 
 QStringList rowTexts(const QListWidget* list)
@@ -105,7 +94,7 @@ QStringList listRequests(const FakeDevice& dev, const std::string& list)
 
 } // namespace
 
-class tst_FolderPage : public QObject, protected RecordSessionRig
+class tst_FolderPage : public QObject, protected FolderPageRig
 {
     Q_OBJECT
 
@@ -140,7 +129,6 @@ private slots:
 private:
     void serve(const QStringList& takes, const QStringList& playlist = {},
                const QStringList& projects = {QString::fromStdString(kMorning)});
-    void showPage();
     template <class T> T* child(const char* name) const
     {
         return m_page ? m_page->findChild<T*>(QLatin1String(name)) : nullptr;
@@ -154,21 +142,13 @@ private:
     void click(const char* buttonName);
     void setRecorderState(const std::string& word);
     void installTransport();
-
-    std::unique_ptr<QWidget> m_window;
-    QSelvaneFolderPage* m_page = nullptr;
 };
 
 // ---- Harness --------------------------------------------------------------------------
 
 void tst_FolderPage::init()
 {
-    QVERIFY2(startRig(), qPrintable(rigError()));
-    setDatabase({"media_dest=internal", "project=Morning Show", "filename=Record", "autorecord=off",
-                 "media_src=stream1", "format=wav", "is_ftp=off", "is_editor_mode=off"});
-    setRecorderState("stopped");
-    m_dev->on("DO", "get_freespace_record").reply({{"get_freespace_record", "5000"}});
-    m_dev->on("DO", "get_freespace_p_record").reply({{"get_freespace_p_record", "40"}});
+    QVERIFY2(startFolderRig(), qPrintable(rigError()));
     installTransport();
 }
 
@@ -194,9 +174,7 @@ void tst_FolderPage::installTransport()
 
 void tst_FolderPage::cleanup()
 {
-    const bool closed = PopupHelper::closeAllPopups();
-    m_window.reset();
-    m_page = nullptr;
+    const bool closed = closePage();
     QVERIFY(stopRig());
     QVERIFY(closed);
 }
@@ -212,18 +190,6 @@ void tst_FolderPage::serve(const QStringList& takeLines, const QStringList& play
     m_dev->setParam("general", "", "project_list", joinedList(projects));
     m_dev->setParam("general", "", "records_list", joinedList(takeLines));
     m_dev->setParam("general", "", "records_plist", joinedList(playlistFiles));
-}
-
-// The page inside a black 1280 x 720 window, as the device window holds it;
-// showing it runs its refresh.
-void tst_FolderPage::showPage()
-{
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1280, 720);
-    m_page = new QSelvaneFolderPage(m_window.get());
-    m_page->resize(m_window->size());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 bool tst_FolderPage::shows(const char* buttonName, const char* image) const

@@ -23,16 +23,6 @@ namespace {
 
 using Values = FakeDevice::Values;
 
-Values lastRequest(FakeDevice& device, const std::string& verb, const std::string& action)
-{
-    const auto& all = device.requests();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (it->verb == verb && it->action == action)
-            return it->params.values;
-    }
-    return {};
-}
-
 // PIN writes (a "pin" value, not a read of the PIN state).
 int pinWrites(const FakeDevice& device)
 {

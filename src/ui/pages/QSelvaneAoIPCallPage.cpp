@@ -2,6 +2,7 @@
 // the status operations, the page links and the account rows.
 #include "QSelvaneAoIPCallPage.h"
 
+#include "CallPageParts.h"
 #include "QSelvaneAoIPCallPanel.h"
 #include "QSelvaneBarsEx.h"
 #include "QSelvaneButton.h"
@@ -188,9 +189,7 @@ void QSelvaneAoIPCallPage::buildBottomRow(const QPalette& clear)
 
 void QSelvaneAoIPCallPage::openPopup(QSelvanePopup* popup)
 {
-    popup->setWindowModality(Qt::ApplicationModal);
-    popup->centreOver(this);
-    popup->show();
+    CallPageParts::openOver(popup, this);
 }
 
 // ---- hooks of the device window ----

@@ -3,17 +3,16 @@
 #include "QSelvaneAoIPCallPage.h"
 
 #include "CCom.h"
+#include "CallPageParts.h"
 #include "QSelvaneAoIPCallPanel.h"
 #include "QSelvaneLocalize.h"
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneMenuSelectable.h"
-#include "QSelvaneMessage.h"
 #include "QSelvaneVirtual.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
 #include "TComAudioConnection.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 
 namespace {
@@ -96,25 +95,7 @@ void QSelvaneAoIPCallPage::historyButtonClicked()
     if (!modelReady() || codecCall())
         return;
     auto* popup = new QSelvaneMenuSelect(this);
-
-    RpcParams request(RpcParams::ParamVerb);
-    request.setValue(Rpc::KeyTarget, "db");
-    request.addList(kHistoryList);
-    std::vector<std::string> items;
-    TComRpcHelper helper(zel::CCom::instance());
-    helper.callList(request, items, kRequestTimeoutMs);
-
-    if (!items.empty()) {
-        const QString& current = remoteNumber(codecIndex, numberFamily());
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const QString text = toQString(items[i]);
-            QSelvaneMenuSelectable* row = addRow(popup, static_cast<int>(i), text);
-            if (!popup->current() && text == current)
-                popup->setCurrent(row);
-        }
-        if (!popup->current())
-            popup->setCurrent(popup->findSelectable(0));
-    }
+    CallPageParts::fillNumberHistory(popup, kHistoryList, remoteNumber(codecIndex, numberFamily()));
     connect(popup, &QSelvanePopup::popupClosed, this, &QSelvaneAoIPCallPage::historyPopupClicked);
     openPopup(popup);
 }
@@ -133,14 +114,9 @@ void QSelvaneAoIPCallPage::callPanelClicked()
 {
     TComDevice* model = TComDevice::instance();
     if (TComAudioConnection* call = codecCall()) {
-        if (call->state != TComBaseConnection::ConnectionSettingUp &&
-            call->state != TComBaseConnection::ConnectionConnected)
-            return;
-        auto* ask = new QSelvaneMessage(tr("Are you sure you want to hang up?"),
-                                        QSelvaneMessage::CancelAndOk, this);
-        connect(ask, &QSelvanePopup::popupClosed, this, &QSelvaneAoIPCallPage::callPopupClosed);
-        openPopup(ask);
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+        if (CallPageParts::canHangUp(call))
+            CallPageParts::askHangUp(this, tr("Are you sure you want to hang up?"),
+                                     &QSelvaneAoIPCallPage::callPopupClosed);
         return;
     }
     if (!modelReady())
@@ -150,30 +126,19 @@ void QSelvaneAoIPCallPage::callPanelClicked()
     if (number.isEmpty())
         return;
 
-    auto* call =
-        new TComAudioConnection(model->rpc.com(), codecIndex == QSelvane::CodecStream1 ? 0 : 1);
-    const int cause = call->connectCall(model->defaultNetwork, toStdString(number));
-    if (cause != 0) {
-        delete call;
-        emit showMessagePopup(
-            tr("Failed to initiate call\n(%1)").arg(QSelvaneLocalize::instance().causeText(cause)),
-            0);
-        return;
-    }
-    const int id = call->id;
-    if (!model->addConnection(call)) {
-        delete call;
-        return;
-    }
-    // A receiver of connectionAdded may already have dropped it again.
-    if (model->findConnectionById(id) == call)
-        emit audioCallStatusChanged(call);
+    const CallPageParts::Placed placed = CallPageParts::placeCall(
+        codecIndex == QSelvane::CodecStream1 ? 0 : 1, model->defaultNetwork, number);
+    if (placed.cause != 0)
+        emit showMessagePopup(tr("Failed to initiate call\n(%1)")
+                                  .arg(QSelvaneLocalize::instance().causeText(placed.cause)),
+                              0);
+    else if (placed.call)
+        emit audioCallStatusChanged(placed.call);
 }
 
 void QSelvaneAoIPCallPage::callPopupClosed()
 {
-    auto* ask = qobject_cast<QSelvaneMessage*>(sender());
-    if (!ask || ask->result != 0)
+    if (!CallPageParts::hangUpConfirmed(sender()))
         return;
     if (TComAudioConnection* call = codecCall())
         call->disconnectCall();

@@ -3,18 +3,7 @@
 #include "QSelvaneButton.h"
 #include "RecorderPopupParts.h"
 
-#include <QLabel>
-
 using namespace RecorderPopupParts;
-
-namespace {
-
-constexpr int Width = 570;
-constexpr int Height = 500;
-constexpr int TitlePixels = 32;
-constexpr int TextPixels = 28;
-
-} // namespace
 
 QSelvaneManageDrive::QSelvaneManageDrive(QWidget* parent) : QSelvanePopup(parent) {}
 
@@ -24,12 +13,7 @@ void QSelvaneManageDrive::setupUi()
 {
     if (m_closeButton)
         return;
-    framePanel(this, Width, Height);
-    label(this, {50, 25, 500, 44}, tr("Disk manager"), TitlePixels, Qt::AlignCenter)
-        ->setObjectName(QStringLiteral("title"));
-    label(this, {50, 75, 500, 44}, QStringLiteral("Disk: ") + m_driveName, TextPixels,
-          Qt::AlignLeft | Qt::AlignVCenter)
-        ->setObjectName(QStringLiteral("nameLine"));
+    managerHeading(this, tr("Disk manager"), QStringLiteral("Disk: ") + m_driveName);
 
     struct Row
     {
@@ -71,12 +55,10 @@ void QSelvaneManageDrive::setupUi()
         // The internal drive cannot be ejected; the others keep their places.
         if (row.field == &P::m_ejectButton && m_drive == "internal")
             continue;
-        QSelvaneButton* button = iconButton(this, row.geometry, QLatin1String(row.icon));
-        button->setObjectName(QLatin1String(row.name));
+        QSelvaneButton* button =
+            captionedButton(this, row.geometry, row.icon, tr(row.caption), row.name).button;
         connect(button, &QAbstractButton::clicked, this, row.clicked);
         this->*row.field = button;
-        captionUnder(this, row.geometry, tr(row.caption))
-            ->setObjectName(QLatin1String(row.name) + QStringLiteral("Caption"));
     }
 }
 

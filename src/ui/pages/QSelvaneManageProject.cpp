@@ -7,17 +7,6 @@
 
 using namespace RecorderPopupParts;
 
-namespace {
-
-constexpr int Width = 570;
-constexpr int Height = 500;
-constexpr int TitlePixels = 32;
-constexpr int TextPixels = 28;
-const Qt::Alignment Centred = Qt::AlignCenter;
-const Qt::Alignment LeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
-
-} // namespace
-
 QSelvaneManageProject::QSelvaneManageProject(QWidget* parent) : QSelvanePopup(parent)
 {
     result = 1;
@@ -29,12 +18,7 @@ void QSelvaneManageProject::setupUi()
 {
     if (m_deleteButton)
         return;
-    framePanel(this, Width, Height);
-    label(this, {50, 25, 500, 44}, tr("MANAGE PROJECT"), TitlePixels, Centred)
-        ->setObjectName(QStringLiteral("title"));
-    label(this, {50, 75, 500, 44}, QStringLiteral("Project name: ") + m_projectName, TextPixels,
-          LeftCentred)
-        ->setObjectName(QStringLiteral("nameLine"));
+    managerHeading(this, tr("MANAGE PROJECT"), QStringLiteral("Project name: ") + m_projectName);
 
     struct Row
     {
@@ -73,11 +57,9 @@ void QSelvaneManageProject::setupUi()
          &P::slot_onClicked_btn_Close},
     };
     for (const Row& row : rows) {
-        QSelvaneButton* button = iconButton(this, row.geometry, QLatin1String(row.icon));
-        button->setObjectName(QLatin1String(row.name));
+        const auto [button, caption] =
+            captionedButton(this, row.geometry, row.icon, tr(row.caption), row.name);
         this->*row.field = button;
-        QLabel* caption = captionUnder(this, row.geometry, tr(row.caption));
-        caption->setObjectName(QLatin1String(row.name) + QStringLiteral("Caption"));
         const bool copyRow = row.field == &P::m_copyToButton;
         if (copyRow && m_copyDisabled) {
             button->setEnabled(false);

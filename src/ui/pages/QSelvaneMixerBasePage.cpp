@@ -1,6 +1,7 @@
 #include "QSelvaneMixerBasePage.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneMatrixNode.h"
 #include "TMatrixSettings.h"
 
 #include <QFrame>
@@ -67,6 +68,11 @@ void QSelvaneMixerBasePage::mixerOutput1Clicked()
 void QSelvaneMixerBasePage::mixerOutput2Clicked()
 {
     emit pageActivated(QSelvane::PageMixerOutput2);
+}
+
+void QSelvaneMixerBasePage::headphoneClicked()
+{
+    emit pageActivated(headphonePage());
 }
 
 QFont QSelvaneMixerBasePage::pageFont(int pixels) const
@@ -154,4 +160,23 @@ QSelvane::Page QSelvaneMixerBasePage::headphonePage()
     const bool mixer =
         (TMatrixSettings::instance()->matrixOpts() & TMatrixSettings::OptHeadphoneMixer) != 0;
     return mixer ? QSelvane::PageHeadphone1 : QSelvane::PageMonitoring;
+}
+
+void QSelvaneMixerBasePage::showModelNode(QSelvaneMatrixNode* shown, int input, int output)
+{
+    if (!shown)
+        return;
+    Updating guard(updating);
+    shown->setChecked(
+        TMatrixSettings::instance()->node(QSelvane::Inputs(input), QSelvane::Outputs(output)).on);
+}
+
+QSelvaneMatrixNode* QSelvaneMixerBasePage::applyNodeClick(QObject* sender, bool checked)
+{
+    auto* clicked = qobject_cast<QSelvaneMatrixNode*>(sender);
+    if (updating || !clicked)
+        return nullptr;
+    TMatrixSettings::instance()->setNode(QSelvane::Inputs(clicked->input),
+                                         QSelvane::Outputs(clicked->output), checked);
+    return clicked;
 }

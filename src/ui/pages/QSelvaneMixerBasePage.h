@@ -6,8 +6,11 @@
 #include <QColor>
 #include <QRect>
 
+#include <map>
+
 class QLabel;
 class QSelvaneButton;
+class QSelvaneMatrixNode;
 
 // The common frame of the six mixer pages (pages 6 to 12): the home button in
 // the bottom right corner, the signal with which a page asks the device
@@ -34,6 +37,8 @@ protected slots:
     void mixerInputClicked();
     void mixerOutput1Clicked();
     void mixerOutput2Clicked();
+    // Leads where headphonePage() says.
+    void headphoneClicked();
 
 protected:
     explicit QSelvaneMixerBasePage(QWidget* parent = nullptr);
@@ -92,6 +97,21 @@ protected:
     // while the headphone pairs are in full-mix mode, else the monitoring
     // page.
     static QSelvane::Page headphonePage();
+
+    // The item of a page's table by its input or output; null when there is
+    // none.
+    template <class Item> static Item* itemAt(const std::map<int, Item*>& items, int key)
+    {
+        const auto found = items.find(key);
+        return found == items.end() ? nullptr : found->second;
+    }
+    // Sets shown (when there is one) to the routing model's node of input and
+    // output, as updating: the page does not send back what it shows.
+    void showModelNode(QSelvaneMatrixNode* shown, int input, int output);
+    // The node whose click the operator made (sender), after asking the
+    // routing model for its new state; null while updating or for another
+    // sender, and nothing is asked then.
+    QSelvaneMatrixNode* applyNodeClick(QObject* sender, bool checked);
 
     // Set while the page writes model values into its controls or applies
     // one of its own actions; the page's slots return at once while it is.

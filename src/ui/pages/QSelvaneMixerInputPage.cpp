@@ -219,14 +219,12 @@ QSelvaneMatrixNode* QSelvaneMixerInputPage::node(int input, int output) const
 {
     if (output < 0 || output >= OutputRows)
         return nullptr;
-    const auto found = outputNodes[output].find(input);
-    return found == outputNodes[output].end() ? nullptr : found->second;
+    return itemAt(outputNodes[output], input);
 }
 
 QSelvaneMatrixLabel* QSelvaneMixerInputPage::columnLabel(int input) const
 {
-    const auto found = columnLabels.find(input);
-    return found == columnLabels.end() ? nullptr : found->second;
+    return itemAt(columnLabels, input);
 }
 
 void QSelvaneMixerInputPage::setAudioLevels(const int* levels, int count, bool force)
@@ -296,28 +294,17 @@ void QSelvaneMixerInputPage::matrixControllerStateChanged(TComController* sender
 
 void QSelvaneMixerInputPage::matrixNodeChanged(QSelvane::Inputs in, QSelvane::Outputs ou)
 {
-    QSelvaneMatrixNode* shown = node(in, ou);
-    if (!shown)
-        return;
-    Updating guard(updating);
-    shown->setChecked(TMatrixSettings::instance()->node(in, ou).on);
+    showModelNode(node(in, ou), in, ou);
 }
 
 void QSelvaneMixerInputPage::nodeClicked(bool checked)
 {
-    auto* clicked = qobject_cast<QSelvaneMatrixNode*>(sender());
-    if (updating || !clicked)
+    const QSelvaneMatrixNode* clicked = applyNodeClick(sender(), checked);
+    if (!clicked)
         return;
-    TMatrixSettings* matrix = TMatrixSettings::instance();
     const auto in = QSelvane::Inputs(clicked->input);
     const auto ou = QSelvane::Outputs(clicked->output);
-    matrix->setNode(in, ou, checked);
     // The voice send is mono: a stereo source goes to it with both sides.
     if (ou == QSelvane::OutputVoice && isStereoVoiceSource(in))
-        matrix->setNode(QSelvane::Inputs(in + 1), ou, checked);
-}
-
-void QSelvaneMixerInputPage::headphoneClicked()
-{
-    emit pageActivated(headphonePage());
+        TMatrixSettings::instance()->setNode(QSelvane::Inputs(in + 1), ou, checked);
 }

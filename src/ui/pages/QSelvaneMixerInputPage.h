@@ -46,7 +46,6 @@ private slots:
     void matrixControllerStateChanged(TComController* sender);
     void matrixNodeChanged(QSelvane::Inputs in, QSelvane::Outputs ou);
     void nodeClicked(bool checked);
-    void headphoneClicked();
 
 private:
     void setupUi();

@@ -259,21 +259,17 @@ QSelvaneMatrixNode* QSelvaneMixerMonitoring1Page::node(int input, int output) co
 {
     if (!isHeadphoneOutput(output))
         return nullptr;
-    const auto& nodes = rowNodes[size_t(output - FirstPairOutput)];
-    const auto found = nodes.find(input);
-    return found == nodes.end() ? nullptr : found->second;
+    return itemAt(rowNodes[size_t(output - FirstPairOutput)], input);
 }
 
 QSelvaneMatrixKnob* QSelvaneMixerMonitoring1Page::balanceKnob(int output) const
 {
-    const auto found = balanceKnobs.find(output);
-    return found == balanceKnobs.end() ? nullptr : found->second;
+    return itemAt(balanceKnobs, output);
 }
 
 QSelvaneAudioPadlock* QSelvaneMixerMonitoring1Page::padlock(int output) const
 {
-    const auto found = padlocks.find(output);
-    return found == padlocks.end() ? nullptr : found->second;
+    return itemAt(padlocks, output);
 }
 
 void QSelvaneMixerMonitoring1Page::applyLock(QSelvaneAudioPadlock* lock)
@@ -378,11 +374,7 @@ void QSelvaneMixerMonitoring1Page::matrixNodeChanged(QSelvane::Inputs in, QSelva
 {
     if (in < QSelvane::InputVoiceRx || in > QSelvane::InputVoiceTx)
         return;
-    QSelvaneMatrixNode* shown = node(in, ou);
-    if (!shown)
-        return;
-    Updating guard(updating);
-    shown->setChecked(TMatrixSettings::instance()->node(in, ou).on);
+    showModelNode(node(in, ou), in, ou);
 }
 
 void QSelvaneMixerMonitoring1Page::matrixBalanceChanged(QSelvane::Outputs ou)
@@ -393,11 +385,7 @@ void QSelvaneMixerMonitoring1Page::matrixBalanceChanged(QSelvane::Outputs ou)
 
 void QSelvaneMixerMonitoring1Page::nodeClicked(bool checked)
 {
-    auto* clicked = qobject_cast<QSelvaneMatrixNode*>(sender());
-    if (updating || !clicked)
-        return;
-    TMatrixSettings::instance()->setNode(QSelvane::Inputs(clicked->input),
-                                         QSelvane::Outputs(clicked->output), checked);
+    applyNodeClick(sender(), checked);
 }
 
 void QSelvaneMixerMonitoring1Page::padlockClicked(bool checked)

@@ -180,8 +180,7 @@ void QSelvaneMixerMonitoring2Page::buildNavigation()
 
 QSelvaneAudioKnob* QSelvaneMixerMonitoring2Page::knob(int input) const
 {
-    const auto found = knobs.find(input);
-    return found == knobs.end() ? nullptr : found->second;
+    return itemAt(knobs, input);
 }
 
 int QSelvaneMixerMonitoring2Page::buildState(const QSelvaneAudioKnob* knob)

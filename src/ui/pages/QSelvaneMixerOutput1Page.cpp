@@ -136,15 +136,12 @@ QSelvaneMatrixNode* QSelvaneMixerOutput1Page::node(int input, int output) const
     const int column = columnOf(output);
     if (column < 0)
         return nullptr;
-    const auto& nodes = columnNodes[size_t(column)];
-    const auto found = nodes.find(input);
-    return found == nodes.end() ? nullptr : found->second;
+    return itemAt(columnNodes[size_t(column)], input);
 }
 
 QSelvaneMatrixLabel* QSelvaneMixerOutput1Page::rowLabel(int input) const
 {
-    const auto found = rowLabels.find(input);
-    return found == rowLabels.end() ? nullptr : found->second;
+    return itemAt(rowLabels, input);
 }
 
 void QSelvaneMixerOutput1Page::resetView()
@@ -199,23 +196,10 @@ void QSelvaneMixerOutput1Page::matrixControllerStateChanged(TComController* send
 
 void QSelvaneMixerOutput1Page::matrixNodeChanged(QSelvane::Inputs in, QSelvane::Outputs ou)
 {
-    QSelvaneMatrixNode* shown = node(in, ou);
-    if (!shown)
-        return;
-    Updating guard(updating);
-    shown->setChecked(TMatrixSettings::instance()->node(in, ou).on);
+    showModelNode(node(in, ou), in, ou);
 }
 
 void QSelvaneMixerOutput1Page::nodeClicked(bool checked)
 {
-    auto* clicked = qobject_cast<QSelvaneMatrixNode*>(sender());
-    if (updating || !clicked)
-        return;
-    TMatrixSettings::instance()->setNode(QSelvane::Inputs(clicked->input),
-                                         QSelvane::Outputs(clicked->output), checked);
-}
-
-void QSelvaneMixerOutput1Page::headphoneClicked()
-{
-    emit pageActivated(headphonePage());
+    applyNodeClick(sender(), checked);
 }

@@ -107,15 +107,12 @@ QSelvaneMatrixNode* QSelvaneMixerOutput2Page::node(int input, int output) const
 {
     if (!isAes67Output(output))
         return nullptr;
-    const auto& nodes = columnNodes[size_t(output - QSelvane::OutputAes67Ch1)];
-    const auto found = nodes.find(input);
-    return found == nodes.end() ? nullptr : found->second;
+    return itemAt(columnNodes[size_t(output - QSelvane::OutputAes67Ch1)], input);
 }
 
 QSelvaneMatrixLabel* QSelvaneMixerOutput2Page::rowLabel(int input) const
 {
-    const auto found = rowLabels.find(input);
-    return found == rowLabels.end() ? nullptr : found->second;
+    return itemAt(rowLabels, input);
 }
 
 void QSelvaneMixerOutput2Page::resetView() {}
@@ -150,24 +147,10 @@ void QSelvaneMixerOutput2Page::matrixNodeChanged(QSelvane::Inputs in, QSelvane::
 
 void QSelvaneMixerOutput2Page::updateNode(int input, int output)
 {
-    QSelvaneMatrixNode* shown = node(input, output);
-    if (!shown)
-        return;
-    Updating guard(updating);
-    shown->setChecked(
-        TMatrixSettings::instance()->node(QSelvane::Inputs(input), QSelvane::Outputs(output)).on);
+    showModelNode(node(input, output), input, output);
 }
 
 void QSelvaneMixerOutput2Page::nodeClicked(bool checked)
 {
-    auto* clicked = qobject_cast<QSelvaneMatrixNode*>(sender());
-    if (updating || !clicked)
-        return;
-    TMatrixSettings::instance()->setNode(QSelvane::Inputs(clicked->input),
-                                         QSelvane::Outputs(clicked->output), checked);
-}
-
-void QSelvaneMixerOutput2Page::headphoneClicked()
-{
-    emit pageActivated(headphonePage());
+    applyNodeClick(sender(), checked);
 }

@@ -2,6 +2,7 @@
 // the status operations, number entry and the page links.
 #include "QSelvaneVoiceCallPage.h"
 
+#include "CallPageParts.h"
 #include "QSelvaneBarsEx.h"
 #include "QSelvaneButton.h"
 #include "QSelvanePopup.h"
@@ -162,9 +163,7 @@ void QSelvaneVoiceCallPage::buildColumn(const QPalette& keys, const QPalette& cl
 
 void QSelvaneVoiceCallPage::openPopup(QSelvanePopup* popup)
 {
-    popup->setWindowModality(Qt::ApplicationModal);
-    popup->centreOver(this);
-    popup->show();
+    CallPageParts::openOver(popup, this);
 }
 
 // ---- hooks of the device window ----

@@ -2,24 +2,19 @@
 // placing and ending the voice call.
 #include "QSelvaneVoiceCallPage.h"
 
-#include "CCom.h"
+#include "CallPageParts.h"
 #include "QSelvaneLocalize.h"
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneMenuSelectable.h"
-#include "QSelvaneMessage.h"
 #include "QSelvaneVirtual.h"
 #include "QSelvaneVoiceCallPanel.h"
-#include "RpcParams.h"
-#include "RpcVocabulary.h"
 #include "TComAudioConnection.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
 
-constexpr int kRequestTimeoutMs = 5000;
 constexpr int kPinTimeoutMs = 15000;
 constexpr int kSelectedOutline = 6;
 constexpr int kOtherOutline = 2;
@@ -115,23 +110,7 @@ void QSelvaneVoiceCallPage::historyButtonClicked()
     if (!modelInitialised() || voiceCall())
         return;
     auto* popup = new QSelvaneMenuSelect(this);
-
-    RpcParams request(RpcParams::ParamVerb);
-    request.setValue(Rpc::KeyTarget, "db");
-    request.addList(kHistoryList);
-    std::vector<std::string> items;
-    TComRpcHelper helper(zel::CCom::instance());
-    helper.callList(request, items, kRequestTimeoutMs);
-
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        auto* row = new QSelvaneMenuSelectable(static_cast<int>(i));
-        row->label->setText(toQString(items[i]));
-        popup->addSelectable(row);
-        if (!popup->current() && row->label->text() == voiceNumber)
-            popup->setCurrent(row);
-    }
-    if (!items.empty() && !popup->current())
-        popup->setCurrent(popup->findSelectable(0));
+    CallPageParts::fillNumberHistory(popup, kHistoryList, voiceNumber);
     connect(popup, &QSelvanePopup::popupClosed, this, &QSelvaneVoiceCallPage::historyPopupClicked);
     openPopup(popup);
 }
@@ -151,14 +130,9 @@ void QSelvaneVoiceCallPage::historyPopupClicked()
 void QSelvaneVoiceCallPage::callButtonClicked()
 {
     if (TComAudioConnection* call = voiceCall()) {
-        if (call->state != TComBaseConnection::ConnectionSettingUp &&
-            call->state != TComBaseConnection::ConnectionConnected)
-            return;
-        auto* ask = new QSelvaneMessage(tr("Are you sure you want to hang up?"),
-                                        QSelvaneMessage::CancelAndOk, this);
-        connect(ask, &QSelvanePopup::popupClosed, this, &QSelvaneVoiceCallPage::callPopupClosed);
-        openPopup(ask);
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+        if (CallPageParts::canHangUp(call))
+            CallPageParts::askHangUp(this, tr("Are you sure you want to hang up?"),
+                                     &QSelvaneVoiceCallPage::callPopupClosed);
         return;
     }
     TComDevice* model = TComDevice::instance();
@@ -169,29 +143,18 @@ void QSelvaneVoiceCallPage::callButtonClicked()
         return;
 
     const std::string network = moduleIndex == 2 ? "mobile.1" : "mobile.0";
-    auto* call = new TComAudioConnection(model->rpc.com(), 2);
-    const int cause = call->connectCall(network, toStdString(voiceNumber));
-    if (cause != 0) {
-        delete call;
-        emit showMessagePopup(
-            tr("Failed to initiate call\n(%1)").arg(QSelvaneLocalize::instance().causeText(cause)),
-            0);
-        return;
-    }
-    const int id = call->id;
-    if (!model->addConnection(call)) {
-        delete call;
-        return;
-    }
-    // A receiver of connectionAdded may already have dropped it again.
-    if (model->findConnectionById(id) == call)
-        emit audioCallStatusChanged(call);
+    const CallPageParts::Placed placed = CallPageParts::placeCall(2, network, voiceNumber);
+    if (placed.cause != 0)
+        emit showMessagePopup(tr("Failed to initiate call\n(%1)")
+                                  .arg(QSelvaneLocalize::instance().causeText(placed.cause)),
+                              0);
+    else if (placed.call)
+        emit audioCallStatusChanged(placed.call);
 }
 
 void QSelvaneVoiceCallPage::callPopupClosed()
 {
-    auto* ask = qobject_cast<QSelvaneMessage*>(sender());
-    if (!ask || ask->result != 0)
+    if (!CallPageParts::hangUpConfirmed(sender()))
         return;
     if (TComAudioConnection* call = voiceCall())
         call->disconnectCall();

@@ -65,6 +65,26 @@ QLabel* captionUnder(QWidget* parent, const QRect& button, const QString& text)
                  Pixels, Qt::AlignCenter);
 }
 
+void managerHeading(QFrame* popup, const QString& title, const QString& nameLine)
+{
+    framePanel(popup, 570, 500);
+    label(popup, {50, 25, 500, 44}, title, 32, Qt::AlignCenter)
+        ->setObjectName(QStringLiteral("title"));
+    label(popup, {50, 75, 500, 44}, nameLine, 28, Qt::AlignLeft | Qt::AlignVCenter)
+        ->setObjectName(QStringLiteral("nameLine"));
+}
+
+CaptionedButton captionedButton(QWidget* parent, const QRect& geometry, const char* icon,
+                                const QString& caption, const char* name)
+{
+    CaptionedButton made{};
+    made.button = iconButton(parent, geometry, QLatin1String(icon));
+    made.button->setObjectName(QLatin1String(name));
+    made.caption = captionUnder(parent, geometry, caption);
+    made.caption->setObjectName(QLatin1String(name) + QStringLiteral("Caption"));
+    return made;
+}
+
 QIcon greyedIcon(const QString& path)
 {
     const QPixmap image(path);

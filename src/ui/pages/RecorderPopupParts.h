@@ -42,6 +42,17 @@ QLabel* captionUnder(QWidget* parent, const QRect& button, const QString& text);
 QIcon greyedIcon(const QString& path);
 // A white button with black text and corners of radius 5.
 QSelvaneButton* textButton(QWidget* parent, const QRect& geometry, const QString& text, int pixels);
+// The disk and project managers' frame (570 x 500), title and the name line
+// under it, named "title" and "nameLine".
+void managerHeading(QFrame* popup, const QString& title, const QString& nameLine);
+struct CaptionedButton
+{
+    QSelvaneButton* button;
+    QLabel* caption;
+};
+// An icon button with its caption under it, named name and name + "Caption".
+CaptionedButton captionedButton(QWidget* parent, const QRect& geometry, const char* icon,
+                                const QString& caption, const char* name);
 // A switch the operator toggles.
 QSelvaneSwitch* checkableSwitch(QWidget* parent, const QRect& geometry);
 
