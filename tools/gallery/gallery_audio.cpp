@@ -3,6 +3,7 @@
 // undocked device right after the login.
 
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "QSelvaneAudioPage.h"
 #include "QSelvaneAudioSettingsPage.h"
@@ -16,19 +17,10 @@
 
 namespace {
 
-// The device window's size, font and colours.
+// The device window's size, font and colours, laid out for one page.
 QWidget* deviceScreen()
 {
-    auto* screen = new QWidget;
-    QPalette colours = screen->palette();
-    colours.setBrush(QPalette::Window, Qt::black);
-    colours.setBrush(QPalette::WindowText, Qt::white);
-    screen->setPalette(colours);
-    screen->setAutoFillBackground(true);
-    QFont text(QStringLiteral("Arial"));
-    text.setPixelSize(22);
-    screen->setFont(text);
-    screen->setFixedSize(1280, 720);
+    QWidget* screen = galleryBlackScreen();
     auto* layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, 0);
     return screen;
@@ -38,17 +30,10 @@ QWidget* deviceScreen()
 // AES3 and USB, the streams' sends, and nothing on the unused inputs.
 void feedLevels(QSelvaneAudioPage* page)
 {
-    int levels[31];
-    std::fill(std::begin(levels), std::end(levels), 99);
     const int peaks[][3] = {{0, 4, 12},   {1, 6, 18},   {2, 14, 22},  {4, 8, 14},  {5, 9, 15},
                             {6, 20, 26},  {14, 2, 10},  {15, 3, 12},  {24, 5, 11}, {25, 6, 13},
                             {26, 16, 24}, {27, 17, 25}, {28, 10, 19}, {29, 7, 16}, {30, 12, 20}};
-    for (const auto& p : peaks)
-        levels[p[0]] = p[1];
-    page->setAudioLevels(levels, 31, true);
-    for (const auto& p : peaks)
-        levels[p[0]] = p[2];
-    page->setAudioLevels(levels, 31, false);
+    galleryFeedLevels(page, peaks);
 }
 
 // The page as after a login on a device with the given equipment, loaded
@@ -59,19 +44,7 @@ QSelvaneAudioPage* audioPage(QWidget* screen, bool docked)
     auto* page = new QSelvaneAudioPage(screen);
     screen->layout()->addWidget(page);
     page->resetView();
-    TComDevice* device = TComDevice::instance();
-    device->docked = docked;
-    device->options = TComDevice::OptRavenna | TComDevice::OptRecorder;
-    // What the device model announces once its initialisation is done.
-    emit device->deviceStateChanged(TComDevice::DeviceInitialized);
-    TMatrixSettings::instance()->start(true);
-    TAudioSettings::instance()->start(true);
-    QObject::connect(screen, &QObject::destroyed, [] {
-        TComDevice::instance()->docked = false;
-        TComDevice::instance()->options = 0;
-        TAudioSettings::instance()->reset();
-        TMatrixSettings::instance()->reset();
-    });
+    galleryLoadAudioModels(screen, docked);
     return page;
 }
 

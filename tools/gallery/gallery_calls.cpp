@@ -5,6 +5,7 @@
 // page (call states, status texts, levels) is pushed here the same way, and
 // the page's message requests open the message popup as the window does.
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "FakeDevice.h"
 #include "ISelvaneAudioLevels.h"
@@ -39,18 +40,12 @@ enum class Stage
 // A black stand-in for the device window's page area, in the window's font.
 QWidget* deviceScreen()
 {
-    auto* screen = new QWidget;
-    screen->setFixedSize(1280, 720);
+    QWidget* screen = galleryBlackScreen();
+    // Black on white where the operator types.
     QPalette pal = screen->palette();
-    pal.setBrush(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
     screen->setPalette(pal);
-    screen->setAutoFillBackground(true);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(22);
-    screen->setFont(font);
     // What a screen leaves in the shared device model goes with it.
     QObject::connect(screen, &QObject::destroyed,
                      [] { TComDevice::instance()->removeAllConnections(); });

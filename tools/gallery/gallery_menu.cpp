@@ -4,6 +4,7 @@
 // a password row and the passing message.
 
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "QSelvaneMenuEntries.h"
 #include "QSelvaneMenuEntry.h"
@@ -69,14 +70,7 @@ QSelvaneMenuWidget* menuScreen()
     auto* menu = new QSelvaneMenuWidget;
     menu->setWindowFlags(Qt::FramelessWindowHint);
     menu->setFixedSize(1280, 720);
-    QPalette colours = menu->palette();
-    colours.setBrush(QPalette::Window, Qt::black);
-    colours.setBrush(QPalette::WindowText, Qt::white);
-    menu->setPalette(colours);
-    menu->setAutoFillBackground(true);
-    QFont text(QStringLiteral("Arial"));
-    text.setPixelSize(22);
-    menu->setFont(text);
+    galleryDeviceLook(menu);
     for (const EntrySpec& spec : Entries) {
         auto* entry = new QSelvaneMenuEntry(spec.id, menu->entries);
         entry->titleLabel->setText(QString::fromLatin1(spec.title));

@@ -4,6 +4,7 @@
 // three headphone mixes.
 
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "QSelvaneMatrixScrollArea.h"
 #include "QSelvaneMatrixScrollBar.h"
@@ -12,8 +13,6 @@
 #include "QSelvaneMixerMonitoring2Page.h"
 #include "QSelvaneMixerOutput1Page.h"
 #include "QSelvaneMixerOutput2Page.h"
-#include "TAudioSettings.h"
-#include "TComDevice.h"
 #include "TMatrixSettings.h"
 
 #include <QScrollBar>
@@ -22,19 +21,10 @@
 
 namespace {
 
-// The device window's size, font and colours.
+// The device window's size, font and colours, laid out for one page.
 QWidget* deviceScreen()
 {
-    auto* screen = new QWidget;
-    QPalette colours = screen->palette();
-    colours.setBrush(QPalette::Window, Qt::black);
-    colours.setBrush(QPalette::WindowText, Qt::white);
-    screen->setPalette(colours);
-    screen->setAutoFillBackground(true);
-    QFont text(QStringLiteral("Arial"));
-    text.setPixelSize(22);
-    screen->setFont(text);
-    screen->setFixedSize(1280, 720);
+    QWidget* screen = galleryBlackScreen();
     auto* layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, 0);
     return screen;
@@ -46,21 +36,10 @@ template <class Page> Page* loaded(QWidget* screen, Page* page, bool docked, boo
 {
     screen->layout()->addWidget(page);
     page->resetView();
-    TComDevice* device = TComDevice::instance();
-    device->docked = docked;
-    device->options = TComDevice::OptRavenna | TComDevice::OptRecorder;
-    emit device->deviceStateChanged(TComDevice::DeviceInitialized);
+    galleryLoadAudioModels(screen, docked);
     TMatrixSettings* matrix = TMatrixSettings::instance();
-    matrix->start(true);
-    TAudioSettings::instance()->start(true);
     if (headphoneMixer) // the model only: the demo device keeps its selection mode
         matrix->setMatrixOptions(matrix->matrixOpts() | TMatrixSettings::OptHeadphoneMixer, false);
-    QObject::connect(screen, &QObject::destroyed, [] {
-        TComDevice::instance()->docked = false;
-        TComDevice::instance()->options = 0;
-        TAudioSettings::instance()->reset();
-        TMatrixSettings::instance()->reset();
-    });
     return page;
 }
 
@@ -68,18 +47,11 @@ template <class Page> Page* loaded(QWidget* screen, Page* page, bool docked, boo
 // sends and receives, a quieter voice call and music from USB.
 void feedLevels(ISelvaneAudioLevels* page)
 {
-    int levels[31];
-    std::fill(std::begin(levels), std::end(levels), 99);
     const int peaks[][3] = {{0, 4, 12},   {1, 6, 18},   {4, 10, 16},  {5, 11, 17},  {14, 2, 10},
                             {15, 3, 12},  {16, 8, 15},  {17, 9, 16},  {19, 14, 22}, {20, 5, 9},
                             {21, 6, 11},  {22, 12, 18}, {23, 13, 20}, {24, 5, 11},  {25, 6, 13},
                             {26, 16, 24}, {27, 17, 25}, {28, 10, 19}};
-    for (const auto& p : peaks)
-        levels[p[0]] = p[1];
-    page->setAudioLevels(levels, 31, true);
-    for (const auto& p : peaks)
-        levels[p[0]] = p[2];
-    page->setAudioLevels(levels, 31, false);
+    galleryFeedLevels(page, peaks);
 }
 
 void scrollToEnd(QSelvaneMatrixScrollArea* area)

@@ -3,63 +3,22 @@
 // profile list, a preset's item menu, the call-profile editor of a stored
 // profile and of a new one, and the question before a load.
 #include "Gallery.h"
+#include "GallerySupport.h"
 
-#include "CCom.h"
-#include "FakeDevice.h"
 #include "QSelvane.h"
 #include "QSelvaneMenuItem.h"
-#include "QSelvaneMenuItems.h"
 #include "QSelvaneSettingsPage.h"
-#include "QSelvaneStatusBar.h"
 #include "QSelvaneWindow.h"
-#include "TComDevice.h"
-
-#include <QTimer>
 
 #include <initializer_list>
 
 namespace {
 
 // The window as the main window holds it, logged in at the level with the
-// model loaded, showing the Book menu. When the window goes, the link it
-// closes comes back for the next screen.
+// model loaded, showing the Book menu.
 QSelvaneWindow* bookMenu(GalleryContext& context, int level)
 {
-    auto* host = new QWidget;
-    host->setFixedSize(QSelvaneWindow::WindowWidth, QSelvaneWindow::WindowHeight);
-    QPalette pal = host->palette();
-    pal.setBrush(QPalette::All, QPalette::Window, Qt::black);
-    pal.setBrush(QPalette::All, QPalette::WindowText, Qt::white);
-    host->setPalette(pal);
-    host->setAutoFillBackground(true);
-    host->setFont(QFont(QStringLiteral("Arial")));
-
-    auto* window = new QSelvaneWindow(host);
-    QSelvane::window = window;
-    FakeDevice* device = &context.device;
-    zel::CCom* com = &context.com;
-    QObject::connect(window, &QObject::destroyed, device, [device, com] {
-        QSelvane::window = nullptr;
-        QSelvane::accessLevel = QSelvane::OperatorLevel;
-        TComDevice::instance()->reset(true);
-        QTimer::singleShot(0, device, [device, com] {
-            if (com->connectionState() != RpcConnection::ConnectedState)
-                device->connectClient(*com);
-        });
-    });
-    host->show();
-    gallerySettle();
-    // A screen before may have left the link closed.
-    if (com->connectionState() != RpcConnection::ConnectedState)
-        device->connectClient(*com);
-
-    TComDevice::instance()->initialize();
-    QSelvane::accessLevel = level;
-    window->pageActivated(QSelvane::PageMain);
-    window->statusBar->show();
-    window->pageActivated(QSelvane::PageBook);
-    gallerySettle();
-    return window;
+    return gallerySettingsWindow(context, level, QSelvane::PageBook);
 }
 
 // Taps the rows of the shown pages in turn, as the operator does.
@@ -67,8 +26,7 @@ QWidget* openRows(QSelvaneWindow* window, std::initializer_list<int> rows)
 {
     QSelvaneSettingsPage* settings = window->settingsPage;
     for (int id : rows) {
-        QSelvaneMenuItems* shown = settings->currentPage();
-        QSelvaneMenuItem* row = shown ? shown->findItem(id) : nullptr;
+        QSelvaneMenuItem* row = galleryShownRow(window, id);
         if (!row)
             return nullptr;
         settings->itemActivated(row);

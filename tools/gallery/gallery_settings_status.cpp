@@ -4,21 +4,17 @@
 // call (codec 1 in sync on two streams, codec 2 dialling), the AoIP and
 // mobile status pages and the battery page.
 #include "Gallery.h"
+#include "GallerySupport.h"
 
-#include "CCom.h"
 #include "FakeDevice.h"
 #include "QSelvane.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSettingsPage.h"
-#include "QSelvaneStatusBar.h"
 #include "QSelvaneWindow.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
 #include "TComDevice.h"
-
-#include <QScrollBar>
-#include <QTimer>
 
 namespace {
 
@@ -79,46 +75,18 @@ void startCalls()
 
 // The window as the main window holds it, logged in as an expert with the
 // model loaded, showing the Status menu, with the calls when asked for.
-// When it goes, the calls with it, the link it closes comes back for the next
-// screen.
 QSelvaneWindow* statusWindow(GalleryContext& context, bool inCall)
 {
-    auto* host = new QWidget;
-    host->setFixedSize(QSelvaneWindow::WindowWidth, QSelvaneWindow::WindowHeight);
-    QPalette pal = host->palette();
-    pal.setBrush(QPalette::All, QPalette::Window, Qt::black);
-    pal.setBrush(QPalette::All, QPalette::WindowText, Qt::white);
-    host->setPalette(pal);
-    host->setAutoFillBackground(true);
-    host->setFont(QFont(QStringLiteral("Arial")));
-
-    auto* window = new QSelvaneWindow(host);
-    QSelvane::window = window;
-    FakeDevice* device = &context.device;
-    zel::CCom* com = &context.com;
-    QObject::connect(window, &QObject::destroyed, device, [device, com] {
-        QSelvane::window = nullptr;
-        QSelvane::accessLevel = QSelvane::OperatorLevel;
-        TComDevice::instance()->reset(true);
-        QTimer::singleShot(0, device, [device, com] {
-            if (com->connectionState() != RpcConnection::ConnectedState)
-                device->connectClient(*com);
-        });
-    });
-    host->show();
-    gallerySettle();
-
-    TComDevice::instance()->initialize();
-    QSelvane::accessLevel = QSelvane::ExpertLevel;
-    window->pageActivated(QSelvane::PageMain);
-    window->statusBar->show();
+    GallerySettingsSetup setup;
+    setup.level = QSelvane::ExpertLevel;
+    setup.page = QSelvane::PageStatus;
     if (inCall) {
-        startCalls();
-        gallerySettle();
+        setup.load = [](QSelvaneWindow*) {
+            startCalls();
+            gallerySettle();
+        };
     }
-    window->pageActivated(QSelvane::PageStatus);
-    gallerySettle();
-    return window;
+    return gallerySettingsWindow(context, setup);
 }
 
 // The Status menu's row, tapped as the operator would.
@@ -142,9 +110,7 @@ GALLERY_SCREEN(settingsStatusIdle, "settings-status-idle")
 GALLERY_SCREEN(settingsStatusAbout, "settings-status-idle-about")
 {
     QSelvaneWindow* window = statusWindow(context, false);
-    QSelvaneMenuItems* menu = window->settingsPage->currentPage();
-    menu->verticalScrollBar()->setValue(menu->verticalScrollBar()->maximum());
-    gallerySettle();
+    galleryScrollToEnd(window);
     return window->parentWidget();
 }
 
@@ -172,9 +138,7 @@ GALLERY_SCREEN(settingsStatusConnectionsCall2, "settings-status-connections-call
 {
     QSelvaneWindow* window = statusWindow(context, true);
     openRow(window, Page::RowAudioConnections);
-    QSelvaneMenuItems* menu = window->settingsPage->currentPage();
-    menu->verticalScrollBar()->setValue(menu->verticalScrollBar()->maximum());
-    gallerySettle();
+    galleryScrollToEnd(window);
     return window->parentWidget();
 }
 

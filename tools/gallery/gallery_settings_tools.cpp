@@ -4,79 +4,38 @@
 // programmable-key list undocked and docked and one key's menu; and the
 // Miscellaneous menu from its top and its bottom, with a refused write.
 #include "Gallery.h"
+#include "GallerySupport.h"
 
-#include "CCom.h"
 #include "FakeDevice.h"
 #include "QSelvane.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneSoftkeys.h"
-#include "QSelvaneStatusBar.h"
 #include "QSelvaneWindow.h"
 #include "TComDevice.h"
-
-#include <QScrollBar>
-#include <QTimer>
-
-#include <initializer_list>
 
 namespace {
 
 // The device window logged in at the level, with the device model and the
 // soft keys loaded, showing the Tools menu; then the rows of the path are
-// tapped in turn. Whatever the screen changed on the device model is undone
-// when the window goes, and the link it closes comes back.
-QSelvaneWindow* toolsScreen(GalleryContext& context, int level, std::initializer_list<int> path,
+// tapped in turn. What the screen changed on the device model is undone
+// when the window goes.
+QSelvaneWindow* toolsScreen(GalleryContext& context, int level, const QList<int>& path,
                             bool docked = false, int options = 0)
 {
-    auto* host = new QWidget;
-    host->setFixedSize(QSelvaneWindow::WindowWidth, QSelvaneWindow::WindowHeight);
-    QPalette colours = host->palette();
-    colours.setBrush(QPalette::All, QPalette::Window, Qt::black);
-    colours.setBrush(QPalette::All, QPalette::WindowText, Qt::white);
-    host->setPalette(colours);
-    host->setAutoFillBackground(true);
-    host->setFont(QFont(QStringLiteral("Arial")));
-    auto* window = new QSelvaneWindow(host);
-    QSelvane::window = window;
-    FakeDevice* device = &context.device;
-    zel::CCom* com = &context.com;
-    QObject::connect(window, &QObject::destroyed, device, [device, com] {
-        QSelvane::window = nullptr;
-        QSelvane::accessLevel = QSelvane::OperatorLevel;
-        TComDevice::instance()->reset(true);
-        TComDevice::instance()->options = 0;
-        QTimer::singleShot(0, device, [device, com] {
-            if (com->connectionState() != RpcConnection::ConnectedState)
-                device->connectClient(*com);
-        });
-    });
-    host->show();
-    gallerySettle();
-
-    TComDevice* model = TComDevice::instance();
-    model->initialize();
-    model->docked = docked;
-    model->options |= options;
-    QSelvaneSoftkeys::instance()->load();
-    QSelvane::accessLevel = level;
-    window->pageActivated(QSelvane::PageMain);
-    window->statusBar->show();
-    window->pageActivated(QSelvane::PageTools);
-    for (int rowId : path) {
-        QSelvaneMenuItems* shown = window->settingsPage->currentPage();
-        if (QSelvaneMenuItem* row = shown ? shown->findItem(rowId) : nullptr)
-            window->settingsPage->itemActivated(row);
-    }
-    gallerySettle();
-    return window;
-}
-
-QSelvaneMenuItem* shownRow(QSelvaneWindow* window, int id)
-{
-    QSelvaneMenuItems* shown = window->settingsPage->currentPage();
-    return shown ? shown->findItem(id) : nullptr;
+    GallerySettingsSetup setup;
+    setup.level = level;
+    setup.page = QSelvane::PageTools;
+    setup.taps = path;
+    setup.load = [docked, options](QSelvaneWindow*) {
+        TComDevice* model = TComDevice::instance();
+        model->docked = docked;
+        model->options |= options;
+        QSelvaneSoftkeys::instance()->load();
+    };
+    setup.forget = [] { TComDevice::instance()->options = 0; };
+    return gallerySettingsWindow(context, setup);
 }
 
 } // namespace
@@ -103,9 +62,7 @@ GALLERY_SCREEN(toolsReboot, "settings-tools-reboot-question")
 GALLERY_SCREEN(toolsPassword, "settings-tools-access-level-password")
 {
     QSelvaneWindow* window = toolsScreen(context, QSelvane::OperatorLevel, {});
-    QSelvaneMenuItem* row = shownRow(window, 191);
-    if (row && row->setCurrentChoice(QSelvane::ExpertLevel) >= 0)
-        window->settingsPage->itemChanged(row);
+    galleryChoose(window, 191, QSelvane::ExpertLevel);
     gallerySettle();
     return window->parentWidget();
 }
@@ -138,9 +95,7 @@ GALLERY_SCREEN(toolsMiscellaneous, "settings-tools-miscellaneous")
 GALLERY_SCREEN(toolsMiscellaneousBottom, "settings-tools-miscellaneous-bottom")
 {
     QSelvaneWindow* window = toolsScreen(context, QSelvane::ExpertLevel, {206});
-    if (QSelvaneMenuItems* menu = window->settingsPage->currentPage())
-        menu->verticalScrollBar()->setValue(menu->verticalScrollBar()->maximum());
-    gallerySettle();
+    galleryScrollToEnd(window);
     return window->parentWidget();
 }
 
@@ -150,9 +105,7 @@ GALLERY_SCREEN(toolsMiscellaneousRefused, "settings-tools-miscellaneous-refused"
     QSelvaneWindow* window = toolsScreen(context, QSelvane::ExpertLevel, {206});
     FakeDevice::Script& refusal = context.device.on("PARAM", "", "ext_relay1");
     refusal.reply({{"ext_relay1", "103-parameter set error"}}, "ERROR").times(1);
-    QSelvaneMenuItem* row = shownRow(window, 210);
-    if (row && row->setCurrentChoice(1) >= 0)
-        window->settingsPage->itemChanged(row);
+    galleryChoose(window, 210, 1);
     gallerySettle();
     return window->parentWidget();
 }
@@ -161,7 +114,7 @@ GALLERY_SCREEN(toolsMiscellaneousRedial, "settings-tools-miscellaneous-redial")
 {
     QSelvaneWindow* window = toolsScreen(context, QSelvane::ExpertLevel, {206});
     QSelvaneMenuItems* menu = window->settingsPage->currentPage();
-    if (QSelvaneMenuItem* row = shownRow(window, 215))
+    if (QSelvaneMenuItem* row = galleryShownRow(window, 215))
         menu->ensureWidgetVisible(row, 0, 0);
     gallerySettle();
     return window->parentWidget();
@@ -172,8 +125,8 @@ GALLERY_SCREEN(toolsTimezoneCities, "settings-tools-miscellaneous-cities")
 {
     QSelvaneWindow* window = toolsScreen(context, QSelvane::ExpertLevel, {206});
     QSelvaneMenuItems* menu = window->settingsPage->currentPage();
-    QSelvaneMenuItem* region = shownRow(window, 218);
-    QSelvaneMenuItem* city = shownRow(window, 219);
+    QSelvaneMenuItem* region = galleryShownRow(window, 218);
+    QSelvaneMenuItem* city = galleryShownRow(window, 219);
     if (!region || !city || region->setCurrentChoiceText(QStringLiteral("America")) < 0)
         return window->parentWidget();
     window->settingsPage->itemChanged(region);

@@ -2,6 +2,7 @@
 // state, the home page's status panel, and the home page itself undocked and
 // docked, for the operator and the administrator, against the demo device.
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "FakeDevice.h"
 #include "ISelvaneAudioLevels.h"
@@ -17,22 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A black stand-in for (part of) the device window, in the window's font.
-QWidget* deviceScreen(int width, int height)
-{
-    auto* screen = new QWidget;
-    screen->setFixedSize(width, height);
-    QPalette pal = screen->palette();
-    pal.setBrush(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    screen->setPalette(pal);
-    screen->setAutoFillBackground(true);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(22);
-    screen->setFont(font);
-    return screen;
-}
 
 RpcParams notification(qint32 verb, const char* typeKey, const char* type,
                        const FakeDevice::Values& values)
@@ -159,7 +144,7 @@ QWidget* showAt(QWidget* screen, int level)
 
 QWidget* homeScreen(GalleryContext& context, bool docked, int level, bool busy)
 {
-    QWidget* screen = deviceScreen(1280, 676);
+    QWidget* screen = galleryBlackScreen(1280, 676);
     QSelvaneMainPage* page = homePage(context, screen, nullptr, docked, QRect(0, 0, 1280, 676));
     if (busy) {
         feedCalls(page, page);
@@ -175,7 +160,7 @@ QWidget* homeScreen(GalleryContext& context, bool docked, int level, bool busy)
 
 GALLERY_SCREEN(statusBarStates, "status-bar")
 {
-    QWidget* screen = deviceScreen(1280, 5 * 70);
+    QWidget* screen = galleryBlackScreen(1280, 5 * 70);
     auto* column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -238,7 +223,7 @@ GALLERY_SCREEN(statusBarStates, "status-bar")
 GALLERY_SCREEN(statusPanelIdle, "status-panel-idle")
 {
     QWidget* screen =
-        deviceScreen(QSelvaneStatusPanel::PanelWidth, QSelvaneStatusPanel::PanelHeight);
+        galleryBlackScreen(QSelvaneStatusPanel::PanelWidth, QSelvaneStatusPanel::PanelHeight);
     auto* panel = new QSelvaneStatusPanel(screen);
     for (int codec : {1, 2})
         panel->setLevels(codec, ISelvaneAudioLevels::NoLevel, ISelvaneAudioLevels::NoLevel,
@@ -249,7 +234,7 @@ GALLERY_SCREEN(statusPanelIdle, "status-panel-idle")
 GALLERY_SCREEN(statusPanelCalls, "status-panel-calls")
 {
     QWidget* screen =
-        deviceScreen(QSelvaneStatusPanel::PanelWidth, QSelvaneStatusPanel::PanelHeight);
+        galleryBlackScreen(QSelvaneStatusPanel::PanelWidth, QSelvaneStatusPanel::PanelHeight);
     auto* panel = new QSelvaneStatusPanel(screen);
     panel->setChannelMode(1, 1);
     panel->setLevels(1, 6, 9, 14, 11, true);
@@ -298,7 +283,7 @@ GALLERY_SCREEN(homeWithoutRecorder, "status-home-without-recorder")
 // The device window's upper part as a whole: the bar above the home page.
 GALLERY_SCREEN(statusWindow, "status-window")
 {
-    QWidget* screen = deviceScreen(1280, 720);
+    QWidget* screen = galleryBlackScreen(1280, 720);
     auto* bar = new QSelvaneStatusBar(screen);
     bar->setGeometry(0, 0, 1280, QSelvaneStatusBar::BarHeight);
     QSelvaneMainPage* page =

@@ -2,6 +2,7 @@
 // controls and a small routing matrix, each in the states the pages use.
 
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "QSelvaneAudioKnob.h"
 #include "QSelvaneAudioPadlock.h"
@@ -27,22 +28,6 @@
 #include <QScrollBar>
 
 namespace {
-
-// A device-window-sized screen, white on black in the window's 22-pixel font.
-QWidget* deviceScreen()
-{
-    auto* screen = new QWidget;
-    QPalette colours = screen->palette();
-    colours.setBrush(QPalette::Window, Qt::black);
-    colours.setBrush(QPalette::WindowText, Qt::white);
-    screen->setPalette(colours);
-    screen->setAutoFillBackground(true);
-    QFont text(QStringLiteral("Arial"));
-    text.setPixelSize(22);
-    screen->setFont(text);
-    screen->setFixedSize(1280, 720);
-    return screen;
-}
 
 QLabel* caption(QWidget* parent, const QString& text, QRect geometry, int pixels = 16)
 {
@@ -423,7 +408,7 @@ void addMatrix(QWidget* screen)
 
 GALLERY_SCREEN(toolkitBars, "toolkit-bars")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryBlackScreen();
     addMeters(screen);
     addBarsEx(screen);
     addStatusIndicators(screen);
@@ -434,7 +419,7 @@ GALLERY_SCREEN(toolkitBars, "toolkit-bars")
 
 GALLERY_SCREEN(toolkitKnobs, "toolkit-knobs-matrix")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryBlackScreen();
     addKnobs(screen);
     QSelvaneWheel* turning = addWheels(screen);
     addChannelControls(screen);

@@ -2,6 +2,7 @@
 // the keyboard open and with each message a login can end in, and the window
 // on the home page after a login, against the demo device.
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "CCom.h"
 #include "DemoDevice.h"
@@ -19,55 +20,28 @@
 #include "TMatrixSettings.h"
 
 #include <QAbstractButton>
-#include <QTimer>
+#include <QApplication>
 #include <QUdpSocket>
-
-#include <functional>
-#include <string>
 
 namespace {
 
 // The device window inside a stand-in for the main window (black, white
-// text, Arial), from which it takes its colours and font. The window closes
-// the link when it goes; the link comes back for the next screen, and the
-// model forgets this one.
+// text, bold 14-pixel Arial), from which it takes its colours and font. What
+// a login started belongs to this screen only: the models forget it when the
+// window goes.
 QSelvaneWindow* deviceWindow(GalleryContext& context, int level)
 {
     QSelvane::accessLevel = level;
-    auto* host = new QWidget;
-    host->setFixedSize(QSelvaneWindow::WindowWidth, QSelvaneWindow::WindowHeight);
-    QPalette pal = host->palette();
-    pal.setBrush(QPalette::All, QPalette::Window, Qt::black);
-    pal.setBrush(QPalette::All, QPalette::WindowText, Qt::white);
-    host->setPalette(pal);
-    host->setAutoFillBackground(true);
-    QFont font = host->font();
+    QFont font = QApplication::font();
     font.setFamily(QStringLiteral("Arial"));
     font.setWeight(QFont::Bold);
     font.setPixelSize(14);
-    host->setFont(font);
-
-    auto* window = new QSelvaneWindow(host);
-    QSelvane::window = window;
-    FakeDevice* device = &context.device;
-    zel::CCom* com = &context.com;
-    QObject::connect(window, &QObject::destroyed, device, [device, com] {
-        QSelvane::window = nullptr;
-        QSelvane::accessLevel = QSelvane::OperatorLevel;
+    return galleryDeviceWindow(context, font, [] {
         QSelvane::firmwareVersion = QSelvane::UnknownFirmwareVersion;
-        TComDevice::instance()->reset(true);
-        // What a login started belongs to this screen only.
         TAudioSettings::instance()->reset();
         TMatrixSettings::instance()->reset();
         TComRavennaController::instance()->reset();
-        QTimer::singleShot(0, device, [device, com] {
-            if (com->connectionState() != RpcConnection::ConnectedState)
-                device->connectClient(*com);
-        });
     });
-    host->show();
-    gallerySettle();
-    return window;
 }
 
 void pressLogIn(QSelvaneWindow* window, int level)
@@ -94,17 +68,6 @@ void answerKeyboard(QSelvaneWindow* window, const QString& text, bool confirm = 
     keyboard->result = confirm ? 0 : 1;
     keyboard->close();
     gallerySettle();
-}
-
-// A device value changed for one screen only.
-QWidget* withParam(GalleryContext& context, const char* target, const char* key,
-                   const std::string& value, const std::function<QWidget*()>& build)
-{
-    const std::string previous = context.device.param(target, "", key);
-    context.device.setParam(target, "", key, value);
-    QWidget* screen = build();
-    context.device.setParam(target, "", key, previous);
-    return screen;
 }
 
 } // namespace
@@ -151,11 +114,11 @@ GALLERY_SCREEN(loginNotConnected, "window-login-not-connected")
 
 GALLERY_SCREEN(loginNotABrindlemor, "window-login-not-a-brindlemor")
 {
-    return withParam(context, "general", "device", "vastrel", [&context] {
-        QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
-        pressLogIn(window, QSelvane::OperatorLevel);
-        return window->parentWidget();
-    });
+    GalleryDeviceValues values(context.device);
+    values.set("general", "", "device", "vastrel");
+    QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+    pressLogIn(window, QSelvane::OperatorLevel);
+    return window->parentWidget();
 }
 
 GALLERY_SCREEN(loginUnreadablePasswords, "window-login-passwords-unreadable")
@@ -170,12 +133,12 @@ GALLERY_SCREEN(loginUnreadablePasswords, "window-login-passwords-unreadable")
 // The notice stays over the login page when the keyboard is cancelled.
 GALLERY_SCREEN(loginNewerFirmware, "window-login-newer-firmware")
 {
-    return withParam(context, "general", "version", "1.02.00", [&context] {
-        QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
-        pressLogIn(window, QSelvane::OperatorLevel);
-        answerKeyboard(window, QString(), false);
-        return window->parentWidget();
-    });
+    GalleryDeviceValues values(context.device);
+    values.set("general", "", "version", "1.02.00");
+    QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
+    pressLogIn(window, QSelvane::OperatorLevel);
+    answerKeyboard(window, QString(), false);
+    return window->parentWidget();
 }
 
 GALLERY_SCREEN(homeAfterLogin, "window-home-after-login")
