@@ -5,93 +5,33 @@
 // waiting for the check button and a stored interface that is gone; and the
 // Passwords menu with a refused write.
 #include "Gallery.h"
+#include "GallerySupport.h"
 
-#include "CCom.h"
-#include "FakeDevice.h"
 #include "QSelvane.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneMenuSelectable.h"
 #include "QSelvaneSettingsPage.h"
-#include "QSelvaneStatusBar.h"
 #include "QSelvaneSwitch.h"
 #include "QSelvaneWindow.h"
 #include "TComDevice.h"
 
-#include <QTimer>
-
-#include <initializer_list>
-#include <string>
-
 namespace {
 
-// The device window logged in at the level with the model loaded, showing
-// the Tools menu; then the rows of the path are tapped in turn. When the
-// window goes, the model forgets the device and the link it closes comes
-// back for the next screen.
-QSelvaneWindow* maintenanceScreen(GalleryContext& context, int level,
-                                  std::initializer_list<int> path)
+// The device window logged in at the level with the model loaded and the
+// passwords read, showing the Tools menu; then the rows of the path are
+// tapped in turn.
+QSelvaneWindow* maintenanceScreen(GalleryContext& context, int level, const QList<int>& path)
 {
-    auto* host = new QWidget;
-    host->setFixedSize(QSelvaneWindow::WindowWidth, QSelvaneWindow::WindowHeight);
-    QPalette colours = host->palette();
-    colours.setBrush(QPalette::All, QPalette::Window, Qt::black);
-    colours.setBrush(QPalette::All, QPalette::WindowText, Qt::white);
-    host->setPalette(colours);
-    host->setAutoFillBackground(true);
-    host->setFont(QFont(QStringLiteral("Arial")));
-    auto* window = new QSelvaneWindow(host);
-    QSelvane::window = window;
-    FakeDevice* device = &context.device;
-    zel::CCom* com = &context.com;
-    QObject::connect(window, &QObject::destroyed, device, [device, com] {
-        QSelvane::window = nullptr;
-        QSelvane::accessLevel = QSelvane::OperatorLevel;
-        TComDevice::instance()->reset(true);
-        TComDevice::instance()->options = 0;
-        QTimer::singleShot(0, device, [device, com] {
-            if (com->connectionState() != RpcConnection::ConnectedState)
-                device->connectClient(*com);
-        });
-    });
-    host->show();
-    gallerySettle();
-
-    TComDevice::instance()->initialize();
-    QSelvane::accessLevel = level;
-    window->pageActivated(QSelvane::PageMain);
-    window->statusBar->show();
-    window->pageActivated(QSelvane::PageTools);
-    window->settingsPage->readPasswords();
-    for (int rowId : path) {
-        QSelvaneMenuItems* shown = window->settingsPage->currentPage();
-        if (QSelvaneMenuItem* row = shown ? shown->findItem(rowId) : nullptr)
-            window->settingsPage->itemActivated(row);
-    }
-    gallerySettle();
-    return window;
+    GallerySettingsSetup setup;
+    setup.level = level;
+    setup.page = QSelvane::PageTools;
+    setup.taps = path;
+    setup.load = [](QSelvaneWindow* window) { window->settingsPage->readPasswords(); };
+    setup.forget = [] { TComDevice::instance()->options = 0; };
+    return gallerySettingsWindow(context, setup);
 }
-
-QSelvaneMenuItem* shownRow(QSelvaneWindow* window, int id)
-{
-    QSelvaneMenuItems* shown = window->settingsPage->currentPage();
-    return shown ? shown->findItem(id) : nullptr;
-}
-
-// The device value changed for one screen only.
-struct ScopedParam
-{
-    ScopedParam(FakeDevice& device, const std::string& key, const std::string& value)
-        : device(device), key(key), previous(device.param("general", "", key))
-    {
-        device.setParam("general", "", key, value);
-    }
-    ~ScopedParam() { device.setParam("general", "", key, previous); }
-    FakeDevice& device;
-    std::string key;
-    std::string previous;
-};
 
 } // namespace
 
@@ -109,7 +49,7 @@ GALLERY_SCREEN(maintenanceResetPopup, "settings-maintenance-reset-popup")
 GALLERY_SCREEN(maintenanceResetQuestion, "settings-maintenance-reset-question")
 {
     QSelvaneWindow* window = maintenanceScreen(context, QSelvane::ExpertLevel, {225});
-    if (QSelvaneMenuItem* row = shownRow(window, 228)) {
+    if (QSelvaneMenuItem* row = galleryShownRow(window, 228)) {
         QSelvaneMenuSelect* popup = window->settingsPage->showSelection(QString(), row, true);
         popup->setCurrent(popup->findSelectable(6));
         window->settingsPage->choiceMade(row, popup);
@@ -132,7 +72,8 @@ GALLERY_SCREEN(maintenanceResetRunning, "settings-maintenance-reset-running")
 // syslog server.
 GALLERY_SCREEN(maintenanceTroubleshootingOdd, "settings-maintenance-troubleshooting-odd")
 {
-    ScopedParam level(context.device, "log_level", "7");
+    GalleryDeviceValues values(context.device);
+    values.set("general", "", "log_level", "7");
     context.device.refuseKey("general", "", "log_addr", "102-unknown parameter");
     QSelvaneWindow* window = maintenanceScreen(context, QSelvane::AdministratorLevel, {225});
     context.device.clearRefusals();
@@ -158,7 +99,7 @@ GALLERY_SCREEN(maintenanceRemoteExpert, "settings-maintenance-remote-expert")
 GALLERY_SCREEN(maintenanceRemoteEdited, "settings-maintenance-remote-edited")
 {
     QSelvaneWindow* window = maintenanceScreen(context, QSelvane::AdministratorLevel, {229});
-    if (QSelvaneMenuItem* row = shownRow(window, 230)) {
+    if (QSelvaneMenuItem* row = galleryShownRow(window, 230)) {
         row->switchButton->click();
         gallerySettle();
     }
@@ -168,7 +109,8 @@ GALLERY_SCREEN(maintenanceRemoteEdited, "settings-maintenance-remote-edited")
 // The stored interface for control is no longer there.
 GALLERY_SCREEN(maintenanceRemoteGone, "settings-maintenance-remote-interface-gone")
 {
-    ScopedParam network(context.device, "remote_access_network", "eth.3");
+    GalleryDeviceValues values(context.device);
+    values.set("general", "", "remote_access_network", "eth.3");
     return maintenanceScreen(context, QSelvane::AdministratorLevel, {229})->parentWidget();
 }
 
@@ -182,7 +124,7 @@ GALLERY_SCREEN(maintenancePasswordRefused, "settings-maintenance-password-refuse
 {
     QSelvaneWindow* window = maintenanceScreen(context, QSelvane::AdministratorLevel, {236});
     context.device.refuseKey("db", "", "password_el");
-    if (QSelvaneMenuItem* row = shownRow(window, 238)) {
+    if (QSelvaneMenuItem* row = galleryShownRow(window, 238)) {
         row->setValue(QStringLiteral("other"));
         window->settingsPage->itemChanged(row);
     }
