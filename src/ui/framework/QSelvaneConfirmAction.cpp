@@ -57,12 +57,7 @@ void QSelvaneConfirmAction::setupUi()
     if (m_lines[2].shown)
         height = HeightWithLine3;
     setFixedSize(PopupWidth, height);
-    setFrameStyle(QFrame::Panel | QFrame::Plain);
-    setLineWidth(4);
-    QPalette pal = palette();
-    pal.setBrush(QPalette::Window, QColor(50, 50, 50));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
+    setPopupPanelLook(this);
     QFont messageFont = font();
     messageFont.setPixelSize(32);
     QFont lineFont = font();
