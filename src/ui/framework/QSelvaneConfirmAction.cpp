@@ -101,10 +101,7 @@ QSelvaneButton* QSelvaneConfirmAction::makeButton(const QString& text, int x, in
     button->setGeometry(x, y, ButtonWidth, ButtonHeight);
     button->setFont(font);
     button->setText(text);
-    QPalette pal = palette();
-    pal.setBrush(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    button->setPalette(pal);
+    button->setPalette(popupButtonColours(this));
     return button;
 }
 

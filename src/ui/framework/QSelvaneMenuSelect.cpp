@@ -66,9 +66,7 @@ QSelvaneMenuSelect::QSelvaneMenuSelect(QWidget* parent) : QSelvanePopup(parent)
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(10, 10, 10, 0);
     buttons->setSpacing(20);
-    QPalette buttonColours = palette();
-    buttonColours.setBrush(QPalette::Window, Qt::white);
-    buttonColours.setColor(QPalette::WindowText, Qt::black);
+    const QPalette buttonColours = popupButtonColours(this);
     cancelButton = makeButton(tr("Cancel"), buttonColours);
     connect(cancelButton, &QAbstractButton::clicked, this, &QSelvaneMenuSelect::cancelClicked);
     buttons->addWidget(cancelButton);

@@ -70,10 +70,7 @@ QSelvaneButton* QSelvaneMessage::makeButton(const QString& text)
     button->setMaximumWidth(ButtonMaxWidth);
     button->setText(text);
     button->setFont(font());
-    QPalette pal = palette();
-    pal.setBrush(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    button->setPalette(pal);
+    button->setPalette(popupButtonColours(this));
     return button;
 }
 

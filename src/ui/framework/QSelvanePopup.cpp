@@ -57,6 +57,14 @@ void setPopupPanelLook(QFrame* frame)
     frame->setPalette(pal);
 }
 
+QPalette popupButtonColours(const QWidget* popup)
+{
+    QPalette pal = popup->palette();
+    pal.setBrush(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    return pal;
+}
+
 std::string formatProjectFileName(int number)
 {
     char buffer[33];
