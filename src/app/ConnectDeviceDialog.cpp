@@ -34,13 +34,7 @@ ConnectDeviceDialog::ConnectDeviceDialog(QWidget* parent)
     datagramPortEdit->setEnabled(false);
     okButton->setDefault(true);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(2);
-    grid->setAlignment(Qt::AlignTop);
-    grid->setColumnStretch(0, 0);
-    grid->setColumnStretch(1, 0);
+    QGridLayout* grid = DeviceFields::addForm(this);
     DeviceFields::addSectionHeader(grid, 0, tr("Device Information"), this);
     DeviceFields::addField(grid, 1, tr("IP Address"), addressEdit, this);
     DeviceFields::addField(grid, 2, tr("Port"), portEdit, this);
@@ -78,29 +72,23 @@ void ConnectDeviceDialog::prefill(const Configuration& configuration, const QStr
 void ConnectDeviceDialog::okClicked()
 {
     const QString typed = addressEdit->text().trimmed();
-    QString refusal = DeviceFields::addressRefusal(tr("IP Address"), typed);
-    if (!refusal.isEmpty()) {
-        DeviceFields::refuse(this, addressEdit, refusal);
+    if (!DeviceFields::passes(this, addressEdit,
+                              DeviceFields::addressRefusal(tr("IP Address"), typed)))
         return;
-    }
     // The owner hands this text to the link, whose parser reads "010" as
     // octal; the canonical form means the address that was checked.
     addressEdit->setText(RecentDevice::dottedQuad(typed).toString());
 
-    refusal = DeviceFields::portRefusal(tr("Port"), portEdit->text(), port());
-    if (!refusal.isEmpty()) {
-        DeviceFields::refuse(this, portEdit, refusal);
+    if (!DeviceFields::passes(this, portEdit,
+                              DeviceFields::portRefusal(tr("Port"), portEdit->text(), port())))
         return;
-    }
-    if (!tcpCheckBox->isChecked()) {
-        refusal = DeviceFields::portRefusal(
-            tr("UDP Port"), datagramPortEdit->text(), datagramPort(),
-            tr("Check \"Use TCP instead of UDP\" to take the audio levels over the connection."));
-        if (!refusal.isEmpty()) {
-            DeviceFields::refuse(this, tcpCheckBox, refusal);
-            return;
-        }
-    }
+    const QString levelsHint =
+        tr("Check \"Use TCP instead of UDP\" to take the audio levels over the connection.");
+    if (!tcpCheckBox->isChecked() &&
+        !DeviceFields::passes(this, tcpCheckBox,
+                              DeviceFields::portRefusal(tr("UDP Port"), datagramPortEdit->text(),
+                                                        datagramPort(), levelsHint)))
+        return;
     accept();
 }
 

@@ -36,6 +36,18 @@ QString quoted(const QString& text)
 
 namespace DeviceFields {
 
+QGridLayout* addForm(QDialog* dialog)
+{
+    auto* grid = new QGridLayout(dialog);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(2);
+    grid->setAlignment(Qt::AlignTop);
+    grid->setColumnStretch(0, 0);
+    grid->setColumnStretch(1, 0);
+    return grid;
+}
+
 void addSectionHeader(QGridLayout* grid, int row, const QString& text, QWidget* parent)
 {
     auto* layout = new QHBoxLayout;
@@ -115,6 +127,14 @@ void refuse(QDialog* dialog, QWidget* field, const QString& message)
             edit->selectAll();
     });
     box->open();
+}
+
+bool passes(QDialog* dialog, QWidget* field, const QString& refusal)
+{
+    if (refusal.isEmpty())
+        return true;
+    refuse(dialog, field, refusal);
+    return false;
 }
 
 } // namespace DeviceFields

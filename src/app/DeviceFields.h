@@ -13,6 +13,9 @@ class QWidget;
 // refused while the operator can still correct it, never stored or opened.
 namespace DeviceFields {
 
+// The dialog's form: two columns that keep their natural widths, rows packed
+// at the top.
+QGridLayout* addForm(QDialog* dialog);
 // Row `row` of the form, across both columns: a label followed by a sunken
 // line that fills the rest of the row.
 void addSectionHeader(QGridLayout* grid, int row, const QString& text, QWidget* parent);
@@ -32,5 +35,7 @@ QString portRefusal(const QString& label, const QString& text, qint64 value,
 // Shows the refusal over the dialog, window-modal, without leaving the
 // dialog's own loop, and hands the focus back to `field` once it is read.
 void refuse(QDialog* dialog, QWidget* field, const QString& message);
+// True for an empty refusal; otherwise refuses as above and returns false.
+bool passes(QDialog* dialog, QWidget* field, const QString& refusal);
 
 } // namespace DeviceFields

@@ -23,13 +23,7 @@ DeviceInfoDialog::DeviceInfoDialog(QWidget* parent)
     audioLevelsBox->setCurrentIndex(0);
     okButton->setDefault(true);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(2);
-    grid->setAlignment(Qt::AlignTop);
-    grid->setColumnStretch(0, 0);
-    grid->setColumnStretch(1, 0);
+    QGridLayout* grid = DeviceFields::addForm(this);
     DeviceFields::addSectionHeader(grid, 0, tr("Device Information"), this);
     DeviceFields::addField(grid, 1, tr("Device Address"), addressEdit, this);
     DeviceFields::addField(grid, 2, tr("Device Name"), nameEdit, this);
@@ -69,16 +63,13 @@ KnownDevice DeviceInfoDialog::knownDevice() const
 void DeviceInfoDialog::okClicked()
 {
     const QString typed = addressEdit->text().trimmed();
-    QString refusal = DeviceFields::addressRefusal(tr("Device Address"), typed);
-    if (!refusal.isEmpty()) {
-        DeviceFields::refuse(this, addressEdit, refusal);
+    if (!DeviceFields::passes(this, addressEdit,
+                              DeviceFields::addressRefusal(tr("Device Address"), typed)))
         return;
-    }
-    refusal = DeviceFields::portRefusal(tr("Device Port"), portEdit->text(), knownDevice().port);
-    if (!refusal.isEmpty()) {
-        DeviceFields::refuse(this, portEdit, refusal);
+    if (!DeviceFields::passes(
+            this, portEdit,
+            DeviceFields::portRefusal(tr("Device Port"), portEdit->text(), knownDevice().port)))
         return;
-    }
     accept();
 }
 

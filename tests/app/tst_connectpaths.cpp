@@ -2,6 +2,7 @@
 // loopback and discovery answers from test peers: the connect dialog, the
 // recent menu, the managed devices, discovery; the disconnect question; and
 // the bad input that must never reach the link from any of them.
+#include "AppProbes.h"
 #include "Brindlemor.h"
 #include "CCom.h"
 #include "ConnectDeviceDialog.h"
@@ -226,18 +227,10 @@ private:
     QStringList openRecentMenu();
     void verifyConnecting(const QString& host, int port, int datagramPort);
     void verifyIdle();
-    // The main window's own widget of that name: the device UI's pages name
-    // their widgets after their fields too ("statusLabel" on a call page).
+    // The main window's own widget of that name.
     template <class T> T* child(const char* name) const
     {
-        for (T* found : window->findChildren<T*>(QLatin1String(name))) {
-            QObject* up = found->parent();
-            while (up && up != window.get() && !qobject_cast<QSelvaneWindow*>(up))
-                up = up->parent();
-            if (up == window.get())
-                return found;
-        }
-        return nullptr;
+        return AppProbes::ownChild<T>(window.get(), name);
     }
 
     std::unique_ptr<QTemporaryDir> dir;

@@ -1,4 +1,5 @@
 // The discovery dialog with answers from test devices on loopback.
+#include "AppProbes.h"
 #include "Configuration.h"
 #include "DeviceInfoDialog.h"
 #include "DialogDriver.h"
@@ -23,6 +24,8 @@ using namespace DialogDriver;
 
 namespace {
 
+using AppProbes::rowTexts;
+
 // A device on loopback: any address of 127/8 is local on Linux, so each
 // answers from an address of its own.
 struct TestDevice
@@ -40,18 +43,6 @@ struct TestDevice
     QUdpSocket socket;
     bool bound = false;
 };
-
-QStringList rowTexts(const QAbstractItemModel* model)
-{
-    QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < model->columnCount(); ++column)
-            cells << model->index(row, column).data().toString();
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
 
 QStringList column0(const QAbstractItemModel* model)
 {

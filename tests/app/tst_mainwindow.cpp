@@ -2,6 +2,7 @@
 // connection texts and colours, the busy display, the hand-over after a login
 // and back to the login page after a drop, the message to the device, and the
 // exit question with the teardown that follows it.
+#include "AppProbes.h"
 #include "Brindlemor.h"
 #include "BrindlemorDialog.h"
 #include "CCom.h"
@@ -97,18 +98,10 @@ private slots:
 private:
     Brindlemor* makeWindow();
     void connectToDevice();
-    // The main window's own widget of that name: the device UI's pages name
-    // their widgets after their fields too ("statusLabel" on a call page).
+    // The main window's own widget of that name.
     template <class T> T* child(const char* name) const
     {
-        for (T* found : window->findChildren<T*>(QLatin1String(name))) {
-            QObject* up = found->parent();
-            while (up && up != window.get() && !qobject_cast<QSelvaneWindow*>(up))
-                up = up->parent();
-            if (up == window.get())
-                return found;
-        }
-        return nullptr;
+        return AppProbes::ownChild<T>(window.get(), name);
     }
 
     std::unique_ptr<QTemporaryDir> dir;

@@ -1,5 +1,6 @@
 // The manage-devices dialog against a real configuration file: every change
 // is in the file at once, and bad input never reaches it.
+#include "AppProbes.h"
 #include "Configuration.h"
 #include "DeviceInfoDialog.h"
 #include "DialogDriver.h"
@@ -19,6 +20,8 @@ using namespace DialogDriver;
 
 namespace {
 
+using AppProbes::rowTexts;
+
 KnownDevice known(const char* address, int port, const char* name = "", bool tcp = false)
 {
     KnownDevice device;
@@ -29,16 +32,16 @@ KnownDevice known(const char* address, int port, const char* name = "", bool tcp
     return device;
 }
 
-QStringList rowTexts(const QAbstractItemModel* model)
+// What the device dialog shows: its title, the fields, and whether the
+// address may be changed.
+QStringList shownFields(const DeviceInfoDialog* info)
 {
-    QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < model->columnCount(); ++column)
-            cells << model->index(row, column).data().toString();
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
+    return {info->windowTitle(),
+            info->addressEdit->text(),
+            info->portEdit->text(),
+            info->nameEdit->text(),
+            info->audioLevelsBox->currentText(),
+            info->addressEdit->isReadOnly() ? "read-only" : "editable"};
 }
 
 // The known devices as the file holds them now.
@@ -240,9 +243,7 @@ void TestManageDevices::addsAndWrites()
 
     QStringList seen;
     const auto ran = whenModal<DeviceInfoDialog>([&seen](DeviceInfoDialog* info) {
-        seen << info->windowTitle() << info->addressEdit->text() << info->portEdit->text()
-             << info->nameEdit->text() << info->audioLevelsBox->currentText()
-             << (info->addressEdit->isReadOnly() ? "read-only" : "editable");
+        seen << shownFields(info);
         info->addressEdit->setText(QStringLiteral("192.168.1.20"));
         info->nameEdit->setText(QStringLiteral("Van"));
         info->audioLevelsBox->setCurrentIndex(1);
@@ -335,9 +336,7 @@ void TestManageDevices::editsAndWrites()
 
     QStringList seen;
     const auto ran = whenModal<DeviceInfoDialog>([&seen](DeviceInfoDialog* info) {
-        seen << info->windowTitle() << info->addressEdit->text() << info->portEdit->text()
-             << info->nameEdit->text() << info->audioLevelsBox->currentText()
-             << (info->addressEdit->isReadOnly() ? "read-only" : "editable");
+        seen << shownFields(info);
         info->nameEdit->setText(QStringLiteral("Outside broadcast van"));
         info->portEdit->setText(QStringLiteral("7005"));
         info->audioLevelsBox->setCurrentIndex(0);

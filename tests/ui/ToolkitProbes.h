@@ -46,20 +46,40 @@ public:
     }
 };
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
+// Counts the events of one type that a widget receives.
+class EventCounter : public QObject
 {
 public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    EventCounter(QWidget* widget, QEvent::Type type) : m_type(type)
+    {
+        widget->installEventFilter(this);
+    }
     int count = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == m_type)
             ++count;
         return false;
     }
+
+private:
+    const QEvent::Type m_type;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public EventCounter
+{
+public:
+    explicit PaintCounter(QWidget* widget) : EventCounter(widget, QEvent::Paint) {}
+};
+
+// Counts the palette changes a widget receives (a changed colour).
+class PaletteCounter : public EventCounter
+{
+public:
+    explicit PaletteCounter(QWidget* widget) : EventCounter(widget, QEvent::PaletteChange) {}
 };
 
 // Runs every repaint pending in the widget's window: a probe in the same

@@ -44,22 +44,6 @@ RpcParams softkeyChangeSet(const FakeDevice::Values& values)
     return info;
 }
 
-// Counts the palette changes a widget receives.
-class PaletteCounter : public QObject
-{
-public:
-    explicit PaletteCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::PaletteChange)
-            ++count;
-        return false;
-    }
-};
-
 } // namespace
 
 class TestMainPage : public QObject

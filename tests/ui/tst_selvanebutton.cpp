@@ -1,6 +1,7 @@
 // Buttons and switches: what they paint, checked on grab().
 #include "QSelvaneButton.h"
 #include "QSelvaneSwitch.h"
+#include "ToolkitProbes.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -296,37 +297,23 @@ void tst_SelvaneButton::switchPaintsItsImage()
 
 void tst_SelvaneButton::switchDisabledLookRepaintsOnChange()
 {
-    class PaintCounter : public QObject
-    {
-    public:
-        int paints = 0;
-
-    protected:
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++paints;
-            return false;
-        }
-    } counter;
-
     QSelvaneSwitch toggle;
     toggle.resize(244, 102);
     toggle.setEnabled(false);
-    toggle.installEventFilter(&counter);
+    PaintCounter counter(&toggle);
     toggle.show();
     QVERIFY(QTest::qWaitForWindowExposed(&toggle));
-    QTRY_VERIFY(counter.paints > 0);
+    QTRY_VERIFY(counter.count > 0);
     QCoreApplication::processEvents();
-    const int before = counter.paints;
+    const int before = counter.count;
 
     toggle.setDisabledLook(true); // unchanged
     QCoreApplication::processEvents();
-    QCOMPARE(counter.paints, before);
+    QCOMPARE(counter.count, before);
 
     toggle.setDisabledLook(false);
     QVERIFY(!toggle.disabledLook());
-    QTRY_VERIFY(counter.paints > before);
+    QTRY_VERIFY(counter.count > before);
 }
 
 QTEST_MAIN(tst_SelvaneButton)

@@ -39,22 +39,6 @@ QImage imageOf(const char* path)
     return QPixmap(QString::fromLatin1(path)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-// Counts the palette changes a widget receives (a changed colour).
-class PaletteCounter : public QObject
-{
-public:
-    explicit PaletteCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::PaletteChange)
-            ++count;
-        return false;
-    }
-};
-
 // One call of setBattery.
 struct BatteryCall
 {

@@ -47,12 +47,9 @@ void QSelvaneAudioKnob::setState(int state)
     if (state == m_state)
         return;
     m_state = state;
-    if (state != 1) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText,
-                         state == 2 ? QSelvaneColours::disabled() : QColor(Qt::white));
-        label->setPalette(palette);
-    }
+    if (state != 1)
+        QSelvaneColours::setTextColour(label, state == 2 ? QSelvaneColours::disabled()
+                                                         : QColor(Qt::white));
     knob->setEnabled(state == 0);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 // The colours that the device UI's own widgets share (knobs, meters, handles).
 namespace QSelvaneColours {
@@ -28,6 +30,14 @@ inline QColor leftRouting()
 inline QColor rightRouting()
 {
     return QColor(255, 80, 0);
+}
+
+// Gives a widget's text (its WindowText role) the colour.
+inline void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    widget->setPalette(pal);
 }
 
 } // namespace QSelvaneColours

@@ -57,12 +57,7 @@ void QSelvaneConfirmAction::setupUi()
     if (m_lines[2].shown)
         height = HeightWithLine3;
     setFixedSize(PopupWidth, height);
-    setFrameStyle(QFrame::Panel | QFrame::Plain);
-    setLineWidth(4);
-    QPalette pal = palette();
-    pal.setBrush(QPalette::Window, QColor(50, 50, 50));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
+    setPopupPanelLook(this);
     QFont messageFont = font();
     messageFont.setPixelSize(32);
     QFont lineFont = font();
@@ -106,10 +101,7 @@ QSelvaneButton* QSelvaneConfirmAction::makeButton(const QString& text, int x, in
     button->setGeometry(x, y, ButtonWidth, ButtonHeight);
     button->setFont(font);
     button->setText(text);
-    QPalette pal = palette();
-    pal.setBrush(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    button->setPalette(pal);
+    button->setPalette(popupButtonColours(this));
     return button;
 }
 

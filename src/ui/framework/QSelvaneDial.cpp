@@ -28,6 +28,15 @@ QColor outlineColour(const QAbstractButton* control, const QColor& disabledColou
     return control->palette().color(QPalette::WindowText);
 }
 
+QPen setOutlinePen(QPainter& painter, const QAbstractButton* control, const QColor& disabledColour)
+{
+    QPen pen = painter.pen();
+    pen.setWidth(4);
+    pen.setColor(outlineColour(control, disabledColour));
+    painter.setPen(pen);
+    return pen;
+}
+
 void draw(QPainter& painter, const QRect& frame, std::optional<qreal> angle)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);

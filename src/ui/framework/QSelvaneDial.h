@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPen>
 #include <QRect>
 
 #include <optional>
@@ -24,6 +25,10 @@ std::optional<qreal> angle(qreal offset, qreal span);
 // editing colour while it has the focus and is checked, else the palette's
 // WindowText colour.
 QColor outlineColour(const QAbstractButton* control, const QColor& disabledColour);
+
+// Gives the painter's pen the dial's 4-pixel width and the outline colour of
+// control; returns the pen.
+QPen setOutlinePen(QPainter& painter, const QAbstractButton* control, const QColor& disabledColour);
 
 // The circle in frame and, when there is an angle, the pointer, which crosses
 // the outline by 5 pixels either way. Uses the painter's pen; turns

@@ -46,22 +46,16 @@ QSelvaneKnob::~QSelvaneKnob() = default;
 
 void QSelvaneKnob::setMinimumText(int minimum, const QString& text)
 {
-    m_minimum = minimum;
     m_minimumText = text;
-    if (m_value < minimum) {
-        m_value = minimum;
+    if (m_range.setMinimum(minimum))
         update();
-    }
 }
 
 void QSelvaneKnob::setMaximumText(int maximum, const QString& text)
 {
-    m_maximum = maximum;
     m_maximumText = text;
-    if (m_value > maximum) {
-        m_value = maximum;
+    if (m_range.setMaximum(maximum))
         update();
-    }
 }
 
 void QSelvaneKnob::setStep(int step)
@@ -71,15 +65,10 @@ void QSelvaneKnob::setStep(int step)
 
 void QSelvaneKnob::setValue(int value)
 {
-    if (value < m_minimum)
-        value = m_minimum;
-    else if (value >= m_maximum)
-        value = m_maximum;
-    if (value == m_value)
+    if (!m_range.setValue(value))
         return;
-    m_value = value;
     update();
-    emit valueChanged(m_value);
+    emit valueChanged(m_range.value);
 }
 
 void QSelvaneKnob::setPanning(QSelvane::PanCtrl pan)
@@ -129,25 +118,23 @@ void QSelvaneKnob::clearValues()
 
 QString QSelvaneKnob::valueText() const
 {
-    if (m_value == m_minimum && !m_minimumText.isEmpty())
+    const int value = m_range.value;
+    if (value == m_range.minimum && !m_minimumText.isEmpty())
         return m_minimumText;
-    if (m_value == m_maximum && !m_maximumText.isEmpty())
+    if (value == m_range.maximum && !m_maximumText.isEmpty())
         return m_maximumText;
-    const int index = indexOfValue(m_value);
+    const int index = indexOfValue(value);
     if (index >= 0)
         return m_values[index].text;
-    return QString::number(m_value);
+    return QString::number(value);
 }
 
 void QSelvaneKnob::stepValue(qint64 delta)
 {
-    // In 64 bits: a knob may span the whole int range.
-    const qint64 next = m_value + delta;
-    if (next > m_maximum || next < m_minimum)
+    if (!m_range.step(delta))
         return;
-    m_value = int(next);
     update();
-    emit valueChanged(m_value);
+    emit valueChanged(m_range.value);
 }
 
 void QSelvaneKnob::cyclePanning()
@@ -211,10 +198,7 @@ void QSelvaneKnob::focusOutEvent(QFocusEvent* event)
 void QSelvaneKnob::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QPen pen = painter.pen();
-    pen.setWidth(4);
-    pen.setColor(QSelvaneDial::outlineColour(this, QSelvaneColours::disabled()));
-    painter.setPen(pen);
+    const QPen pen = QSelvaneDial::setOutlinePen(painter, this, QSelvaneColours::disabled());
 
     const QRect frame = QSelvaneDial::frame(size());
     painter.drawText(frame, Qt::AlignCenter, valueText());
@@ -222,9 +206,7 @@ void QSelvaneKnob::paintEvent(QPaintEvent*)
         paintRouting(painter, frame, pen.color());
         painter.setPen(pen);
     }
-    QSelvaneDial::draw(
-        painter, frame,
-        QSelvaneDial::angle(qreal(m_value) - m_minimum, qreal(m_maximum) - m_minimum));
+    QSelvaneDial::draw(painter, frame, m_range.angle());
 }
 
 // The routing letters in the lower half of the circle: L on the left, R on

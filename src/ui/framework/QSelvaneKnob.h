@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QSelvane.h"
+#include "QSelvaneKnobRange.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -49,10 +50,10 @@ public:
 
     bool panning() const { return m_panning; }
     QSelvane::PanCtrl pan() const { return m_pan; }
-    int value() const { return m_value; }
+    int value() const { return m_range.value; }
     int step() const { return m_step; }
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
+    int minimum() const { return m_range.minimum; }
+    int maximum() const { return m_range.maximum; }
     QString minimumText() const { return m_minimumText; }
     QString maximumText() const { return m_maximumText; }
     const QList<ValueText>& values() const { return m_values; }
@@ -79,10 +80,8 @@ private:
 
     const bool m_panning;
     QSelvane::PanCtrl m_pan = QSelvane::PanNone;
-    int m_value = 0;
+    QSelvaneKnobRange m_range;
     int m_step = 1;
-    int m_minimum = 0;
-    int m_maximum = 0;
     QString m_minimumText;
     QString m_maximumText;
     QList<ValueText> m_values;

@@ -17,33 +17,22 @@ QSelvaneMatrixKnob::~QSelvaneMatrixKnob() = default;
 
 void QSelvaneMatrixKnob::setValue(int value)
 {
-    if (value < m_minimum)
-        value = m_minimum;
-    else if (value >= m_maximum)
-        value = m_maximum;
-    if (value == m_value)
+    if (!m_range.setValue(value))
         return;
-    m_value = value;
     update();
-    emit valueChanged(m_value);
+    emit valueChanged(m_range.value);
 }
 
 void QSelvaneMatrixKnob::setMinimum(int minimum)
 {
-    m_minimum = minimum;
-    if (m_value < minimum) {
-        m_value = minimum;
+    if (m_range.setMinimum(minimum))
         update();
-    }
 }
 
 void QSelvaneMatrixKnob::setMaximum(int maximum)
 {
-    m_maximum = maximum;
-    if (m_value > maximum) {
-        m_value = maximum;
+    if (m_range.setMaximum(maximum))
         update();
-    }
 }
 
 void QSelvaneMatrixKnob::wheelEvent(QWheelEvent* event)
@@ -59,18 +48,17 @@ void QSelvaneMatrixKnob::keyPressEvent(QKeyEvent* event)
     event->accept();
     if (!isChecked())
         return;
-    qint64 next = m_value;
+    qint64 delta = 0;
     if (event->key() == Qt::Key_Plus)
-        next += m_step;
+        delta = m_step;
     else if (event->key() == Qt::Key_Minus)
-        next -= m_step;
+        delta = -qint64(m_step);
     else
         return;
-    if (next > m_maximum || next < m_minimum)
+    if (!m_range.step(delta))
         return;
-    m_value = int(next);
     update();
-    emit valueChanged(m_value);
+    emit valueChanged(m_range.value);
 }
 
 void QSelvaneMatrixKnob::focusOutEvent(QFocusEvent* event)
@@ -82,11 +70,6 @@ void QSelvaneMatrixKnob::focusOutEvent(QFocusEvent* event)
 void QSelvaneMatrixKnob::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QPen pen = painter.pen();
-    pen.setWidth(4);
-    pen.setColor(QSelvaneDial::outlineColour(this, QSelvaneColours::disabled()));
-    painter.setPen(pen);
-    QSelvaneDial::draw(
-        painter, QSelvaneDial::frame(size()),
-        QSelvaneDial::angle(qreal(m_value) - m_minimum, qreal(m_maximum) - m_minimum));
+    QSelvaneDial::setOutlinePen(painter, this, QSelvaneColours::disabled());
+    QSelvaneDial::draw(painter, QSelvaneDial::frame(size()), m_range.angle());
 }

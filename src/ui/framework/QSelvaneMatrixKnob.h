@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QSelvaneKnobRange.h"
+
 #include <QAbstractButton>
 
 // The small gain knob of the routing matrix: a plain dial without text.
@@ -20,10 +22,10 @@ public:
     void setMinimum(int minimum);
     void setMaximum(int maximum);
 
-    int value() const { return m_value; }
+    int value() const { return m_range.value; }
     int step() const { return m_step; }
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
+    int minimum() const { return m_range.minimum; }
+    int maximum() const { return m_range.maximum; }
 
     // For the owning page (matrix input and output); never read here.
     int index = 0;
@@ -40,8 +42,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int m_value = 0;
+    QSelvaneKnobRange m_range;
     const int m_step = 1;
-    int m_minimum = 0;
-    int m_maximum = 0;
 };

@@ -12,13 +12,6 @@ constexpr int IconSize = 80;
 constexpr int IconMargin = 5;
 constexpr int TitlePixels = 32;
 
-void setTitleColour(QLabel* title, const QColor& colour)
-{
-    QPalette pal = title->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    title->setPalette(pal);
-}
-
 } // namespace
 
 QSelvaneMenuEntry::QSelvaneMenuEntry(int id, QWidget* parent)
@@ -39,7 +32,7 @@ QSelvaneMenuEntry::QSelvaneMenuEntry(int id, QWidget* parent)
     QFont font = titleLabel->font();
     font.setPixelSize(TitlePixels);
     titleLabel->setFont(font);
-    setTitleColour(titleLabel, Qt::white);
+    QSelvaneColours::setTextColour(titleLabel, Qt::white);
     gridLayout->addWidget(titleLabel, 0, 1);
 
     auto* separator = new QFrame(this);
@@ -57,5 +50,5 @@ void QSelvaneMenuEntry::setState(int state)
     const QColor colour = state == Current    ? QSelvaneColours::accent()
                           : state == Disabled ? QSelvaneColours::disabled()
                                               : QColor(Qt::white);
-    setTitleColour(titleLabel, colour);
+    QSelvaneColours::setTextColour(titleLabel, colour);
 }

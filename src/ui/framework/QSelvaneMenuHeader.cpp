@@ -15,13 +15,6 @@ constexpr int TitlePixels = 32;
 // The gap between the column's line and the title while the arrow is hidden.
 constexpr int TitleGap = 10;
 
-void setTitleColour(QLabel* title, const QColor& colour)
-{
-    QPalette pal = title->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    title->setPalette(pal);
-}
-
 } // namespace
 
 QSelvaneMenuHeader::QMyLabel::QMyLabel(QSelvaneMenuHeader* header) : QLabel(header), header(header)
@@ -64,7 +57,7 @@ QSelvaneMenuHeader::QSelvaneMenuHeader(QWidget* parent)
     QFont font = this->font();
     font.setPixelSize(TitlePixels);
     titleLabel->setFont(font);
-    setTitleColour(titleLabel, QSelvaneColours::accent());
+    QSelvaneColours::setTextColour(titleLabel, QSelvaneColours::accent());
     headerLayout->addWidget(titleLabel, 1);
 
     applyButton = new QMyLabel(this);
@@ -87,7 +80,8 @@ void QSelvaneMenuHeader::setModified(bool modified)
     if (modified == m_modified)
         return;
     m_modified = modified;
-    setTitleColour(titleLabel, modified ? QColor(Qt::red) : QSelvaneColours::accent());
+    QSelvaneColours::setTextColour(titleLabel,
+                                   modified ? QColor(Qt::red) : QSelvaneColours::accent());
     applyButton->setVisible(modified);
 }
 

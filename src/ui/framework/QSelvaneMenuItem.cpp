@@ -31,13 +31,6 @@ void setPixelSize(QWidget* widget, int pixels)
     widget->setFont(font);
 }
 
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    widget->setPalette(pal);
-}
-
 QLabel* makeIcon(QWidget* parent, const QString& image)
 {
     auto* icon = new QLabel(parent);
@@ -81,7 +74,7 @@ void QSelvaneMenuItem::build()
     titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titleLabel->setTextFormat(Qt::PlainText);
     setPixelSize(titleLabel, TitlePixels);
-    setTextColour(titleLabel, Qt::white);
+    QSelvaneColours::setTextColour(titleLabel, Qt::white);
     gridLayout->addWidget(titleLabel, 0, 0);
 
     if (kind != Title) {
@@ -93,7 +86,7 @@ void QSelvaneMenuItem::build()
         // Values are often the device's own texts.
         valueLabel->setTextFormat(Qt::PlainText);
         setPixelSize(valueLabel, ValuePixels);
-        setTextColour(valueLabel, QSelvaneColours::accent());
+        QSelvaneColours::setTextColour(valueLabel, QSelvaneColours::accent());
         gridLayout->addWidget(valueLabel, 1, 0);
     }
 
@@ -127,7 +120,7 @@ void QSelvaneMenuItem::build()
 void QSelvaneMenuItem::setValueColour(const QColor& colour)
 {
     if (valueLabel && valueLabel->palette().color(QPalette::WindowText) != colour)
-        setTextColour(valueLabel, colour);
+        QSelvaneColours::setTextColour(valueLabel, colour);
 }
 
 void QSelvaneMenuItem::tellMenu()

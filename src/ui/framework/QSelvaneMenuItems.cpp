@@ -133,8 +133,7 @@ void QSelvaneMenuItems::openKeyboard(QSelvaneMenuItem* row)
 
 void QSelvaneMenuItems::openSelection(QSelvaneMenuItem* row)
 {
-    const QSelvaneMenuItem::ChoiceList& choices = row->choices();
-    if (choices.isEmpty())
+    if (row->choices().isEmpty())
         return;
     auto* popup = new QSelvaneMenuSelect(this);
     popup->setWindowModality(Qt::ApplicationModal);
@@ -143,15 +142,7 @@ void QSelvaneMenuItems::openSelection(QSelvaneMenuItem* row)
     popup->move(pageOrigin.x() + (width() - popup->width()) / 2,
                 menuOrigin.y() + (menu->height() - popup->height()) / 2);
     popup->context = row;
-    const int current = row->currentChoice();
-    const int currentId = current >= 0 ? choices.at(current).id : 0;
-    for (const struct QSelvaneMenuItem::Choice& choice : choices) {
-        auto* selectable = new QSelvaneMenuSelectable(choice.id, nullptr);
-        selectable->label->setText(choice.text);
-        popup->addSelectable(selectable);
-        if (current >= 0 && choice.id == currentId)
-            popup->setCurrent(selectable);
-    }
+    popup->addChoices(*row);
     menu->prepareSelection(row, popup);
     connect(popup, &QSelvanePopup::popupClosed, this, &QSelvaneMenuItems::selectionClosed);
     popup->show();

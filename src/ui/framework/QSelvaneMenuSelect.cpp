@@ -1,6 +1,7 @@
 #include "QSelvaneMenuSelect.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuSelectable.h"
 #include "QSelvaneSwitch.h"
 
@@ -41,12 +42,7 @@ void QSelvaneMenuSelect::QMySelvaneSlideWidget::childClicked(QWidget* child)
 QSelvaneMenuSelect::QSelvaneMenuSelect(QWidget* parent) : QSelvanePopup(parent)
 {
     setFixedSize(PopupWidth, PopupHeight);
-    setFrameStyle(QFrame::Panel | QFrame::Plain);
-    setLineWidth(4);
-    QPalette pal = palette();
-    pal.setBrush(QPalette::Window, QColor(50, 50, 50));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
+    setPopupPanelLook(this);
     QFont big = font();
     big.setPixelSize(FontPixels);
     setFont(big);
@@ -70,9 +66,7 @@ QSelvaneMenuSelect::QSelvaneMenuSelect(QWidget* parent) : QSelvanePopup(parent)
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(10, 10, 10, 0);
     buttons->setSpacing(20);
-    QPalette buttonColours = pal;
-    buttonColours.setBrush(QPalette::Window, Qt::white);
-    buttonColours.setColor(QPalette::WindowText, Qt::black);
+    const QPalette buttonColours = popupButtonColours(this);
     cancelButton = makeButton(tr("Cancel"), buttonColours);
     connect(cancelButton, &QAbstractButton::clicked, this, &QSelvaneMenuSelect::cancelClicked);
     buttons->addWidget(cancelButton);
@@ -106,6 +100,20 @@ void QSelvaneMenuSelect::addSelectable(QSelvaneMenuSelectable* row)
         return;
     list->contentLayout->addWidget(row);
     row->owner = this;
+}
+
+void QSelvaneMenuSelect::addChoices(const QSelvaneMenuItem& row)
+{
+    const QSelvaneMenuItem::ChoiceList& choices = row.choices();
+    const int current = row.currentChoice();
+    const int currentId = current >= 0 ? choices.at(current).id : 0;
+    for (const struct QSelvaneMenuItem::Choice& choice : choices) {
+        auto* selectable = new QSelvaneMenuSelectable(choice.id, nullptr);
+        selectable->label->setText(choice.text);
+        addSelectable(selectable);
+        if (current >= 0 && choice.id == currentId)
+            setCurrent(selectable);
+    }
 }
 
 void QSelvaneMenuSelect::setCurrent(QSelvaneMenuSelectable* row)

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QSelvaneButton;
+class QSelvaneMenuItem;
 class QSelvaneMenuSelectable;
 
 // The choice popup of the menus and call pages: a 600 x 450 panel with an
@@ -36,6 +37,9 @@ public:
     void setTitle(const QString& title);
     // Appends a row that belongs to no popup yet; others are left alone.
     void addSelectable(QSelvaneMenuSelectable* row);
+    // Appends a row for each choice of a menu row, in order; the row's
+    // current choice becomes current.
+    void addChoices(const QSelvaneMenuItem& row);
     // Unchecks the current row and checks this one when it is a row of this
     // popup; otherwise the current row stays current, though unchecked.
     void setCurrent(QSelvaneMenuSelectable* row);

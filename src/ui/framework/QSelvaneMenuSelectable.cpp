@@ -1,5 +1,6 @@
 #include "QSelvaneMenuSelectable.h"
 
+#include "QSelvaneColours.h"
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneSwitch.h"
 
@@ -38,9 +39,7 @@ QSelvaneMenuSelectable::QSelvaneMenuSelectable(int id, QWidget* parent) : QWidge
     label->setWordWrap(true);
     // Choices are often the device's own texts.
     label->setTextFormat(Qt::PlainText);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
+    QSelvaneColours::setTextColour(label, Qt::white);
     gridLayout->addWidget(label, 0, 1);
 
     auto* separator = new QFrame;

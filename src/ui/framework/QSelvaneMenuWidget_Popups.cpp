@@ -5,7 +5,6 @@
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneMenuSelect.h"
-#include "QSelvaneMenuSelectable.h"
 #include "QSelvaneMessage.h"
 #include "QSelvaneVirtual.h"
 
@@ -101,16 +100,7 @@ QSelvaneMenuSelect* QSelvaneMenuWidget::showSelection(const QString& title, QSel
     popup->setTitle(title);
     popup->context = row;
     if (row && fill) {
-        const QSelvaneMenuItem::ChoiceList& choices = row->choices();
-        const int current = row->currentChoice();
-        const int currentId = current >= 0 ? choices.at(current).id : 0;
-        for (const struct QSelvaneMenuItem::Choice& choice : choices) {
-            auto* selectable = new QSelvaneMenuSelectable(choice.id, nullptr);
-            selectable->label->setText(choice.text);
-            popup->addSelectable(selectable);
-            if (current >= 0 && choice.id == currentId)
-                popup->setCurrent(selectable);
-        }
+        popup->addChoices(*row);
         prepareSelection(row, popup);
     }
     connect(popup, &QSelvanePopup::popupClosed, this, &QSelvaneMenuWidget::selectionPopupClosed);

@@ -22,15 +22,10 @@ QSelvaneMessage::QSelvaneMessage(const QString& text, int buttons, QWidget* pare
     : QSelvanePopup(parent), m_buttons(buttons), m_text(text)
 {
     setFixedSize(PopupWidth, PopupHeight);
-    setFrameStyle(QFrame::Panel | QFrame::Plain);
-    setLineWidth(4);
+    setPopupPanelLook(this);
     QFont big = font();
     big.setPixelSize(FontPixels);
     setFont(big);
-    QPalette pal = palette();
-    pal.setBrush(QPalette::Window, QColor(50, 50, 50));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
@@ -75,10 +70,7 @@ QSelvaneButton* QSelvaneMessage::makeButton(const QString& text)
     button->setMaximumWidth(ButtonMaxWidth);
     button->setText(text);
     button->setFont(font());
-    QPalette pal = palette();
-    pal.setBrush(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    button->setPalette(pal);
+    button->setPalette(popupButtonColours(this));
     return button;
 }
 

@@ -47,6 +47,24 @@ void QSelvanePopup::closeEvent(QCloseEvent* event)
     QFrame::closeEvent(event);
 }
 
+void setPopupPanelLook(QFrame* frame)
+{
+    frame->setFrameStyle(QFrame::Panel | QFrame::Plain);
+    frame->setLineWidth(4);
+    QPalette pal = frame->palette();
+    pal.setBrush(QPalette::Window, QColor(50, 50, 50));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    frame->setPalette(pal);
+}
+
+QPalette popupButtonColours(const QWidget* popup)
+{
+    QPalette pal = popup->palette();
+    pal.setBrush(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    return pal;
+}
+
 std::string formatProjectFileName(int number)
 {
     char buffer[33];

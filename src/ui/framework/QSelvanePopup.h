@@ -41,5 +41,11 @@ private:
     bool m_closed = false;
 };
 
+// Draws a frame as the device UI's popup panel: a plain 4-pixel border, a
+// dark grey ground and white text.
+void setPopupPanelLook(QFrame* frame);
+// The colours of a popup's buttons: black on white, else as the popup.
+QPalette popupButtonColours(const QWidget* popup);
+
 // The file name of project number: at least three digits, then ".prjt".
 std::string formatProjectFileName(int number);

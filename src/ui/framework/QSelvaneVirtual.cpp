@@ -89,12 +89,7 @@ QSelvaneVirtual::QSelvaneVirtual(int fullKeyboard, QWidget* parent)
     : QSelvanePopup(parent), m_fullKeyboard(fullKeyboard)
 {
     setFixedSize(PopupWidth, PopupHeight);
-    setFrameStyle(QFrame::Panel | QFrame::Plain);
-    setLineWidth(4);
-    QPalette pal = palette();
-    pal.setBrush(QPalette::Window, QColor(50, 50, 50));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
+    setPopupPanelLook(this);
 
     QFont promptFont = font();
     promptFont.setPixelSize(28);

@@ -73,10 +73,7 @@ void QSelvaneWheel::focusOutEvent(QFocusEvent* event)
 void QSelvaneWheel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QPen pen = painter.pen();
-    pen.setWidth(4);
-    pen.setColor(QSelvaneDial::outlineColour(this, Qt::darkGray));
-    painter.setPen(pen);
+    QSelvaneDial::setOutlinePen(painter, this, Qt::darkGray);
     QSelvaneDial::draw(painter, QSelvaneDial::frame(size()),
                        QSelvaneDial::angle(m_value, m_maximum));
 }
