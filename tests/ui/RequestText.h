@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace RequestText {
 
 inline QString describe(const FakeDevice::Request& request)
@@ -30,13 +33,18 @@ inline QStringList all(const FakeDevice& device)
     return found;
 }
 
-// The requests that write (no GET or LIST names), in order.
-inline QStringList writes(const FakeDevice& device)
+// The requests that write (no GET or LIST names), in order; requests whose
+// action is one of `leftOut` ("open", "subscribe") are passed over.
+inline QStringList writes(const FakeDevice& device, std::initializer_list<const char*> leftOut = {})
 {
     QStringList found;
     for (const FakeDevice::Request& request : device.requests()) {
-        if (request.params.gets.empty() && request.params.lists.empty())
-            found << describe(request);
+        if (!request.params.gets.empty() || !request.params.lists.empty())
+            continue;
+        if (std::any_of(leftOut.begin(), leftOut.end(),
+                        [&request](const char* action) { return request.action == action; }))
+            continue;
+        found << describe(request);
     }
     return found;
 }

@@ -9,6 +9,7 @@
 #include "SettingsRig.h"
 
 #include "QSelvaneMenuHeader.h"
+#include "RequestText.h"
 #include "QSelvaneSwitch.h"
 #include "TComRavennaController.h"
 
@@ -19,24 +20,7 @@ namespace {
 
 using C = TComRavennaController;
 
-QString describe(const FakeDevice::Request& request)
-{
-    QStringList parts{QString::fromStdString(request.verb)};
-    for (const auto& pair : request.params.values)
-        parts << QString::fromStdString(pair.first + "=" + pair.second);
-    return parts.join(' ');
-}
-
-// The requests that write, described in order.
-QStringList writes(const FakeDevice& device)
-{
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (request.params.gets.empty() && request.params.lists.empty())
-            found << describe(request);
-    }
-    return found;
-}
+using RequestText::writes;
 
 // The GET names of every read, in order.
 QStringList reads(const FakeDevice& device)

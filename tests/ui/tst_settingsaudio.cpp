@@ -7,6 +7,7 @@
 #include "SettingsRig.h"
 
 #include "QSelvaneMenuHeader.h"
+#include "RequestText.h"
 #include "QSelvaneSwitch.h"
 #include "QSelvaneWheel.h"
 #include "TAudioSettings.h"
@@ -30,23 +31,7 @@ struct Dynamics
     int attack = 0;
 };
 
-QString describe(const FakeDevice::Request& request)
-{
-    QStringList parts{QString::fromStdString(request.verb)};
-    for (const auto& pair : request.params.values)
-        parts << QString::fromStdString(pair.first + "=" + pair.second);
-    return parts.join(' ');
-}
-
-QStringList writes(const FakeDevice& device)
-{
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (request.params.gets.empty() && request.params.lists.empty())
-            found << describe(request);
-    }
-    return found;
-}
+using RequestText::writes;
 
 QStringList choiceTexts(const QSelvaneMenuItem* row)
 {

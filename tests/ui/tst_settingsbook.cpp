@@ -4,6 +4,7 @@
 // item menus' load, update and delete with their questions and failures.
 
 #include "CallProfileRecord.h"
+#include "RequestText.h"
 #include "SettingsRig.h"
 
 #include <QVBoxLayout>
@@ -15,23 +16,7 @@ using Kind = QSelvaneMenuItem::Kind;
 using Page = QSelvaneSettingsPage;
 
 // "DO action=create name=Live target=general type=local_profile".
-QString describe(const FakeDevice::Request& request)
-{
-    QStringList parts{QString::fromStdString(request.verb)};
-    for (const auto& pair : request.params.values)
-        parts << QString::fromStdString(pair.first + "=" + pair.second);
-    for (const std::string& name : request.params.lists)
-        parts << QString::fromStdString("LIST " + name);
-    return parts.join(' ');
-}
-
-QStringList described(const FakeDevice& device)
-{
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests())
-        found << describe(request);
-    return found;
-}
+using RequestText::describe;
 
 CodecDescriptor codecOf(const char* text)
 {
@@ -447,7 +432,7 @@ void TestSettingsBook::createSipProfile()
     accounts->setCurrent(accounts->findSelectable(2));
     QVERIFY(PopupHelper::closePopup(accounts, 0));
 
-    QStringList sent = described(m_rig.fake());
+    QStringList sent = RequestText::all(m_rig.fake());
     QCOMPARE(sent.value(0), QString("DO account=2 action=create name=Provider C target=general "
                                     "type=sip_profile"));
     QCOMPARE(sent.value(1), QString("PARAM target=general LIST sip_profile"));
@@ -547,7 +532,7 @@ void TestSettingsBook::loadFromList()
         QVERIFY(PopupHelper::closePopup(accounts, 0));
     }
 
-    QTEST(described(m_rig.fake()).join('|'), "request");
+    QTEST(RequestText::all(m_rig.fake()).join('|'), "request");
     QTEST(m_rig.shownMenu(), "shownAfter");
     QVERIFY(PopupHelper::waitForNoPopup());
 }
@@ -652,7 +637,7 @@ void TestSettingsBook::deleteRemovesTheRow()
     m_rig.fake().clearRequests();
     QVERIFY(confirm("Delete the snapshot?"));
 
-    QCOMPARE(described(m_rig.fake()),
+    QCOMPARE(RequestText::all(m_rig.fake()),
              QStringList{"DO action=delete id=2 target=general type=snapshot"});
     QCOMPARE(page()->currentPage(), list);
     QVERIFY(list->findItem(300));

@@ -8,6 +8,7 @@
 #include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneVoiceCallPage.h"
 #include "QSelvaneWindow.h"
+#include "RequestText.h"
 #include "SettingsRig.h"
 #include "WindowHarness.h"
 
@@ -20,23 +21,10 @@ using Kind = QSelvaneMenuItem::Kind;
 using Page = QSelvaneSettingsPage;
 using Values = FakeDevice::Values;
 
-QString describe(const FakeDevice::Request& request)
-{
-    QStringList parts{QString::fromStdString(request.verb)};
-    for (const auto& pair : request.params.values)
-        parts << QString::fromStdString(pair.first + "=" + pair.second);
-    return parts.join(' ');
-}
-
 // The requests that write (no GET or LIST names, no "open").
 QStringList writes(const FakeDevice& device)
 {
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (request.params.gets.empty() && request.params.lists.empty() && request.action != "open")
-            found << describe(request);
-    }
-    return found;
+    return RequestText::writes(device, {"open"});
 }
 
 // The book of the tests: its list, and the answer to "open" per id (a

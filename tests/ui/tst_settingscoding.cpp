@@ -8,6 +8,7 @@
 
 #include "QSelvaneLocalize.h"
 #include "RpcParams.h"
+#include "RequestText.h"
 #include "SettingsRig.h"
 #include "WindowHarness.h"
 
@@ -39,15 +40,8 @@ QStringList described(const FakeDevice& device)
     return found;
 }
 
-QStringList writes(const FakeDevice& device)
-{
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (request.params.gets.empty() && request.params.lists.empty())
-            found << describe(request);
-    }
-    return found;
-}
+// The writes carry no GET or LIST names, so they read the same either way.
+using RequestText::writes;
 
 // A capability question as the device receives it, in double codec mode.
 QString listRequest(const QString& list, QStringList narrowing = {})

@@ -4,6 +4,7 @@
 // requests it sends (and none while a call is up), failures, and the rows
 // that device events and a return from a sub-menu refresh.
 
+#include "RequestText.h"
 #include "SettingsRig.h"
 
 #include <QGridLayout>
@@ -40,25 +41,7 @@ void setModel(const ModelState& state)
     device->options = state.options;
 }
 
-// "PARAM target=network default_network=eth.1": the verb and every value.
-QString describe(const FakeDevice::Request& request)
-{
-    QStringList parts{QString::fromStdString(request.verb)};
-    for (const auto& pair : request.params.values)
-        parts << QString::fromStdString(pair.first + "=" + pair.second);
-    return parts.join(' ');
-}
-
-// The requests that write (no GET or LIST names), described in order.
-QStringList writes(const FakeDevice& device)
-{
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (request.params.gets.empty() && request.params.lists.empty())
-            found << describe(request);
-    }
-    return found;
-}
+using RequestText::writes;
 
 } // namespace
 

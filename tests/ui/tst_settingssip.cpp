@@ -7,6 +7,7 @@
 
 #include "CredentialProtection.h"
 #include "CryptoPlatform.h"
+#include "RequestText.h"
 #include "SettingsRig.h"
 #include "TComSipAccount.h"
 #include "WindowHarness.h"
@@ -18,25 +19,11 @@ namespace {
 
 using Aoip = std::map<std::string, std::string>;
 
-QString describe(const FakeDevice::Request& request)
-{
-    QStringList parts{QString::fromStdString(request.verb)};
-    for (const auto& pair : request.params.values)
-        parts << QString::fromStdString(pair.first + "=" + pair.second);
-    return parts.join(' ');
-}
-
 // The requests that write (no GET or LIST names), described in order; the
 // subscriptions of the notices are left out.
 QStringList writes(const FakeDevice& device)
 {
-    QStringList found;
-    for (const FakeDevice::Request& request : device.requests()) {
-        if (request.params.gets.empty() && request.params.lists.empty() &&
-            request.action != "subscribe" && request.action != "unsubscribe")
-            found << describe(request);
-    }
-    return found;
+    return RequestText::writes(device, {"subscribe", "unsubscribe"});
 }
 
 const QString kReinit = QStringLiteral("DO action=reinit network=aoip target=network");
