@@ -3,7 +3,8 @@
 // What the tests of the interface menus (LAN, ISDN) share on top of the
 // settings rig: device values given as "network/key=value", the menu opened
 // from the Network menu as the operator opens it, its rows described as
-// text, and the header's check button. Writes are read with RequestText::writes.
+// text (SettingsRig::rowTexts), and the header's check button. Writes are read with
+// RequestText::writes.
 
 #include "QSelvaneSwitch.h"
 #include "RequestText.h"
@@ -41,29 +42,6 @@ inline bool openFromNetworkMenu(SettingsRig& rig, int menuId)
     rig.fake().clearRequests();
     rig.tapRow(link);
     return rig.shownMenu() == menuId;
-}
-
-// "id title = value", with " (locked)", for every row of the shown page in
-// the order shown.
-inline QStringList rowTexts(const SettingsRig& rig)
-{
-    QStringList texts;
-    QSelvaneMenuItems* shown = rig.page()->currentPage();
-    if (!shown)
-        return texts;
-    QVBoxLayout* layout = shown->contentLayout;
-    for (int i = 0; i < layout->count(); ++i) {
-        auto* row = qobject_cast<QSelvaneMenuItem*>(layout->itemAt(i)->widget());
-        if (!row)
-            continue;
-        QString text =
-            QStringLiteral("%1 %2 = %3")
-                .arg(QString::number(row->id), row->titleLabel->text(), row->valueLabel->text());
-        if (row->disabled())
-            text += QStringLiteral(" (locked)");
-        texts << text;
-    }
-    return texts;
 }
 
 // The header's check button, as the operator presses it; true when it was

@@ -42,6 +42,7 @@
 #include <QMap>
 #include <QStringList>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 #include <vector>
@@ -141,6 +142,73 @@ public:
         QSelvaneMenuItem* found = row(id);
         return found && found->valueLabel ? found->valueLabel->palette().color(QPalette::WindowText)
                                           : QColor();
+    }
+
+    // The shown page's rows, top to bottom; none when no page is shown.
+    QList<QSelvaneMenuItem*> shownRows() const
+    {
+        QList<QSelvaneMenuItem*> rows;
+        QSelvaneMenuItems* shown = m_page->currentPage();
+        if (!shown)
+            return rows;
+        QVBoxLayout* layout = shown->contentLayout;
+        for (int i = 0; i < layout->count(); ++i) {
+            if (auto* found = qobject_cast<QSelvaneMenuItem*>(layout->itemAt(i)->widget()))
+                rows << found;
+        }
+        return rows;
+    }
+
+    // "24 DHCP = Active (locked)": the row's id, title and value, then `mark`
+    // and " (locked)" when the row is locked. The row must have a value.
+    static QString rowText(const QSelvaneMenuItem* row, const QString& mark = QString())
+    {
+        QString text =
+            QStringLiteral("%1 %2 = %3")
+                .arg(QString::number(row->id), row->titleLabel->text(), row->valueLabel->text()) +
+            mark;
+        if (row->disabled())
+            text += QStringLiteral(" (locked)");
+        return text;
+    }
+
+    // rowText() of every shown row; a heading (a row without a value) reads
+    // as `heading` filled with its title, or is passed over when that is null.
+    QStringList rowTexts(const char* heading = "[%1]") const
+    {
+        QStringList texts;
+        for (QSelvaneMenuItem* shown : shownRows()) {
+            if (shown->valueLabel)
+                texts << rowText(shown);
+            else if (heading)
+                texts << QString::fromLatin1(heading).arg(shown->titleLabel->text());
+        }
+        return texts;
+    }
+
+    // The texts of the row's choices in their order.
+    static QStringList choiceTexts(const QSelvaneMenuItem* target)
+    {
+        QStringList texts;
+        for (const struct QSelvaneMenuItem::Choice& choice : target->choices())
+            texts << choice.text;
+        return texts;
+    }
+    // The same for the shown row with that id; none when it is not shown.
+    QStringList choiceTexts(int id) const
+    {
+        QSelvaneMenuItem* found = row(id);
+        return found ? choiceTexts(found) : QStringList();
+    }
+    // "0 Africa": each choice's id (in `base`) and text.
+    QStringList numberedChoices(int id, int base = 10) const
+    {
+        QStringList texts;
+        if (QSelvaneMenuItem* found = row(id)) {
+            for (const struct QSelvaneMenuItem::Choice& choice : found->choices())
+                texts << QStringLiteral("%1 %2").arg(choice.id, 0, base).arg(choice.text);
+        }
+        return texts;
     }
 
     // A tap on the row's texts, as the operator does.

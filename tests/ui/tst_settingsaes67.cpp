@@ -9,8 +9,8 @@
 #include "SettingsRig.h"
 
 #include "QSelvaneMenuHeader.h"
-#include "RequestText.h"
 #include "QSelvaneSwitch.h"
+#include "RequestText.h"
 #include "TComRavennaController.h"
 
 #include <QGridLayout>
@@ -35,14 +35,6 @@ QStringList reads(const FakeDevice& device)
         }
     }
     return found;
-}
-
-QStringList choiceTexts(const QSelvaneMenuItem* row)
-{
-    QStringList texts;
-    for (const struct QSelvaneMenuItem::Choice& choice : row->choices())
-        texts << choice.text;
-    return texts;
 }
 
 const QString kPowerCycle = QStringLiteral("Changes take effect after\nthe next power cycle");
@@ -202,10 +194,10 @@ void TestSettingsAes67::moduleValues()
     QVERIFY(startModule());
     QVERIFY(open({119}));
 
-    QCOMPARE(choiceTexts(m_rig.row(121)),
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(121)),
              (QStringList{"44.1 kHz", "48 kHz", "88.2 kHz", "96 kHz"}));
     QCOMPARE(m_rig.valueText(121), QString("44.1 kHz"));
-    QCOMPARE(choiceTexts(m_rig.row(122)), (QStringList{"16 bits", "24 bits"}));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(122)), (QStringList{"16 bits", "24 bits"}));
     QCOMPARE(m_rig.valueText(122), QString("24 bits"));
     QCOMPARE(m_rig.valueText(120), QString("brindlemor-aes67"));
     QCOMPARE(m_rig.valueText(123), QString("0"));
@@ -559,7 +551,7 @@ void TestSettingsAes67::inputStreamChoice()
     QVERIFY(startModule());
     QVERIFY(open({119, 133, 137}));
     QCOMPARE(rowTitles(), (QStringList{"142 Stream ID", "143 Channel", "144 Mode"}));
-    QCOMPARE(choiceTexts(m_rig.row(142)),
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(142)),
              (QStringList{"Studio A", "OB Van 2", "Newsroom [ ID 310 ]", "Newsroom [ ID 311 ]"}));
     // An empty slot is shown as it is, and is no choice.
     QCOMPARE(m_rig.valueText(142), QString("None"));
@@ -570,7 +562,8 @@ void TestSettingsAes67::inputStreamChoice()
     QVERIFY(!page()->header->modified());
 
     QVERIFY(m_rig.choose(m_rig.row(142), 205));
-    QCOMPARE(choiceTexts(m_rig.row(143)), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(143)),
+             (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
     QCOMPARE(m_rig.valueText(143), QString("1"));
     QVERIFY(page()->header->modified());
     QVERIFY(m_rig.choose(m_rig.row(143), 5));
@@ -650,7 +643,7 @@ void TestSettingsAes67::inputStreamNeedsRefresh()
     // The device now tells the channels.
     m_rig.fake().setParam("audio", "", "rav_stream_in", "101/2/Studio A,412/4/Remote");
     SettingsRig::tap(page()->header->refreshButton);
-    QCOMPARE(choiceTexts(m_rig.row(143)), (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(143)), (QStringList{"1", "2", "3", "4"}));
     QCOMPARE(m_rig.valueText(143), QString("1"));
     QCOMPARE(m_rig.valueColour(143), QColor(0, 162, 232));
     QVERIFY(!page()->header->refreshVisible());

@@ -7,9 +7,9 @@
 #include "SettingsRig.h"
 
 #include "QSelvaneMenuHeader.h"
-#include "RequestText.h"
 #include "QSelvaneSwitch.h"
 #include "QSelvaneWheel.h"
+#include "RequestText.h"
 #include "TAudioSettings.h"
 #include "TComRavennaController.h"
 #include "TMatrixSettings.h"
@@ -32,14 +32,6 @@ struct Dynamics
 };
 
 using RequestText::writes;
-
-QStringList choiceTexts(const QSelvaneMenuItem* row)
-{
-    QStringList texts;
-    for (const struct QSelvaneMenuItem::Choice& choice : row->choices())
-        texts << choice.text;
-    return texts;
-}
 
 QStringList levels(int from, int to)
 {
@@ -185,14 +177,15 @@ void TestSettingsAudio::rows()
 
     QVERIFY(!m_rig.row(113)->switchButton->isChecked());
     QCOMPARE(m_rig.valueText(113), QString("Disabled"));
-    QCOMPARE(choiceTexts(m_rig.row(114)), levels(-20, -2));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(114)), levels(-20, -2));
     QCOMPARE(m_rig.valueText(114), QString("-2 dBFS"));
     // The compressor stays below the limiter.
-    QCOMPARE(choiceTexts(m_rig.row(115)), levels(-40, -3));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(115)), levels(-40, -3));
     QCOMPARE(m_rig.valueText(115), QString("-3 dBFS"));
-    QCOMPARE(choiceTexts(m_rig.row(116)), (QStringList{"1:1 (Off)", "1.5:1", "2:1", "3:1", "6:1"}));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(116)),
+             (QStringList{"1:1 (Off)", "1.5:1", "2:1", "3:1", "6:1"}));
     QCOMPARE(m_rig.valueText(116), QString("2:1"));
-    QCOMPARE(choiceTexts(m_rig.row(117)), (QStringList{"Fast", "Medium", "Slow"}));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(117)), (QStringList{"Fast", "Medium", "Slow"}));
     QCOMPARE(m_rig.valueText(117), QString("Fast"));
     for (int id : {113, 114, 115, 116, 117})
         QCOMPARE(m_rig.row(id)->gridLayout->contentsMargins(), QMargins(60, 0, 10, 0));
@@ -264,7 +257,7 @@ void TestSettingsAudio::limiterMoves()
     dynamics.limiter = limiter;
     dynamics.compressor = compressor;
     QVERIFY(openAudioMenu(dynamics));
-    QCOMPARE(choiceTexts(m_rig.row(115)), levels(-40, limiter - 1));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(115)), levels(-40, limiter - 1));
 
     QVERIFY(turn(m_rig.row(114), moveTo));
 
@@ -273,7 +266,7 @@ void TestSettingsAudio::limiterMoves()
     QCOMPARE(TAudioSettings::instance()->drcThresholdCmp(), compressorAfter);
     QCOMPARE(m_rig.valueText(114), QString("%1 dBFS").arg(moveTo));
     // The compressor offers levels up to one below the new limiter.
-    QCOMPARE(choiceTexts(m_rig.row(115)), levels(-40, moveTo - 1));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(115)), levels(-40, moveTo - 1));
     QCOMPARE(m_rig.valueText(115), QString("%1 dBFS").arg(compressorAfter));
     QCOMPARE(m_rig.row(115)->currentChoice(), compressorAfter + 40);
     QCOMPARE(PopupHelper::openPopup(), nullptr);
@@ -312,7 +305,7 @@ void TestSettingsAudio::limiterRefused()
     QCOMPARE(TAudioSettings::instance()->drcLimThreshold(), -6);
     QCOMPARE(m_rig.valueText(114), QString("-6 dBFS"));
     QCOMPARE(m_rig.valueText(115), QString("%1 dBFS").arg(compressorAfter));
-    QCOMPARE(choiceTexts(m_rig.row(115)), levels(-40, -7));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(115)), levels(-40, -7));
 }
 
 void TestSettingsAudio::immediateRows_data()
@@ -388,7 +381,7 @@ void TestSettingsAudio::deviceValueNoChoiceHolds()
     QCOMPARE(m_rig.row(116)->currentChoice(), -1);
     QCOMPARE(m_rig.valueText(114), QString("-1 dBFS"));
     QCOMPARE(m_rig.row(114)->currentChoice(), -1);
-    QCOMPARE(choiceTexts(m_rig.row(115)), levels(-40, -2));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(115)), levels(-40, -2));
 
     // Choosing a ratio replaces the device's value.
     QVERIFY(m_rig.choose(m_rig.row(116), 10));
@@ -405,7 +398,7 @@ void TestSettingsAudio::modelChangesShow()
         [](const RpcParams& p) { TAudioSettings::instance()->handleInfo(p); }));
     QCOMPARE(m_rig.valueText(117), QString("Medium"));
     QCOMPARE(m_rig.valueText(114), QString("-12 dBFS"));
-    QCOMPARE(choiceTexts(m_rig.row(115)), levels(-40, -13));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(115)), levels(-40, -13));
     QVERIFY(writes(m_rig.fake()).isEmpty());
 }
 

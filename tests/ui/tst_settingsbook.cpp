@@ -96,25 +96,15 @@ bool TestSettingsBook::openList(int listMenuId)
 QStringList TestSettingsBook::rowTexts() const
 {
     QStringList texts;
-    QVBoxLayout* layout = page()->currentPage()->contentLayout;
-    for (int i = 0; i < layout->count(); ++i) {
-        auto* row = qobject_cast<QSelvaneMenuItem*>(layout->itemAt(i)->widget());
-        if (!row)
-            continue;
-        if (row->id == -1) {
+    for (QSelvaneMenuItem* row : m_rig.shownRows()) {
+        if (row->id == -1)
             texts << QStringLiteral("spacer");
-            continue;
-        }
-        QString text = QStringLiteral("%1 %2 = %3")
-                           .arg(row->id)
-                           .arg(row->titleLabel->text(), row->valueLabel->text());
-        if (row->kind == Kind::Action)
-            text += QStringLiteral(" [Action]");
+        else if (row->kind == Kind::Action)
+            texts << SettingsRig::rowText(row, QStringLiteral(" [Action]"));
         else if (row->kind == Kind::Submenu)
-            text += QStringLiteral(" [Submenu]");
-        if (row->disabled())
-            text += QStringLiteral(" (locked)");
-        texts << text;
+            texts << SettingsRig::rowText(row, QStringLiteral(" [Submenu]"));
+        else
+            texts << SettingsRig::rowText(row);
     }
     return texts;
 }

@@ -7,8 +7,8 @@
 // back when the device refuses it or the range would be empty.
 
 #include "QSelvaneLocalize.h"
-#include "RpcParams.h"
 #include "RequestText.h"
+#include "RpcParams.h"
 #include "SettingsRig.h"
 #include "WindowHarness.h"
 
@@ -101,7 +101,6 @@ private:
                   const std::string& codec1 = "MPA2/48000/stereo/128000/0");
     bool open(const QList<int>& path);
     QString rowText(int id) const;
-    QStringList choiceTexts(int id) const;
     bool apply();
 
     SettingsRig m_rig;
@@ -142,20 +141,7 @@ QString TestSettingsCoding::rowText(int id) const
     QSelvaneMenuItem* row = m_rig.row(id);
     if (!row)
         return QStringLiteral("%1 absent").arg(id);
-    return QStringLiteral("%1 %2 = %3%4")
-        .arg(id)
-        .arg(row->titleLabel->text(), row->valueLabel->text())
-        .arg(row->disabled() ? QStringLiteral(" (locked)") : QString());
-}
-
-QStringList TestSettingsCoding::choiceTexts(int id) const
-{
-    QStringList texts;
-    if (QSelvaneMenuItem* row = m_rig.row(id)) {
-        for (const struct QSelvaneMenuItem::Choice& choice : row->choices())
-            texts << choice.text;
-    }
-    return texts;
+    return SettingsRig::rowText(row);
 }
 
 bool TestSettingsCoding::apply()
@@ -249,12 +235,12 @@ void TestSettingsCoding::codecChain()
                           listRequest("samplerate", {"alg=MPA2", "mode=stereo"}),
                           listRequest("bitrate", {"alg=MPA2", "mode=stereo", "samplerate=48000"}),
                           kRelayRead}));
-    QCOMPARE(choiceTexts(102).size(), 7);
+    QCOMPARE(m_rig.choiceTexts(102).size(), 7);
     QCOMPARE(m_rig.valueText(102), QSelvaneLocalize::codecName(CodecMPA2));
-    QCOMPARE(choiceTexts(103), (QStringList{"Mono", "Dual Mono", "Stereo", "J-Stereo"}));
+    QCOMPARE(m_rig.choiceTexts(103), (QStringList{"Mono", "Dual Mono", "Stereo", "J-Stereo"}));
     QCOMPARE(m_rig.valueText(103), QString("Stereo"));
-    QCOMPARE(choiceTexts(104), (QStringList{"32 kHz", "48 kHz"}));
-    QCOMPARE(choiceTexts(105), (QStringList{"128 kbit/s", "192 kbit/s", "256 kbit/s"}));
+    QCOMPARE(m_rig.choiceTexts(104), (QStringList{"32 kHz", "48 kHz"}));
+    QCOMPARE(m_rig.choiceTexts(105), (QStringList{"128 kbit/s", "192 kbit/s", "256 kbit/s"}));
     QCOMPARE(m_rig.valueText(105), QString("128 kbit/s"));
     QCOMPARE(rowText(106), QString("106 Relay transmission = Disabled"));
     QVERIFY(!page()->header->modified());
@@ -585,8 +571,8 @@ void TestSettingsCoding::autoBitRateRows()
     QVERIFY(open({2, 101}));
 
     QCOMPARE((QStringList{rowText(107), rowText(108), rowText(109), rowText(110)}), rows);
-    QCOMPARE(choiceTexts(108), (QStringList{"Safe", "Standard", "Punchy"}));
-    QCOMPARE(choiceTexts(110),
+    QCOMPARE(m_rig.choiceTexts(108), (QStringList{"Safe", "Standard", "Punchy"}));
+    QCOMPARE(m_rig.choiceTexts(110),
              (QStringList{"64 kbit/s", "96 kbit/s", "128 kbit/s", "192 kbit/s", "256 kbit/s"}));
     QVERIFY(!page()->header->modified());
 }

@@ -110,7 +110,7 @@ void TestSettingsIsdn::rows()
 
     QVERIFY(openFromNetworkMenu(m_rig, QSelvaneSettingsPage::MenuIsdn));
 
-    QCOMPARE(rowTexts(m_rig), rows);
+    QCOMPARE(m_rig.rowTexts(), rows);
     QCOMPARE(page()->isdnController.networkName, std::string("isdn.0"));
     QCOMPARE(m_rig.row(40)->gridLayout->contentsMargins(), QMargins(10, 0, 10, 0));
     QVERIFY(!page()->isIsdnModified(page()->currentPage()));

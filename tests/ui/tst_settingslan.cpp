@@ -147,7 +147,7 @@ void TestSettingsLan::rows()
 
     QVERIFY(open(menu, values, adaptive));
 
-    QCOMPARE(rowTexts(m_rig), rows);
+    QCOMPARE(m_rig.rowTexts(), rows);
     const std::string network = "eth." + std::to_string(menu - 12);
     QCOMPARE(page()->ethernetController.networkName, network);
     QCOMPARE(m_rig.row(24)->gridLayout->contentsMargins(), QMargins(10, 0, 10, 0));
@@ -426,7 +426,7 @@ void TestSettingsLan::configEventRefreshesRows()
                      {"gateway", "10.20.0.1"}}));
 
     QCOMPARE(
-        rowTexts(m_rig).mid(0, 7),
+        m_rig.rowTexts().mid(0, 7),
         (QStringList{"24 DHCP = Active", "25 IP Address = 10.20.7.8 (locked)",
                      "26 Subnet Mask = 255.255.0.0 (locked)",
                      "27 Default Gateway = 10.20.0.1 (locked)", "28 Preferred DNS =  (locked)",

@@ -67,7 +67,6 @@ private slots:
 private:
     QSelvaneSettingsPage* page() const { return m_rig.page(); }
     bool openMenu(QList<int> path, int menu);
-    QStringList rowTexts() const;
     // Taps row 228 and confirms the category in its popup; the question
     // that follows, or null.
     QSelvaneMessage* chooseResetCategory(int category);
@@ -92,24 +91,6 @@ bool TestSettingsMaintenance::openMenu(QList<int> path, int menu)
         return false;
     m_rig.fake().clearRequests();
     return m_rig.shownMenu() == menu;
-}
-
-QStringList TestSettingsMaintenance::rowTexts() const
-{
-    QStringList texts;
-    QVBoxLayout* layout = page()->currentPage()->contentLayout;
-    for (int i = 0; i < layout->count(); ++i) {
-        auto* row = qobject_cast<QSelvaneMenuItem*>(layout->itemAt(i)->widget());
-        if (!row || !row->valueLabel)
-            continue;
-        QString text = QStringLiteral("%1 %2 = %3")
-                           .arg(row->id)
-                           .arg(row->titleLabel->text(), row->valueLabel->text());
-        if (row->disabled())
-            text += QStringLiteral(" (locked)");
-        texts << text;
-    }
-    return texts;
 }
 
 QSelvaneMessage* TestSettingsMaintenance::chooseResetCategory(int category)
@@ -140,7 +121,7 @@ void TestSettingsMaintenance::troubleshootingRows()
         "227 Syslog Server = 192.0.2.15",
         "228 Reset = Select the category of settings to reset",
     };
-    QCOMPARE(rowTexts(), expected);
+    QCOMPARE(m_rig.rowTexts(nullptr), expected);
 
     const FakeDevice::Request read = m_rig.fake().lastRequest();
     QCOMPARE(read.verb, std::string("PARAM"));
@@ -216,7 +197,7 @@ void TestSettingsMaintenance::logValuesShown()
             fake.setParam("general", "", value.first, value.second.toStdString());
     }
     QVERIFY(openMenu({QSelvaneSettingsPage::EntryTools, MenuTroubleshooting}, MenuTroubleshooting));
-    QCOMPARE(rowTexts().mid(0, 2), expected);
+    QCOMPARE(m_rig.rowTexts(nullptr).mid(0, 2), expected);
 
     QSelvaneMenuItem* levelRow = m_rig.row(RowLogLevel);
     QCOMPARE(levelRow->disabled(), choice < 0);
@@ -443,14 +424,14 @@ void TestSettingsMaintenance::failedReset()
     QFETCH(QString, failure);
     QVERIFY(openMenu({QSelvaneSettingsPage::EntryTools, MenuTroubleshooting}, MenuTroubleshooting));
     m_rig.fake().on("DO", "reset").fail("115-resource busy");
-    const QStringList before = rowTexts();
+    const QStringList before = m_rig.rowTexts(nullptr);
     QSelvaneMessage* question = chooseResetCategory(category);
     QVERIFY(question);
     QVERIFY(PopupHelper::clickButton(question, QStringLiteral("OK")));
     QTRY_VERIFY(page()->messagePopup && page()->messagePopup->text() == failure);
     // The failure stays until dismissed; the rows are as they were.
     QCOMPARE(page()->messagePopup->duration, 0);
-    QCOMPARE(rowTexts(), before);
+    QCOMPARE(m_rig.rowTexts(nullptr), before);
 }
 
 // The settings reset waits longer than the page's usual five seconds, behind
@@ -486,7 +467,7 @@ void TestSettingsMaintenance::ftpRows()
     QCOMPARE(m_rig.shownMenu(), MenuFtp);
     const QStringList expected{"222 Address = ftp.example.net",
                                "223 User Name = ", "224 Password = ftp-demo"};
-    QCOMPARE(rowTexts(), expected);
+    QCOMPARE(m_rig.rowTexts(nullptr), expected);
     // No FTP row is ever locked; the password is a password row.
     QCOMPARE(m_rig.row(RowFtpPassword)->kind, int(QSelvaneMenuItem::PasswordEdit));
     QCOMPARE(m_rig.row(RowFtpAddress)->kind, int(QSelvaneMenuItem::TextEdit));

@@ -68,8 +68,6 @@ private:
     bool chooseText(QSelvaneMenuItem* row, const QString& text);
     // Turns the row's wheel to the choice with that id and lets it go.
     void turnWheel(QSelvaneMenuItem* row, int choiceId);
-    QStringList rowTexts() const;
-    QStringList choiceTexts(int rowId) const;
 
     SettingsRig m_rig;
 };
@@ -127,38 +125,6 @@ void TestSettingsMiscellaneous::turnWheel(QSelvaneMenuItem* row, int choiceId)
     row->wheel->setChecked(true);
     row->wheel->setValue(index);
     row->wheel->setChecked(false);
-}
-
-QStringList TestSettingsMiscellaneous::rowTexts() const
-{
-    QStringList texts;
-    QVBoxLayout* layout = page()->currentPage()->contentLayout;
-    for (int i = 0; i < layout->count(); ++i) {
-        auto* row = qobject_cast<QSelvaneMenuItem*>(layout->itemAt(i)->widget());
-        if (!row)
-            continue;
-        if (!row->valueLabel) {
-            texts << QStringLiteral("[%1]").arg(row->titleLabel->text());
-            continue;
-        }
-        QString text = QStringLiteral("%1 %2 = %3")
-                           .arg(row->id)
-                           .arg(row->titleLabel->text(), row->valueLabel->text());
-        if (row->disabled())
-            text += QStringLiteral(" (locked)");
-        texts << text;
-    }
-    return texts;
-}
-
-QStringList TestSettingsMiscellaneous::choiceTexts(int rowId) const
-{
-    QStringList texts;
-    if (QSelvaneMenuItem* row = m_rig.row(rowId)) {
-        for (const struct QSelvaneMenuItem::Choice& choice : row->choices())
-            texts << QStringLiteral("%1 %2").arg(choice.id).arg(choice.text);
-    }
-    return texts;
 }
 
 // ---- GPIO conversions ----
@@ -265,7 +231,7 @@ void TestSettingsMiscellaneous::rows()
     m_rig.fake().setParam("general", "", "ntp_addr", "time.nist.gov");
     QVERIFY(openMiscellaneous());
 
-    QCOMPARE(rowTexts(),
+    QCOMPARE(m_rig.rowTexts(),
              (QStringList{"[GPIO]", "208 Input 1 = Redial Codec 1", "209 Input 2 = Disabled",
                           "210 Relay 1 = On Air Status", "211 Relay 2 = Line Status Codec 1",
                           "[Auto Redialing]", "212 Auto Redial Codec 1 = Active",
@@ -275,18 +241,18 @@ void TestSettingsMiscellaneous::rows()
                           "[Timezone]", "218 Region = Europe", "219 City = Europe/Paris", "[FTP]",
                           "221 FTP server = Configure the FTP server"}));
     // The device's list of allowed values, in its order, as the choices.
-    QCOMPARE(choiceTexts(RowInput1).mid(0, 4),
+    QCOMPARE(m_rig.numberedChoices(RowInput1).mid(0, 4),
              (QStringList{"0 Disabled", "1 Contact 1", "2 Contact 2", "3 Redial Codec 1"}));
-    QCOMPARE(choiceTexts(RowInput1).size(), 12);
-    QCOMPARE(choiceTexts(RowRelay1).size(), 8);
-    QCOMPARE(choiceTexts(RowAttempts).size(), 21);
-    QCOMPARE(choiceTexts(RowAttempts).constLast(), QString("0 Infinite"));
-    QCOMPARE(choiceTexts(RowRedialTime).constFirst(), QString("1 1 second"));
-    QCOMPARE(choiceTexts(RowRedialTime).constLast(), QString("30 30 seconds"));
-    QCOMPARE(choiceTexts(RowNtpServer).size(), 8);
-    QCOMPARE(choiceTexts(RowNtpServer).constFirst(), QString("0 Custom"));
-    QCOMPARE(choiceTexts(RowRegion).constFirst(), QString("0 Africa"));
-    QVERIFY(choiceTexts(RowCity).contains("0 Europe/Zurich"));
+    QCOMPARE(m_rig.numberedChoices(RowInput1).size(), 12);
+    QCOMPARE(m_rig.numberedChoices(RowRelay1).size(), 8);
+    QCOMPARE(m_rig.numberedChoices(RowAttempts).size(), 21);
+    QCOMPARE(m_rig.numberedChoices(RowAttempts).constLast(), QString("0 Infinite"));
+    QCOMPARE(m_rig.numberedChoices(RowRedialTime).constFirst(), QString("1 1 second"));
+    QCOMPARE(m_rig.numberedChoices(RowRedialTime).constLast(), QString("30 30 seconds"));
+    QCOMPARE(m_rig.numberedChoices(RowNtpServer).size(), 8);
+    QCOMPARE(m_rig.numberedChoices(RowNtpServer).constFirst(), QString("0 Custom"));
+    QCOMPARE(m_rig.numberedChoices(RowRegion).constFirst(), QString("0 Africa"));
+    QVERIFY(m_rig.numberedChoices(RowCity).contains("0 Europe/Zurich"));
     // No zone is taken for a choice until the operator picks one.
     QCOMPARE(m_rig.row(RowRegion)->currentChoice(), -1);
     QCOMPARE(m_rig.row(RowCity)->currentChoice(), -1);
@@ -308,14 +274,14 @@ void TestSettingsMiscellaneous::missingValuesLockRows()
     m_rig.fake().on("PARAM", "", "ntp_addr").reply({{"ext_input2", "input_event_r2"}});
     QVERIFY(openMiscellaneous());
 
-    QCOMPARE(rowTexts().mid(1, 4),
+    QCOMPARE(m_rig.rowTexts().mid(1, 4),
              (QStringList{"208 Input 1 = Disabled (locked)", "209 Input 2 = Contact 2",
                           "210 Relay 1 = Disabled (locked)", "211 Relay 2 = Disabled (locked)"}));
-    QCOMPARE(rowTexts().mid(6, 4),
+    QCOMPARE(m_rig.rowTexts().mid(6, 4),
              (QStringList{"212 Auto Redial Codec 1 = Disabled (locked)",
                           "213 Auto Redial Codec 2 = Active", "214 Number of Attempts = 1 (locked)",
                           "215 Time Before Redialing = 1 second (locked)"}));
-    QCOMPARE(rowTexts().mid(11, 2),
+    QCOMPARE(m_rig.rowTexts().mid(11, 2),
              (QStringList{"216 NTP Server = Custom (locked)", "217 Custom Server =  (locked)"}));
     QVERIFY(!m_rig.row(RowRegion)->disabled());
     QVERIFY(!m_rig.row(RowCity)->disabled());
@@ -561,7 +527,7 @@ void TestSettingsMiscellaneous::regionListsItsCities()
 
     QCOMPARE(m_rig.valueText(RowRegion), QString("Asia"));
     QCOMPARE(m_rig.valueText(RowCity), QString(" Unselected! "));
-    QCOMPARE(choiceTexts(RowCity),
+    QCOMPARE(m_rig.numberedChoices(RowCity),
              (QStringList{"0 Asia/Dubai", "0 Asia/Hong_Kong", "0 Asia/Kolkata", "0 Asia/Singapore",
                           "0 Asia/Tokyo"}));
     // Only the city list is asked; the device's zone stays as it was.
@@ -573,7 +539,7 @@ void TestSettingsMiscellaneous::regionListsItsCities()
     // "UTC" is its own single city, without asking the device.
     m_rig.fake().clearRequests();
     QVERIFY(chooseText(m_rig.row(RowRegion), "UTC"));
-    QCOMPARE(choiceTexts(RowCity), QStringList{"0 UTC"});
+    QCOMPARE(m_rig.numberedChoices(RowCity), QStringList{"0 UTC"});
     QVERIFY(m_rig.fake().requests().empty());
 }
 
@@ -644,7 +610,7 @@ void TestSettingsMiscellaneous::refusedZoneNeitherStoredNorShown()
     // The rows and the model show the zone the device kept.
     QCOMPARE(m_rig.valueText(RowRegion), QString("Europe"));
     QCOMPARE(m_rig.valueText(RowCity), QString("Europe/Paris"));
-    QVERIFY(choiceTexts(RowCity).contains("0 Europe/Zurich"));
+    QVERIFY(m_rig.numberedChoices(RowCity).contains("0 Europe/Zurich"));
     QCOMPARE(page()->timezoneList->currentZone(), QString("Europe/Paris"));
     QCOMPARE(page()->timezoneList->currentRegion(), QString("Europe"));
 }

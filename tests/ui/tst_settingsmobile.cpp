@@ -83,8 +83,6 @@ private:
             page()->currentPage()->ensureWidgetVisible(found, 0, 0);
         return found;
     }
-    // "id title = value", " (locked)"; "# title" for section titles.
-    QStringList rowTexts() const;
 
     SettingsRig m_rig;
 };
@@ -126,28 +124,6 @@ bool TestSettingsMobile::openMobile()
         return false;
     fake().clearRequests();
     return m_rig.shownMenu() == QSelvaneSettingsPage::MenuMobile0;
-}
-
-QStringList TestSettingsMobile::rowTexts() const
-{
-    QStringList texts;
-    QVBoxLayout* layout = page()->currentPage()->contentLayout;
-    for (int i = 0; i < layout->count(); ++i) {
-        auto* row = qobject_cast<QSelvaneMenuItem*>(layout->itemAt(i)->widget());
-        if (!row)
-            continue;
-        if (row->kind == QSelvaneMenuItem::Title) {
-            texts << "# " + row->titleLabel->text();
-            continue;
-        }
-        QString text = QStringLiteral("%1 %2 = %3")
-                           .arg(row->id)
-                           .arg(row->titleLabel->text(), row->valueLabel->text());
-        if (row->disabled())
-            text += QStringLiteral(" (locked)");
-        texts << text;
-    }
-    return texts;
 }
 
 void TestSettingsMobile::shapes_data()
@@ -224,7 +200,7 @@ void TestSettingsMobile::shapes()
         fake().on("PARAM", "", "manufacturer").errorReply(27);
     QVERIFY(page()->openPath({QSelvaneSettingsPage::MenuNetwork, 16}));
 
-    QCOMPARE(rowTexts(), rows);
+    QCOMPARE(m_rig.rowTexts("# %1"), rows);
     QVERIFY(!page()->header->modified());
     // Margins: the top rows at 10, section titles 20 lower, the rest indented.
     QVBoxLayout* layout = page()->currentPage()->contentLayout;

@@ -80,7 +80,6 @@ private:
     // "id title = value", with " (locked)" or " (hidden)", for the rows after
     // the spacer, in order.
     QStringList linkRowTexts() const;
-    QStringList choiceTexts(int rowId) const;
 
     SettingsRig m_rig;
 };
@@ -109,35 +108,15 @@ QStringList TestSettingsNetwork::linkRowTexts() const
 {
     QStringList texts;
     bool afterSpacer = false;
-    QVBoxLayout* layout = page()->currentPage()->contentLayout;
-    for (int i = 0; i < layout->count(); ++i) {
-        auto* row = qobject_cast<QSelvaneMenuItem*>(layout->itemAt(i)->widget());
-        if (!row)
-            continue;
+    for (QSelvaneMenuItem* row : m_rig.shownRows()) {
         if (row->id == -1) {
             afterSpacer = true;
             continue;
         }
         if (!afterSpacer)
             continue;
-        QString text = QStringLiteral("%1 %2 = %3")
-                           .arg(row->id)
-                           .arg(row->titleLabel->text(), row->valueLabel->text());
-        if (row->disabled())
-            text += QStringLiteral(" (locked)");
-        if (row->isHidden())
-            text += QStringLiteral(" (hidden)");
-        texts << text;
-    }
-    return texts;
-}
-
-QStringList TestSettingsNetwork::choiceTexts(int rowId) const
-{
-    QStringList texts;
-    if (QSelvaneMenuItem* row = m_rig.row(rowId)) {
-        for (const struct QSelvaneMenuItem::Choice& choice : row->choices())
-            texts << QStringLiteral("%1 %2").arg(choice.id, 0, 16).arg(choice.text);
+        texts << SettingsRig::rowText(row) +
+                     (row->isHidden() ? QStringLiteral(" (hidden)") : QString());
     }
     return texts;
 }
@@ -275,8 +254,9 @@ void TestSettingsNetwork::choiceRows()
     QVERIFY(openNetworkMenu(networks.toStdString(), state));
 
     // Every network but "aoip" for outgoing calls; IP networks only as the second.
-    QCOMPARE(choiceTexts(7), (QStringList{"100 Ethernet", "101 Ethernet (aux)", "200 ISDN",
-                                          "300 Mobile (int 1)", "400 Wi-Fi"}));
+    QCOMPARE(m_rig.numberedChoices(7, 16),
+             (QStringList{"100 Ethernet", "101 Ethernet (aux)", "200 ISDN", "300 Mobile (int 1)",
+                          "400 Wi-Fi"}));
     QCOMPARE(m_rig.valueText(7), outgoingValue);
     // A network no choice offers is shown as it is, with no choice taken.
     bool offered = false;
@@ -289,13 +269,13 @@ void TestSettingsNetwork::choiceRows()
     if (secondaryState < 0) {
         QCOMPARE(m_rig.row(8), nullptr);
     } else {
-        QCOMPARE(choiceTexts(8), (QStringList{"100 Ethernet", "101 Ethernet (aux)",
-                                              "300 Mobile (int 1)", "400 Wi-Fi"}));
+        QCOMPARE(m_rig.numberedChoices(8, 16), (QStringList{"100 Ethernet", "101 Ethernet (aux)",
+                                                            "300 Mobile (int 1)", "400 Wi-Fi"}));
         QCOMPARE(m_rig.row(8)->disabled(), secondaryState == 1);
         QCOMPARE(m_rig.valueText(8), secondaryValue);
         QCOMPARE(m_rig.valueColour(8), secondaryColour);
     }
-    QCOMPARE(choiceTexts(9), (QStringList{"0 Single Codec", "1 Double Codec"}));
+    QCOMPARE(m_rig.numberedChoices(9, 16), (QStringList{"0 Single Codec", "1 Double Codec"}));
     QCOMPARE(m_rig.valueText(9), codecModeValue);
 }
 

@@ -51,7 +51,6 @@ private slots:
 private:
     QSelvaneSettingsPage* page() const { return m_rig.page(); }
     bool openRemoteAccess(int options, int level);
-    QStringList rowTexts() const;
     bool marked() const { return page()->header->modified(); }
     void toggleService() { QTest::mouseClick(m_rig.row(RowService)->switchButton, Qt::LeftButton); }
 
@@ -76,24 +75,6 @@ bool TestSettingsRemoteAccess::openRemoteAccess(int options, int level)
         return false;
     m_rig.fake().clearRequests();
     return m_rig.shownMenu() == MenuRemoteAccess;
-}
-
-QStringList TestSettingsRemoteAccess::rowTexts() const
-{
-    QStringList texts;
-    QVBoxLayout* layout = page()->currentPage()->contentLayout;
-    for (int i = 0; i < layout->count(); ++i) {
-        auto* row = qobject_cast<QSelvaneMenuItem*>(layout->itemAt(i)->widget());
-        if (!row || !row->valueLabel)
-            continue;
-        QString text = QStringLiteral("%1 %2 = %3")
-                           .arg(row->id)
-                           .arg(row->titleLabel->text(), row->valueLabel->text());
-        if (row->disabled())
-            text += QStringLiteral(" (locked)");
-        texts << text;
-    }
-    return texts;
 }
 
 void TestSettingsRemoteAccess::rows_data()
@@ -139,7 +120,7 @@ void TestSettingsRemoteAccess::rows()
     QFETCH(int, level);
     QFETCH(QStringList, expected);
     QVERIFY(openRemoteAccess(options, level));
-    QCOMPARE(rowTexts(), expected);
+    QCOMPARE(m_rig.rowTexts(nullptr), expected);
     QVERIFY(!marked());
     // The codec password is a secret: stars, and the keyboard in password echo.
     if (QSelvaneMenuItem* password = m_rig.row(RowPassword)) {

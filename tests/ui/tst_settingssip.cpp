@@ -73,7 +73,6 @@ private:
               int options = TComDevice::OptDualStream);
     // "id value", " (locked)" when locked; "id absent" when not built.
     QString rowText(int id) const;
-    QStringList choiceTexts(int id) const;
     bool toggle(int id);
     // Through the row's keyboard or choice popup, scrolled into view first
     // as the operator would.
@@ -115,16 +114,6 @@ QString TestSettingsSip::rowText(int id) const
         .arg(id)
         .arg(row->valueLabel->text())
         .arg(row->disabled() ? QStringLiteral(" (locked)") : QString());
-}
-
-QStringList TestSettingsSip::choiceTexts(int id) const
-{
-    QStringList texts;
-    if (QSelvaneMenuItem* row = m_rig.row(id)) {
-        for (const struct QSelvaneMenuItem::Choice& choice : row->choices())
-            texts << choice.text;
-    }
-    return texts;
 }
 
 bool TestSettingsSip::toggle(int id)
@@ -238,7 +227,7 @@ void TestSettingsSip::sipRows()
         device[pair.section('=', 0, 0).toStdString()] = pair.section('=', 1).toStdString();
     QVERIFY(open({1, 10}, device, options));
 
-    QCOMPARE(choiceTexts(67), protocols);
+    QCOMPARE(m_rig.choiceTexts(67), protocols);
     QStringList shown;
     for (int id : {67, 68, 69, 70, 76, 81, 83, 91, 93})
         shown << rowText(id);
@@ -247,7 +236,7 @@ void TestSettingsSip::sipRows()
     QCOMPARE(rowText(90), QString("90 9000"));
     QCOMPARE(rowText(92), QString("92 46"));
     QCOMPARE(rowText(77), QString("77 Configure the primary SIP Account"));
-    QCOMPARE(choiceTexts(83).mid(2, 2), (QStringList{"90 seconds", "2 minutes"}));
+    QCOMPARE(m_rig.choiceTexts(83).mid(2, 2), (QStringList{"90 seconds", "2 minutes"}));
     // A freshly opened menu holds no edit, whatever the device holds.
     QVERIFY(!page()->header->modified());
     QVERIFY(!page()->isSipModified(page()->currentPage()));

@@ -53,9 +53,6 @@ private:
     QSelvaneSettingsPage* page() const { return m_rig.page(); }
     bool openTools(int level);
     bool openKeyMenu(int rowId);
-    // "id title = value", with " (locked)", for every row of the shown page.
-    QStringList rowTexts() const;
-    QStringList choiceTexts(int rowId) const;
 
     SettingsRig m_rig;
 };
@@ -91,34 +88,6 @@ bool TestSettingsTools::openKeyMenu(int rowId)
     m_rig.tapRow(m_rig.row(rowId));
     m_rig.fake().clearRequests();
     return m_rig.shownMenu() == rowId;
-}
-
-QStringList TestSettingsTools::rowTexts() const
-{
-    QStringList texts;
-    QVBoxLayout* layout = page()->currentPage()->contentLayout;
-    for (int i = 0; i < layout->count(); ++i) {
-        auto* row = qobject_cast<QSelvaneMenuItem*>(layout->itemAt(i)->widget());
-        if (!row)
-            continue;
-        QString text = QStringLiteral("%1 %2 = %3")
-                           .arg(row->id)
-                           .arg(row->titleLabel->text(), row->valueLabel->text());
-        if (row->disabled())
-            text += QStringLiteral(" (locked)");
-        texts << text;
-    }
-    return texts;
-}
-
-QStringList TestSettingsTools::choiceTexts(int rowId) const
-{
-    QStringList texts;
-    if (QSelvaneMenuItem* row = m_rig.row(rowId)) {
-        for (const struct QSelvaneMenuItem::Choice& choice : row->choices())
-            texts << QStringLiteral("%1 %2").arg(choice.id).arg(choice.text);
-    }
-    return texts;
 }
 
 // ---- Tools menu ----
@@ -174,8 +143,8 @@ void TestSettingsTools::toolsRows()
     TComDevice::instance()->options = remoteAccess ? TComDevice::OptRemoteAccess : 0;
     QVERIFY(openTools(level));
 
-    QCOMPARE(rowTexts(), rows);
-    QCOMPARE(choiceTexts(RowAccessLevel),
+    QCOMPARE(m_rig.rowTexts(), rows);
+    QCOMPARE(m_rig.numberedChoices(RowAccessLevel),
              (QStringList{"0 Operator", "1 Expert", "2 Administrator"}));
     QVERIFY(!m_rig.row(RowReboot)->iconLabel->pixmap(Qt::ReturnByValue).isNull());
     QCOMPARE(m_rig.row(RowReboot)->gridLayout->contentsMargins(), QMargins(10, 0, 10, 0));
@@ -409,7 +378,7 @@ void TestSettingsTools::softkeysRows()
 
     QCOMPARE(m_rig.shownMenu(), int(QSelvaneSettingsPage::RowSoftkeys));
     QCOMPARE(page()->breadcrumb, (QStringList{"Tools", "Softkeys"}));
-    QCOMPARE(rowTexts(), rows);
+    QCOMPARE(m_rig.rowTexts(), rows);
 }
 
 void TestSettingsTools::keyCategory()
@@ -417,7 +386,7 @@ void TestSettingsTools::keyCategory()
     QSelvaneSoftkey* key = QSelvaneSoftkeys::softkey(0);
     QVERIFY(openKeyMenu(193));
     QCOMPARE(page()->breadcrumb, (QStringList{"Tools", "Softkeys", "Programmable Key 1"}));
-    QCOMPARE(choiceTexts(RowCategory),
+    QCOMPARE(m_rig.numberedChoices(RowCategory),
              (QStringList{"-1 None", "0 Shortcuts", "1 Contacts", "2 Info", "3 Talk to Stream",
                           "4 Talk to Speaker"}));
     QCOMPARE(m_rig.valueText(RowCategory), QString("Shortcuts"));
@@ -470,7 +439,7 @@ void TestSettingsTools::keyWithoutCategory()
 
     QCOMPARE(m_rig.valueText(RowCategory), QString("None"));
     // Talk to Output only on a docked device.
-    QVERIFY(choiceTexts(RowCategory).contains("5 Talk to Output"));
+    QVERIFY(m_rig.numberedChoices(RowCategory).contains("5 Talk to Output"));
     QVERIFY(!m_rig.row(RowCategory)->disabled());
     QVERIFY(m_rig.row(RowFunction)->disabled());
     QVERIFY(m_rig.row(RowMode)->disabled());

@@ -69,8 +69,6 @@ private:
         return found;
     }
     void toggle(int id) { SettingsRig::tap(row(id)->switchButton); }
-    // "id title = value", " (locked)".
-    QStringList rowTexts() const;
 
     SettingsRig m_rig;
 };
@@ -94,24 +92,6 @@ bool TestSettingsWifi::openWifi()
         return false;
     fake().clearRequests();
     return m_rig.shownMenu() == QSelvaneSettingsPage::MenuWifi0;
-}
-
-QStringList TestSettingsWifi::rowTexts() const
-{
-    QStringList texts;
-    QVBoxLayout* layout = page()->currentPage()->contentLayout;
-    for (int i = 0; i < layout->count(); ++i) {
-        auto* item = qobject_cast<QSelvaneMenuItem*>(layout->itemAt(i)->widget());
-        if (!item)
-            continue;
-        QString text = QStringLiteral("%1 %2 = %3")
-                           .arg(item->id)
-                           .arg(item->titleLabel->text(), item->valueLabel->text());
-        if (item->disabled())
-            text += QStringLiteral(" (locked)");
-        texts << text;
-    }
-    return texts;
 }
 
 void TestSettingsWifi::rows_data()
@@ -183,7 +163,7 @@ void TestSettingsWifi::rows()
         fake().on("PARAM", "", "passphrase").errorReply(27);
     QVERIFY(page()->openPath({QSelvaneSettingsPage::MenuNetwork, QSelvaneSettingsPage::MenuWifi0}));
 
-    QCOMPARE(rowTexts(), rows);
+    QCOMPARE(m_rig.rowTexts(), rows);
     QVERIFY(!page()->header->modified());
     // The list is asked for on opening, for this interface.
     const auto& requests = fake().requests();
