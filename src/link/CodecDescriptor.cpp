@@ -47,7 +47,9 @@ void applyDefaults(CodecDescriptor& codec)
     }
 }
 
-bool writesLongForm(const CodecDescriptor& codec)
+} // namespace
+
+bool codecHasDetails(const CodecDescriptor& codec)
 {
     switch (codec.alg) {
     case Codec4SB:
@@ -63,8 +65,6 @@ bool writesLongForm(const CodecDescriptor& codec)
         return codec.alg >= CodecOPUS && codec.alg <= CodecAACEld;
     }
 }
-
-} // namespace
 
 std::string codecName(int alg)
 {
@@ -125,7 +125,7 @@ CodecDescriptor parseCodec(const std::string& text)
 std::string codecToString(const CodecDescriptor& codec)
 {
     std::string text = codecName(codec.alg);
-    if (!writesLongForm(codec))
+    if (!codecHasDetails(codec))
         return text;
 
     text += '/';

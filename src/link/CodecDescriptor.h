@@ -72,6 +72,9 @@ std::string channelModeName(int mode);
 int channelModeFromName(const std::string& text);
 
 CodecDescriptor parseCodec(const std::string& text);
+// Whether the codec carries its rate, mode and bit rate: the algorithms that
+// run at one fixed setting are named alone, in the codec text and on screen.
+bool codecHasDetails(const CodecDescriptor& codec);
 // The codec text of a descriptor. An extra value that was not given (-1) is
 // never written, for MPEG (MPA2) either.
 std::string codecToString(const CodecDescriptor& codec);

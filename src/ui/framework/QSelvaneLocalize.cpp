@@ -59,25 +59,6 @@ constexpr std::array<AlgorithmName, CodecAlgorithmCount> kAlgorithmNames = {{
     {"AAC ELD", false},       // CodecAACEld
 }};
 
-// The algorithms whose coding text shows rate, mode and bit rate; the others
-// run at one fixed setting, so their name says it all.
-bool showsDetails(const CodecDescriptor& codec)
-{
-    switch (codec.alg) {
-    case Codec4SB:
-    case CodecMPA2:
-    case CodecMPA2P:
-    case CodecAACLbr:
-    case CodecAACHe:
-    case CodecAACHev2:
-        return true;
-    case CodecCELP:
-        return codec.extra >= 0;
-    default:
-        return codec.alg >= CodecOPUS && codec.alg <= CodecAACEld;
-    }
-}
-
 QString extraText(const CodecDescriptor& codec)
 {
     switch (codec.alg) {
@@ -188,7 +169,7 @@ QString QSelvaneLocalize::channelModeName(int mode)
 QString QSelvaneLocalize::codingText(const CodecDescriptor& codec)
 {
     QString result = codecName(codec.alg);
-    if (!showsDetails(codec))
+    if (!codecHasDetails(codec))
         return result;
     if (codec.samplerate > 0)
         result += QStringLiteral(" %1kHz").arg(codec.samplerate / 1000);
