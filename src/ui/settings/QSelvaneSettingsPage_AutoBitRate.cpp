@@ -12,6 +12,7 @@
 #include "RpcVocabulary.h"
 #include "TComDevice.h"
 
+#include "SettingsRows.h"
 #include <QLabel>
 #include <QPointer>
 #include <QVariant>
@@ -67,12 +68,6 @@ std::string policyWord(int policy)
 QString rateText(int bitRate)
 {
     return QSelvaneSettingsPage::tr("%1 kbit/s").arg(bitRate / 1000);
-}
-
-int currentChoiceId(const QSelvaneMenuItem* row)
-{
-    const int current = row->currentChoice();
-    return current >= 0 ? row->choices().at(current).id : -1;
 }
 
 void rememberHeld(QSelvaneMenuItem* row, int deviceId)
@@ -170,7 +165,7 @@ void QSelvaneSettingsPage::autoBitRateChanged(QSelvaneMenuItem* row)
     const bool isSwitch = row->id == RowAutoAdapt;
     if (!isSwitch && row->currentChoice() < 0)
         return;
-    const int chosen = isSwitch ? 0 : currentChoiceId(row);
+    const int chosen = isSwitch ? 0 : SettingsRow::choiceId(row);
     std::string key;
     std::string value;
     switch (row->id) {

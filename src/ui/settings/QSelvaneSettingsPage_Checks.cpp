@@ -8,13 +8,13 @@
 #include "QSelvaneMenuItems.h"
 #include "TComDevice.h"
 
+#include "SettingsRows.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QStringList>
 
 namespace {
 
-constexpr int RowSideMargin = 10;
 constexpr int SpacerTopMargin = 20;
 
 // A decimal number of at most maxDigits digits, nothing else.
@@ -36,21 +36,12 @@ bool readDecimal(const QString& text, int maxDigits, int& value)
 QSelvaneMenuItem* QSelvaneSettingsPage::addMenuRow(QSelvaneMenuItems* items, int id, int kind,
                                                    const QString& title, const QString& value)
 {
-    auto* row = new QSelvaneMenuItem(id, kind, items);
-    row->gridLayout->setContentsMargins(RowSideMargin, 0, RowSideMargin, 0);
-    row->titleLabel->setText(title);
-    if (!value.isEmpty())
-        row->setValue(value);
-    items->addItem(row);
-    return row;
+    return SettingsRow::addTitled(items, new QSelvaneMenuItem(id, kind, items), title, value);
 }
 
 QSelvaneMenuItem* QSelvaneSettingsPage::addSpacerRow(QSelvaneMenuItems* items)
 {
-    auto* row = new QSelvaneMenuItem(-1, QSelvaneMenuItem::Title, items);
-    row->gridLayout->setContentsMargins(RowSideMargin, SpacerTopMargin, RowSideMargin, 0);
-    items->addItem(row);
-    return row;
+    return SettingsRow::addSpacer(items, SpacerTopMargin);
 }
 
 void QSelvaneSettingsPage::showDeviceChoice(QSelvaneMenuItem* row, int id,

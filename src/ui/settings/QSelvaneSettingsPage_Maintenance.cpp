@@ -15,6 +15,7 @@
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
 
+#include "SettingsRows.h"
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
@@ -217,12 +218,6 @@ void writeMaintenanceRow(QSelvaneSettingsPage& page, QSelvaneMenuItem* row,
     page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
 }
 
-int maintChosenId(const QSelvaneMenuItem* row)
-{
-    const int current = row->currentChoice();
-    return current >= 0 ? row->choices().at(current).id : -1;
-}
-
 } // namespace
 
 void QSelvaneSettingsPage::registerMaintenanceMenus()
@@ -326,7 +321,7 @@ void QSelvaneSettingsPage::troubleshootingItemChanged(QSelvaneMenuItem* row)
     request.setValue(Rpc::KeyAction, kMaintChangeSyslog);
     switch (row->id) {
     case kMaintRowLogLevel: {
-        const int level = maintChosenId(row);
+        const int level = SettingsRow::choiceId(row);
         if (level < 0)
             return;
         request.setValue(kMaintLogLevelKey, toString(level));

@@ -10,6 +10,7 @@
 #include "QSelvaneMenuItems.h"
 #include "TComDevice.h"
 
+#include "SettingsRows.h"
 #include <QPointer>
 
 #include <map>
@@ -227,10 +228,9 @@ void QSelvaneSettingsPage::networkMenuNotified(QSelvaneMenuItems* page,
 
 void QSelvaneSettingsPage::outgoingNetworkChanged(QSelvaneMenuItem* row)
 {
-    const int current = row->currentChoice();
-    if (current < 0)
+    int code = 0;
+    if (!SettingsRow::choiceId(row, code))
         return;
-    const int code = row->choices().at(current).id;
     TComDevice* device = TComDevice::instance();
     if (device->hasAudioConnection()) {
         updateNetworkEntry(row);
@@ -247,10 +247,9 @@ void QSelvaneSettingsPage::outgoingNetworkChanged(QSelvaneMenuItem* row)
 
 void QSelvaneSettingsPage::secondaryNetworkChanged(QSelvaneMenuItem* row)
 {
-    const int current = row->currentChoice();
-    if (current < 0)
+    int code = 0;
+    if (!SettingsRow::choiceId(row, code))
         return;
-    const int code = row->choices().at(current).id;
     // A network shown in red is no longer the row's value.
     row->setDisabled(row->disabled());
     TComDevice* device = TComDevice::instance();
@@ -270,10 +269,9 @@ void QSelvaneSettingsPage::secondaryNetworkChanged(QSelvaneMenuItem* row)
 
 void QSelvaneSettingsPage::codecModeChanged(QSelvaneMenuItem* row)
 {
-    const int current = row->currentChoice();
-    if (current < 0)
+    int mode = 0;
+    if (!SettingsRow::choiceId(row, mode))
         return;
-    const int mode = row->choices().at(current).id;
     TComDevice* device = TComDevice::instance();
     if (device->hasAudioConnection()) {
         updateNetworkEntry(row);

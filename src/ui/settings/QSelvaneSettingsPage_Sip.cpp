@@ -15,6 +15,7 @@
 #include "QSelvaneSwitch.h"
 #include "TComDevice.h"
 
+#include "SettingsRows.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -190,17 +191,6 @@ std::vector<Binding> accountBindings(AoIP& c, TComSipAccount& a)
     };
 }
 
-bool switchedOn(const QSelvaneMenuItem* row)
-{
-    return row->switchButton && row->switchButton->isChecked();
-}
-
-int currentChoiceId(const QSelvaneMenuItem* row)
-{
-    const int current = row->currentChoice();
-    return current >= 0 ? row->choices().at(current).id : -1;
-}
-
 bool typedValueAllowed(Check check, const QString& text)
 {
     switch (check) {
@@ -220,13 +210,13 @@ Edit editOf(const QSelvaneMenuItem* row, const Binding& binding, Held& held)
     const Held model = binding.model();
     switch (binding.value) {
     case Value::Flag:
-        held.on = switchedOn(row);
+        held.on = SettingsRow::switchOn(row);
         return held.on != model.on ? Edit::Changed : Edit::None;
     case Value::DefaultAccount:
-        held.number = switchedOn(row) ? 2 : 1;
+        held.number = SettingsRow::switchOn(row) ? 2 : 1;
         return held.number != model.number ? Edit::Changed : Edit::None;
     case Value::Choice:
-        held.number = currentChoiceId(row);
+        held.number = SettingsRow::choiceId(row);
         return QSelvaneSettingsPage::choiceDiffers(row, model.number) ? Edit::Changed : Edit::None;
     case Value::Number: {
         const QString text = row->valueLabel->text();
@@ -544,7 +534,8 @@ void QSelvaneSettingsPage::registerSipMenus()
             return;
         if (QSelvaneMenuItem* port = row->page->findItem(RowSipPort)) {
             const int base = TComDevice::instance()->aoip.sipUdpPort;
-            port->setValue(QString::number(base + (switchedOn(row) ? SecondAccountPortOffset : 0)));
+            port->setValue(
+                QString::number(base + (SettingsRow::switchOn(row) ? SecondAccountPortOffset : 0)));
         }
     };
     registerMenu(accounts);
@@ -607,8 +598,8 @@ void QSelvaneSettingsPage::updateDoubleStreamingEntries(QSelvaneMenuItem* row)
         row->disabled() || row->currentChoice() < 0)
         return;
     const AoIP& aoip = TComDevice::instance()->aoip;
-    const bool lock =
-        currentChoiceId(row) != AoIP::AudioModeSip || aoip.state() == TComController::StateClosed;
+    const bool lock = SettingsRow::choiceId(row) != AoIP::AudioModeSip ||
+                      aoip.state() == TComController::StateClosed;
     if (QSelvaneMenuItem* stream = row->page->findItem(RowDoubleStream)) {
         stream->setChecked(lock ? false : aoip.doubleStream);
         stream->setDisabled(lock);

@@ -1,0 +1,72 @@
+#include "SettingsRows.h"
+
+#include "QSelvaneMenuItem.h"
+#include "QSelvaneMenuItems.h"
+#include "QSelvaneSwitch.h"
+#include "TComRpcHelper.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace SettingsRow {
+
+namespace {
+constexpr int SideMargin = 10;
+}
+
+bool switchOn(const QSelvaneMenuItem* row)
+{
+    return row && row->switchButton && row->switchButton->isChecked();
+}
+
+QString text(const QSelvaneMenuItem* row)
+{
+    return row && row->valueLabel ? row->valueLabel->text() : QString();
+}
+
+int choiceId(const QSelvaneMenuItem* row)
+{
+    int id = -1;
+    return choiceId(row, id) ? id : -1;
+}
+
+bool choiceId(const QSelvaneMenuItem* row, int& id)
+{
+    const int current = row ? row->currentChoice() : -1;
+    if (current < 0)
+        return false;
+    id = row->choices().at(current).id;
+    return true;
+}
+
+bool textDiffers(const QSelvaneMenuItem* row, const std::string& value)
+{
+    return row && toStdString(text(row)) != value;
+}
+
+QSelvaneMenuItem* addTitled(QSelvaneMenuItems* items, QSelvaneMenuItem* row, const QString& title,
+                            const QString& value)
+{
+    row->gridLayout->setContentsMargins(SideMargin, 0, SideMargin, 0);
+    row->titleLabel->setText(title);
+    if (!value.isEmpty())
+        row->setValue(value);
+    items->addItem(row);
+    return row;
+}
+
+QSelvaneMenuItem* addListRow(QSelvaneMenuItems* items, int id, int index, int kind,
+                             const QString& title, const QString& value)
+{
+    return addTitled(items, new QSelvaneMenuItem(id, index, kind, items), title, value);
+}
+
+QSelvaneMenuItem* addSpacer(QSelvaneMenuItems* items, int topMargin)
+{
+    auto* row = new QSelvaneMenuItem(-1, QSelvaneMenuItem::Title, items);
+    row->gridLayout->setContentsMargins(SideMargin, topMargin, SideMargin, 0);
+    items->addItem(row);
+    return row;
+}
+
+} // namespace SettingsRow
