@@ -13,9 +13,9 @@
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSwitch.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
-#include "SettingsRows.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -499,6 +499,25 @@ TComSipAccount& accountOfMenu(AoIP& aoip, int menuId)
     return menuId == QSelvaneSettingsPage::MenuSipAccount1 ? aoip.account1 : aoip.account2;
 }
 
+// Sends a menu's edits: a typed value the device would refuse stops it
+// before anything is sent; a failed write puts the copy's values back.
+bool applyBindings(QSelvaneSettingsPage& page, QSelvaneMenuItems* items,
+                   const std::vector<Binding>& bindings)
+{
+    if (QSelvaneMenuItem* refused = refusedRow(items, bindings)) {
+        page.refuseTypedValue(refused);
+        return false;
+    }
+    std::vector<std::string> keys;
+    const std::vector<Stored> stored = storeEdits(items, bindings, keys);
+    if (keys.empty())
+        return true;
+    return page.writeAoIPKeys(keys, [&stored] {
+        for (const Stored& entry : stored)
+            entry.binding->store(entry.previous);
+    });
+}
+
 } // namespace
 
 void QSelvaneSettingsPage::registerSipMenus()
@@ -617,19 +636,7 @@ bool QSelvaneSettingsPage::applySipSettings(QSelvaneMenuItems* items)
 {
     if (!items)
         return false;
-    const std::vector<Binding> bindings = sipBindings(TComDevice::instance()->aoip);
-    if (QSelvaneMenuItem* refused = refusedRow(items, bindings)) {
-        refuseTypedValue(refused);
-        return false;
-    }
-    std::vector<std::string> keys;
-    const std::vector<Stored> stored = storeEdits(items, bindings, keys);
-    if (keys.empty())
-        return true;
-    return writeAoIPKeys(keys, [&stored] {
-        for (const Stored& entry : stored)
-            entry.binding->store(entry.previous);
-    });
+    return applyBindings(*this, items, sipBindings(TComDevice::instance()->aoip));
 }
 
 bool QSelvaneSettingsPage::writeAoIPKeys(const std::vector<std::string>& keys,
@@ -700,17 +707,5 @@ bool QSelvaneSettingsPage::applySipAccountSettings(QSelvaneMenuItems* items)
     if (!items)
         return false;
     AoIP& aoip = TComDevice::instance()->aoip;
-    const std::vector<Binding> bindings = accountBindings(aoip, accountOfMenu(aoip, items->menuId));
-    if (QSelvaneMenuItem* refused = refusedRow(items, bindings)) {
-        refuseTypedValue(refused);
-        return false;
-    }
-    std::vector<std::string> keys;
-    const std::vector<Stored> stored = storeEdits(items, bindings, keys);
-    if (keys.empty())
-        return true;
-    return writeAoIPKeys(keys, [&stored] {
-        for (const Stored& entry : stored)
-            entry.binding->store(entry.previous);
-    });
+    return applyBindings(*this, items, accountBindings(aoip, accountOfMenu(aoip, items->menuId)));
 }
