@@ -7,8 +7,8 @@
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSwitch.h"
-
 #include "SettingsRows.h"
+
 #include <QLabel>
 #include <QPointer>
 

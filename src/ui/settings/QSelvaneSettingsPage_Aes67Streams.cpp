@@ -10,8 +10,8 @@
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSwitch.h"
-
 #include "SettingsRows.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>

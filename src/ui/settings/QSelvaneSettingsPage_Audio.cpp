@@ -7,11 +7,11 @@
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSwitch.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 #include "TComRavennaController.h"
 #include "TMatrixSettings.h"
 
-#include "SettingsRows.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>

@@ -10,9 +10,9 @@
 #include "QSelvaneSwitch.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
-#include "SettingsRows.h"
 #include <QLabel>
 #include <QPointer>
 #include <QVariant>

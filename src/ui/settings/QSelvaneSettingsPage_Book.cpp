@@ -15,9 +15,9 @@
 #include "QSelvaneVirtual.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
-#include "SettingsRows.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>

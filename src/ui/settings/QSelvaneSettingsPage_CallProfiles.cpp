@@ -13,9 +13,9 @@
 #include "QSelvaneMenuItems.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
-#include "SettingsRows.h"
 #include <QGridLayout>
 #include <QLabel>
 

@@ -6,9 +6,9 @@
 #include "Conversions.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
-#include "SettingsRows.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QStringList>

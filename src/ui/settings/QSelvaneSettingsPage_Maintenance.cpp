@@ -14,8 +14,8 @@
 #include "QSelvaneMenuSelectable.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
-
 #include "SettingsRows.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>

@@ -14,9 +14,9 @@
 #include "RpcConnection.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
-#include "SettingsRows.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>

@@ -9,8 +9,8 @@
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneMenuSelectable.h"
 #include "QSelvaneSwitch.h"
-
 #include "SettingsRows.h"
+
 #include <QLabel>
 
 #include <vector>
