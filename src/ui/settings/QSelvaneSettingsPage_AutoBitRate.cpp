@@ -72,8 +72,9 @@ QString rateText(int bitRate)
 
 void rememberHeld(QSelvaneMenuItem* row, int deviceId)
 {
-    const int current = row->currentChoice();
-    row->setProperty(kHeldId, current >= 0 ? row->choices().at(current).id : deviceId);
+    int id = deviceId;
+    SettingsRow::choiceId(row, id);
+    row->setProperty(kHeldId, id);
     row->setProperty(kHeldText, row->valueLabel->text());
 }
 

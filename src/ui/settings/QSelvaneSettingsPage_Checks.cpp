@@ -54,10 +54,8 @@ void QSelvaneSettingsPage::showDeviceChoice(QSelvaneMenuItem* row, int id,
 
 bool QSelvaneSettingsPage::choiceDiffers(const QSelvaneMenuItem* row, int modelId)
 {
-    if (!row)
-        return false;
-    const int current = row->currentChoice();
-    return current >= 0 && row->choices().at(current).id != modelId;
+    int id = 0;
+    return SettingsRow::choiceId(row, id) && id != modelId;
 }
 
 bool QSelvaneSettingsPage::isIpv4Address(const QString& text, bool emptyAllowed)
