@@ -50,8 +50,6 @@ const std::string kMaintLogAddressKey = "log_addr";
 const std::string kMaintChangeSyslog = "change_syslog";
 const std::string kMaintResetLevelKey = "level";
 
-// What a row last showed as the device's value, to put back after a refusal.
-const char* const kMaintAppliedProperty = "maintenanceApplied";
 // The reset category waiting for the operator's answer.
 const char* const kMaintResetProperty = "maintenanceReset";
 
@@ -142,19 +140,6 @@ ValueMap maintRead(TComRpcHelper& rpc, std::initializer_list<const char*> keys)
     return values;
 }
 
-void maintKeepApplied(QSelvaneMenuItem* row)
-{
-    row->setProperty(kMaintAppliedProperty, row->valueLabel->text());
-}
-
-void maintRestoreApplied(QSelvaneMenuItem* row)
-{
-    const QString text = row->property(kMaintAppliedProperty).toString();
-    // A device value that no choice holds comes back as it was shown.
-    if (row->kind != QSelvaneMenuItem::Choice || row->setCurrentChoiceText(text, true, true) < 0)
-        row->setValue(text, true);
-}
-
 // Texts pass to the device as Latin-1: one with characters beyond it would
 // reach the device as another text than the one typed.
 bool maintIsLatin1(const QString& text)
@@ -211,10 +196,10 @@ void writeMaintenanceRow(QSelvaneSettingsPage& page, QSelvaneMenuItem* row,
     if (!guard)
         return;
     if (applied == int(request.values.size())) {
-        maintKeepApplied(row);
+        SettingsRow::keepApplied(row);
         return;
     }
-    maintRestoreApplied(row);
+    SettingsRow::restoreApplied(row);
     page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
 }
 
@@ -304,13 +289,13 @@ void QSelvaneSettingsPage::updateTroubleshootingMenu(QSelvaneMenuItems* items)
             showDeviceChoice(row, -1, toQString(*stored));
         }
         row->setDisabled(!known);
-        maintKeepApplied(row);
+        SettingsRow::keepApplied(row);
     }
     if (QSelvaneMenuItem* row = items->findItem(kMaintRowSyslog)) {
         const std::string* stored = maintFound(values, kMaintLogAddressKey);
         row->setValue(stored ? toQString(*stored) : QString());
         row->setDisabled(!stored);
-        maintKeepApplied(row);
+        SettingsRow::keepApplied(row);
     }
 }
 
@@ -331,7 +316,7 @@ void QSelvaneSettingsPage::troubleshootingItemChanged(QSelvaneMenuItem* row)
     case kMaintRowSyslog: {
         const QString address = row->valueLabel->text();
         if (!maintIsHostAddress(address) || !maintIsLatin1(address)) {
-            maintRestoreApplied(row);
+            SettingsRow::restoreApplied(row);
             refuseTypedValue(row);
             return;
         }
@@ -399,7 +384,7 @@ bool QSelvaneSettingsPage::buildFtpMenu()
         const std::string* stored = maintFound(values, ftp.key);
         QSelvaneMenuItem* row = addMenuRow(items, ftp.id, ftp.kind, tr(ftp.title));
         row->setValue(stored ? toQString(*stored) : QString());
-        maintKeepApplied(row);
+        SettingsRow::keepApplied(row);
     }
     pushPage(items);
     return true;
@@ -412,7 +397,7 @@ void QSelvaneSettingsPage::ftpItemChanged(QSelvaneMenuItem* row)
             continue;
         const QString text = row->valueLabel->text();
         if (!maintIsLatin1(text)) {
-            maintRestoreApplied(row);
+            SettingsRow::restoreApplied(row);
             refuseTypedValue(row);
             return;
         }

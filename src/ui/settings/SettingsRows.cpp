@@ -7,12 +7,14 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QVariant>
 
 namespace SettingsRow {
 
 namespace {
 constexpr int SideMargin = 10;
-}
+const char* const kAppliedProperty = "appliedValue";
+} // namespace
 
 bool switchOn(const QSelvaneMenuItem* row)
 {
@@ -42,6 +44,26 @@ bool choiceId(const QSelvaneMenuItem* row, int& id)
 bool textDiffers(const QSelvaneMenuItem* row, const std::string& value)
 {
     return row && toStdString(text(row)) != value;
+}
+
+void keepApplied(QSelvaneMenuItem* row)
+{
+    if (row->kind == QSelvaneMenuItem::Switch)
+        row->setProperty(kAppliedProperty, row->switchButton->isChecked());
+    else
+        row->setProperty(kAppliedProperty, row->valueLabel->text());
+}
+
+void restoreApplied(QSelvaneMenuItem* row)
+{
+    const QVariant applied = row->property(kAppliedProperty);
+    if (row->kind == QSelvaneMenuItem::Switch) {
+        row->setChecked(applied.toBool());
+        return;
+    }
+    const QString text = applied.toString();
+    if (row->setCurrentChoiceText(text, true, true) < 0)
+        row->setValue(text, true);
 }
 
 QSelvaneMenuItem* addTitled(QSelvaneMenuItems* items, QSelvaneMenuItem* row, const QString& title,

@@ -23,6 +23,12 @@ bool choiceId(const QSelvaneMenuItem* row, int& id);
 // Whether a text row holds another text than the device's (Latin-1 bytes).
 bool textDiffers(const QSelvaneMenuItem* row, const std::string& value);
 
+// What a row shows as the device's value (a switch's state, else its text),
+// kept to put back when the device refuses a change; restoreApplied shows a
+// value that no choice holds as it was shown.
+void keepApplied(QSelvaneMenuItem* row);
+void restoreApplied(QSelvaneMenuItem* row);
+
 // A titled row at the menu's side margins, its value shown where there is one.
 QSelvaneMenuItem* addTitled(QSelvaneMenuItems* items, QSelvaneMenuItem* row, const QString& title,
                             const QString& value);
