@@ -16,9 +16,6 @@
 #include "SettingsRows.h"
 #include "TComDevice.h"
 
-#include <QGridLayout>
-#include <QLabel>
-
 namespace {
 
 constexpr int FirstItemRow = QSelvaneSettingsPage::FirstListRowId;

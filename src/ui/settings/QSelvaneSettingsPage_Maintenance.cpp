@@ -186,23 +186,6 @@ bool maintIsHostAddress(const QString& text)
     return true;
 }
 
-// One immediate write of the row's value; the row keeps what the device took
-// or goes back to what it had, with the failure shown.
-void writeMaintenanceRow(QSelvaneSettingsPage& page, QSelvaneMenuItem* row,
-                         const RpcParams& request)
-{
-    QPointer<QSelvaneMenuItem> guard(row);
-    const int applied = page.rpcHelper.callCount(request, QSelvaneSettingsPage::RequestTimeoutMs);
-    if (!guard)
-        return;
-    if (applied == int(request.values.size())) {
-        SettingsRow::keepApplied(row);
-        return;
-    }
-    SettingsRow::restoreApplied(row);
-    page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
-}
-
 } // namespace
 
 void QSelvaneSettingsPage::registerMaintenanceMenus()
@@ -310,7 +293,7 @@ void QSelvaneSettingsPage::troubleshootingItemChanged(QSelvaneMenuItem* row)
         if (level < 0)
             return;
         request.setValue(kMaintLogLevelKey, toString(level));
-        writeMaintenanceRow(*this, row, request);
+        SettingsRow::writeApplied(*this, row, request);
         return;
     }
     case kMaintRowSyslog: {
@@ -321,7 +304,7 @@ void QSelvaneSettingsPage::troubleshootingItemChanged(QSelvaneMenuItem* row)
             return;
         }
         request.setValue(kMaintLogAddressKey, toStdString(address));
-        writeMaintenanceRow(*this, row, request);
+        SettingsRow::writeApplied(*this, row, request);
         return;
     }
     case kMaintRowReset: {
@@ -404,7 +387,7 @@ void QSelvaneSettingsPage::ftpItemChanged(QSelvaneMenuItem* row)
         RpcParams request(RpcParams::ParamVerb);
         request.setValue(Rpc::KeyTarget, Rpc::TargetGeneral);
         request.setValue(ftp.key, toStdString(text));
-        writeMaintenanceRow(*this, row, request);
+        SettingsRow::writeApplied(*this, row, request);
         return;
     }
 }

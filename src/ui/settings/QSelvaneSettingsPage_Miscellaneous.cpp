@@ -414,16 +414,7 @@ void writeRow(QSelvaneSettingsPage& page, QSelvaneMenuItem* row, const std::stri
     request.setValue(Rpc::KeyTarget, target);
     for (const auto& pair : values)
         request.setValue(pair.first, pair.second);
-    QPointer<QSelvaneMenuItem> guard(row);
-    const int applied = page.rpcHelper.callCount(request, QSelvaneSettingsPage::RequestTimeoutMs);
-    if (!guard)
-        return;
-    if (applied == int(request.values.size())) {
-        SettingsRow::keepApplied(row);
-        return;
-    }
-    SettingsRow::restoreApplied(row);
-    page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
+    SettingsRow::writeApplied(page, row, request);
 }
 
 } // namespace

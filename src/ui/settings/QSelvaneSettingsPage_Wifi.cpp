@@ -8,10 +8,7 @@
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneMenuSelectable.h"
-#include "QSelvaneSwitch.h"
 #include "SettingsRows.h"
-
-#include <QLabel>
 
 #include <vector>
 

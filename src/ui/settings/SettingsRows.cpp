@@ -2,11 +2,13 @@
 
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
+#include "QSelvaneSettingsPage.h"
 #include "QSelvaneSwitch.h"
 #include "TComRpcHelper.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVariant>
 
 namespace SettingsRow {
@@ -64,6 +66,20 @@ void restoreApplied(QSelvaneMenuItem* row)
     const QString text = applied.toString();
     if (row->setCurrentChoiceText(text, true, true) < 0)
         row->setValue(text, true);
+}
+
+void writeApplied(QSelvaneSettingsPage& page, QSelvaneMenuItem* row, const RpcParams& request)
+{
+    QPointer<QSelvaneMenuItem> guard(row);
+    const int applied = page.rpcHelper.callCount(request, QSelvaneSettingsPage::RequestTimeoutMs);
+    if (!guard)
+        return;
+    if (applied == int(request.values.size())) {
+        keepApplied(row);
+        return;
+    }
+    restoreApplied(row);
+    page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
 }
 
 QSelvaneMenuItem* addTitled(QSelvaneMenuItems* items, QSelvaneMenuItem* row, const QString& title,

@@ -11,6 +11,8 @@
 
 class QSelvaneMenuItem;
 class QSelvaneMenuItems;
+class QSelvaneSettingsPage;
+class RpcParams;
 
 namespace SettingsRow {
 
@@ -28,6 +30,10 @@ bool textDiffers(const QSelvaneMenuItem* row, const std::string& value);
 // value that no choice holds as it was shown.
 void keepApplied(QSelvaneMenuItem* row);
 void restoreApplied(QSelvaneMenuItem* row);
+
+// One immediate write of the row's value: the row keeps what the device took
+// or goes back to what it had, with the failure shown.
+void writeApplied(QSelvaneSettingsPage& page, QSelvaneMenuItem* row, const RpcParams& request);
 
 // A titled row at the menu's side margins, its value shown where there is one.
 QSelvaneMenuItem* addTitled(QSelvaneMenuItems* items, QSelvaneMenuItem* row, const QString& title,
