@@ -10,6 +10,7 @@
 #include "QSelvaneMenuHeader.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
+#include "SettingsRows.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -460,8 +461,8 @@ void QSelvaneSettingsPage::aes67RowChanged(QSelvaneMenuItem* row)
 {
     TComRavennaController* controller = TComRavennaController::instance();
     QPointer<QSelvaneMenuItem> guard = row;
-    const int current = row->currentChoice();
-    const int choiceId = current >= 0 ? row->choices().at(current).id : 0;
+    int choiceId = 0;
+    const bool chosen = SettingsRow::choiceId(row, choiceId);
     bool applied = false;
     switch (row->id) {
     case RowDeviceName: {
@@ -473,7 +474,7 @@ void QSelvaneSettingsPage::aes67RowChanged(QSelvaneMenuItem* row)
     }
     case RowSampleRate:
     case RowResolution: {
-        if (current < 0)
+        if (!chosen)
             return;
         const bool rate = row->id == RowSampleRate;
         applied = rate ? controller->setSampleRate(choiceId, true)
@@ -493,7 +494,7 @@ void QSelvaneSettingsPage::aes67RowChanged(QSelvaneMenuItem* row)
         break;
     }
     case RowNetMode:
-        if (current < 0)
+        if (!chosen)
             return;
         applied = controller->setNetMode(choiceId, true);
         if (applied) {

@@ -7,6 +7,7 @@
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSwitch.h"
+#include "SettingsRows.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -47,11 +48,6 @@ const AddressRow kAddressRows[] = {
 int interfaceOf(const QSelvaneMenuItems* items)
 {
     return (items->menuId - Aes67::MenuInterface1) & 1;
-}
-
-bool switchOn(const QSelvaneMenuItem* row)
-{
-    return row->switchButton && row->switchButton->isChecked();
 }
 
 const AddressRow* addressRow(int id)
@@ -127,7 +123,7 @@ void QSelvaneSettingsPage::aes67InterfaceRowChanged(QSelvaneMenuItem* row)
     if (row->id == RowDhcp) {
         for (const AddressRow& entry : kAddressRows) {
             if (QSelvaneMenuItem* address = items->findItem(entry.id))
-                address->setDisabled(switchOn(row));
+                address->setDisabled(SettingsRow::switchOn(row));
         }
         return;
     }
@@ -147,9 +143,9 @@ bool QSelvaneSettingsPage::isAes67InterfaceModified(QSelvaneMenuItems* items)
     if (!dhcp || dhcp->disabled())
         return false;
     const C::NetInterface& net = C::instance()->interfaces[interfaceOf(items)];
-    if (switchOn(dhcp) != (net.dhcp != C::DhcpOff))
+    if (SettingsRow::switchOn(dhcp) != (net.dhcp != C::DhcpOff))
         return true;
-    if (switchOn(dhcp))
+    if (SettingsRow::switchOn(dhcp))
         return false;
     for (const AddressRow& entry : kAddressRows) {
         QSelvaneMenuItem* row = items->findItem(entry.id);
@@ -166,7 +162,7 @@ bool QSelvaneSettingsPage::applyAes67InterfaceSettings(QSelvaneMenuItems* items)
         return true;
     C* controller = C::instance();
     const int n = interfaceOf(items);
-    const bool on = switchOn(dhcp);
+    const bool on = SettingsRow::switchOn(dhcp);
     // With DHCP off the module needs an address and a mask of its own,
     // whether or not they were edited.
     if (!on) {

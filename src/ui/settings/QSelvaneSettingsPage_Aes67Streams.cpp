@@ -10,6 +10,7 @@
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSwitch.h"
+#include "SettingsRows.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -55,11 +56,6 @@ unsigned slotOf(int menuId)
     if (menuId < Aes67::MenuInputStream1 || menuId > Aes67::MenuInputStream8)
         return 0;
     return unsigned(menuId - Aes67::MenuInputStream1);
-}
-
-bool switchOn(const QSelvaneMenuItem* row)
-{
-    return row && row->switchButton && row->switchButton->isChecked();
 }
 
 // The offered stream the edited slot stands for: the one with its id, else
@@ -241,10 +237,9 @@ void QSelvaneSettingsPage::updateAes67InputStreamMenu(QSelvaneMenuItems* items)
 
 void QSelvaneSettingsPage::aes67InputStreamRowChanged(QSelvaneMenuItem* row)
 {
-    const int current = row->currentChoice();
-    if (current < 0)
+    int id = 0;
+    if (!SettingsRow::choiceId(row, id))
         return;
-    const int id = row->choices().at(current).id;
     if (row->id == RowStreamId) {
         // A stream is the one with the chosen id, whatever its name.
         editedStreamIn.id = id;
@@ -420,7 +415,7 @@ void QSelvaneSettingsPage::aes67OutputStreamRowChanged(QSelvaneMenuItem* row)
         if (row->id == rows.autoconfRow) {
             for (int id : {rows.addressRow, rows.portRow}) {
                 if (QSelvaneMenuItem* typed = items->findItem(id))
-                    typed->setDisabled(!started || switchOn(row));
+                    typed->setDisabled(!started || SettingsRow::switchOn(row));
             }
         } else if (row->id == rows.addressRow) {
             // Empty is no change; anything else must be an address.
@@ -457,9 +452,9 @@ std::vector<std::string> outputChanges(QSelvaneMenuItems* items, bool store)
         keys.push_back(C::KeyNameOu);
     }
     QSelvaneMenuItem* state = items->findItem(RowState);
-    if (usable(state) && switchOn(state) != controller->modeOu) {
+    if (usable(state) && SettingsRow::switchOn(state) != controller->modeOu) {
         if (store)
-            controller->setModeOu(switchOn(state), false);
+            controller->setModeOu(SettingsRow::switchOn(state), false);
         keys.push_back(C::KeyModeOu);
     }
     QSelvaneMenuItem* netif = items->findItem(RowInterfaces);
@@ -472,9 +467,9 @@ std::vector<std::string> outputChanges(QSelvaneMenuItems* items, bool store)
         const OutputInterface& rows = kOutputInterfaces[iface];
         const C::StreamOut& out = controller->outputs[iface];
         QSelvaneMenuItem* autoconf = items->findItem(rows.autoconfRow);
-        if (usable(autoconf) && switchOn(autoconf) != out.autoconfOu) {
+        if (usable(autoconf) && SettingsRow::switchOn(autoconf) != out.autoconfOu) {
             if (store)
-                controller->setAutoconfOu(iface, switchOn(autoconf), false);
+                controller->setAutoconfOu(iface, SettingsRow::switchOn(autoconf), false);
             keys.push_back(C::KeyAutoconfOu[iface]);
         }
         const std::string address = text(rows.addressRow);

@@ -7,6 +7,7 @@
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSwitch.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 #include "TComRavennaController.h"
 #include "TMatrixSettings.h"
@@ -76,16 +77,6 @@ int ratioId(float ratio)
 void indent(QSelvaneMenuItem* row, int top = 0)
 {
     row->gridLayout->setContentsMargins(IndentMargin, top, SideMargin, 0);
-}
-
-// The id of the row's current choice; false when it has none.
-bool currentChoiceId(const QSelvaneMenuItem* row, int& id)
-{
-    const int current = row->currentChoice();
-    if (current < 0)
-        return false;
-    id = row->choices().at(current).id;
-    return true;
 }
 
 bool moduleStarted()
@@ -209,7 +200,7 @@ void QSelvaneSettingsPage::audioRowChanged(QSelvaneMenuItem* row)
     bool applied = true;
     if (row->id == RowDrcState) {
         applied = audio->setDrcState(row->switchButton && row->switchButton->isChecked(), true);
-    } else if (!currentChoiceId(row, id)) {
+    } else if (!SettingsRow::choiceId(row, id)) {
         return;
     } else if (row->id == RowLimiterThreshold) {
         // A limiter moved to or below the compressor takes the compressor

@@ -10,6 +10,7 @@
 #include "QSelvaneSwitch.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
 #include <QLabel>
@@ -69,16 +70,11 @@ QString rateText(int bitRate)
     return QSelvaneSettingsPage::tr("%1 kbit/s").arg(bitRate / 1000);
 }
 
-int currentChoiceId(const QSelvaneMenuItem* row)
-{
-    const int current = row->currentChoice();
-    return current >= 0 ? row->choices().at(current).id : -1;
-}
-
 void rememberHeld(QSelvaneMenuItem* row, int deviceId)
 {
-    const int current = row->currentChoice();
-    row->setProperty(kHeldId, current >= 0 ? row->choices().at(current).id : deviceId);
+    int id = deviceId;
+    SettingsRow::choiceId(row, id);
+    row->setProperty(kHeldId, id);
     row->setProperty(kHeldText, row->valueLabel->text());
 }
 
@@ -170,7 +166,7 @@ void QSelvaneSettingsPage::autoBitRateChanged(QSelvaneMenuItem* row)
     const bool isSwitch = row->id == RowAutoAdapt;
     if (!isSwitch && row->currentChoice() < 0)
         return;
-    const int chosen = isSwitch ? 0 : currentChoiceId(row);
+    const int chosen = isSwitch ? 0 : SettingsRow::choiceId(row);
     std::string key;
     std::string value;
     switch (row->id) {

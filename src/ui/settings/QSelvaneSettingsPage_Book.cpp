@@ -15,6 +15,7 @@
 #include "QSelvaneVirtual.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
 #include <QGridLayout>
@@ -32,8 +33,6 @@ namespace {
 
 using Page = QSelvaneSettingsPage;
 
-constexpr int RowSideMargin = 10;
-constexpr int SpacerTopMargin = 10;
 constexpr int FirstItemRow = QSelvaneSettingsPage::FirstListRowId;
 
 struct BookRow
@@ -197,25 +196,6 @@ bool readItemId(const std::string& text, int& id)
     return true;
 }
 
-QSelvaneMenuItem* addBookRow(QSelvaneMenuItems* items, int id, int index, int kind,
-                             const QString& title, const QString& value = QString())
-{
-    auto* row = new QSelvaneMenuItem(id, index, kind, items);
-    row->gridLayout->setContentsMargins(RowSideMargin, 0, RowSideMargin, 0);
-    row->titleLabel->setText(title);
-    if (!value.isEmpty())
-        row->setValue(value);
-    items->addItem(row);
-    return row;
-}
-
-void addBookSpacer(QSelvaneMenuItems* items)
-{
-    auto* row = new QSelvaneMenuItem(-1, QSelvaneMenuItem::Title, items);
-    row->gridLayout->setContentsMargins(RowSideMargin, SpacerTopMargin, RowSideMargin, 0);
-    items->addItem(row);
-}
-
 bool isItemRow(const QSelvaneMenuItem* row)
 {
     return row->id >= FirstItemRow && row->index == row->page->menuId;
@@ -312,7 +292,8 @@ bool QSelvaneSettingsPage::buildBookMenu()
 {
     auto* items = new QSelvaneMenuItems(MenuBook, this);
     for (const BookRow& row : kBookRows)
-        addBookRow(items, row.id, -1, QSelvaneMenuItem::Submenu, tr(row.title), tr(row.value));
+        SettingsRow::addListRow(items, row.id, -1, QSelvaneMenuItem::Submenu, tr(row.title),
+                                tr(row.value));
     pushPage(items);
     return true;
 }
@@ -392,14 +373,15 @@ bool QSelvaneSettingsPage::buildBookItemList(int listMenuId)
     auto* items = new QSelvaneMenuItems(listMenuId, this);
     const bool operatorLevel = QSelvane::accessLevel == QSelvane::OperatorLevel;
     if (!operatorLevel) {
-        addBookRow(items, RowNewBookItem, -1, kind->newKind, text(kind->newTitle),
-                   text(kind->newValue));
-        addBookSpacer(items);
+        SettingsRow::addListRow(items, RowNewBookItem, -1, kind->newKind, text(kind->newTitle),
+                                text(kind->newValue));
+        SettingsRow::addSpacer(items, SettingsRow::ListSpacerTop);
     }
     const int rowKind = operatorLevel ? QSelvaneMenuItem::Action : QSelvaneMenuItem::Submenu;
     const QString value = text(operatorLevel ? kind->rowValueOperator : kind->rowValue);
     for (const BookItem& item : queryBookItems(listMenuId))
-        addBookRow(items, FirstItemRow + item.deviceId, listMenuId, rowKind, item.name, value);
+        SettingsRow::addListRow(items, FirstItemRow + item.deviceId, listMenuId, rowKind, item.name,
+                                value);
     pushPage(items);
     return true;
 }
@@ -687,18 +669,18 @@ bool QSelvaneSettingsPage::buildBookItemMenu(int context, int listRowId, const Q
     if (!kind || context == MenuCallProfiles)
         return false;
     auto* items = new QSelvaneMenuItems(MenuBookItem, context, this);
-    QSelvaneMenuItem* nameRow =
-        addBookRow(items, RowBookItemName, -1, QSelvaneMenuItem::Value, text(kind->nameTitle));
+    QSelvaneMenuItem* nameRow = SettingsRow::addListRow(
+        items, RowBookItemName, -1, QSelvaneMenuItem::Value, text(kind->nameTitle));
     nameRow->setValue(name);
     nameRow->setDisabled(true);
-    addBookSpacer(items);
-    addBookRow(items, RowBookItemLoad, listRowId, QSelvaneMenuItem::Action, tr("Load"),
-               text(kind->loadValue));
+    SettingsRow::addSpacer(items, SettingsRow::ListSpacerTop);
+    SettingsRow::addListRow(items, RowBookItemLoad, listRowId, QSelvaneMenuItem::Action, tr("Load"),
+                            text(kind->loadValue));
     if (kind->updateValue)
-        addBookRow(items, RowBookItemUpdate, listRowId, QSelvaneMenuItem::Action, tr("Update"),
-                   text(kind->updateValue));
-    addBookRow(items, RowBookItemDelete, listRowId, QSelvaneMenuItem::Action, tr("Delete"),
-               text(kind->deleteValue));
+        SettingsRow::addListRow(items, RowBookItemUpdate, listRowId, QSelvaneMenuItem::Action,
+                                tr("Update"), text(kind->updateValue));
+    SettingsRow::addListRow(items, RowBookItemDelete, listRowId, QSelvaneMenuItem::Action,
+                            tr("Delete"), text(kind->deleteValue));
     pushPage(items);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "QSelvaneMenuItems.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
 #include <QGridLayout>
@@ -27,8 +28,6 @@ namespace {
 using Page = QSelvaneSettingsPage;
 
 constexpr int FirstItemRow = QSelvaneSettingsPage::FirstListRowId;
-constexpr int RowSideMargin = 10;
-constexpr int SpacerTopMargin = 10;
 
 struct EditorRow
 {
@@ -48,25 +47,6 @@ const EditorRow kCodecRows[] = {
     {Page::RowProfileRemote2, QSelvaneMenuItem::NumberEdit, TR("Second Remote Number")},
 };
 #undef TR
-
-QSelvaneMenuItem* addEditorRow(QSelvaneMenuItems* items, int id, int index, int kind,
-                               const QString& title, const QString& value = QString())
-{
-    auto* row = new QSelvaneMenuItem(id, index, kind, items);
-    row->gridLayout->setContentsMargins(RowSideMargin, 0, RowSideMargin, 0);
-    row->titleLabel->setText(title);
-    if (!value.isEmpty())
-        row->setValue(value);
-    items->addItem(row);
-    return row;
-}
-
-void addEditorSpacer(QSelvaneMenuItems* items)
-{
-    auto* row = new QSelvaneMenuItem(-1, QSelvaneMenuItem::Title, items);
-    row->gridLayout->setContentsMargins(RowSideMargin, SpacerTopMargin, RowSideMargin, 0);
-    items->addItem(row);
-}
 
 // Below the algorithm; G.711 and G.722 run at one rate, G.722's other forms
 // at the rates the device lists.
@@ -110,11 +90,11 @@ bool QSelvaneSettingsPage::buildCallProfileMenu(int listRowId, const QString& na
     // The editor opens even when the read failed, on the defaults.
     readCallProfile(listRowId, name);
 
-    addEditorRow(items, RowBookItemName, -1, QSelvaneMenuItem::TextEdit, tr("Call Profile Name"),
-                 name);
-    addEditorSpacer(items);
-    QSelvaneMenuItem* network =
-        addEditorRow(items, RowProfileNetwork, -1, QSelvaneMenuItem::Choice, tr("Network"));
+    SettingsRow::addListRow(items, RowBookItemName, -1, QSelvaneMenuItem::TextEdit,
+                            tr("Call Profile Name"), name);
+    SettingsRow::addSpacer(items, SettingsRow::ListSpacerTop);
+    QSelvaneMenuItem* network = SettingsRow::addListRow(items, RowProfileNetwork, -1,
+                                                        QSelvaneMenuItem::Choice, tr("Network"));
     for (const auto& entry : TComDevice::instance()->networks) {
         if (entry.first != TComDevice::NetworkAoIP)
             network->addChoice(entry.first, QSelvaneLocalize::networkName(entry.first));
@@ -123,17 +103,17 @@ bool QSelvaneSettingsPage::buildCallProfileMenu(int listRowId, const QString& na
     if (network->setCurrentChoice(editedProfile.networkCode, true, true) < 0)
         network->setValue(QSelvaneLocalize::networkName(editedProfile.networkCode), Qt::red, true);
     for (const EditorRow& row : kCodecRows)
-        addEditorRow(items, row.id, -1, row.kind, tr(row.title));
+        SettingsRow::addListRow(items, row.id, -1, row.kind, tr(row.title));
     if (QSelvaneMenuItem* remote = items->findItem(RowProfileRemote))
         remote->setValue(editedProfile.remoteAddress);
     if (QSelvaneMenuItem* remote = items->findItem(RowProfileRemote2))
         remote->setValue(editedProfile.remoteAddress2);
     if (listRowId >= FirstItemRow) {
-        addEditorSpacer(items);
-        addEditorRow(items, RowBookItemLoad, listRowId, QSelvaneMenuItem::Action, tr("Load"),
-                     tr("Load the call profile"));
-        addEditorRow(items, RowBookItemDelete, listRowId, QSelvaneMenuItem::Action, tr("Delete"),
-                     tr("Delete the call profile"));
+        SettingsRow::addSpacer(items, SettingsRow::ListSpacerTop);
+        SettingsRow::addListRow(items, RowBookItemLoad, listRowId, QSelvaneMenuItem::Action,
+                                tr("Load"), tr("Load the call profile"));
+        SettingsRow::addListRow(items, RowBookItemDelete, listRowId, QSelvaneMenuItem::Action,
+                                tr("Delete"), tr("Delete the call profile"));
     }
     updateCallProfileChoices(items);
     // What the choices made of the record is the state to compare with.

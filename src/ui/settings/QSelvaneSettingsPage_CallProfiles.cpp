@@ -13,16 +13,12 @@
 #include "QSelvaneMenuItems.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
-
-#include <QGridLayout>
-#include <QLabel>
 
 namespace {
 
 constexpr int FirstItemRow = QSelvaneSettingsPage::FirstListRowId;
-constexpr int RowSideMargin = 10;
-constexpr int SpacerTopMargin = 10;
 
 // What the list is opened for and what runs now, read once per list.
 struct ListContext
@@ -136,17 +132,6 @@ RpcParams openRequest(int listRowId)
     return request;
 }
 
-QSelvaneMenuItem* addListRow(QSelvaneMenuItems* items, int id, int index, int kind,
-                             const QString& title, const QString& value)
-{
-    auto* row = new QSelvaneMenuItem(id, index, kind, items);
-    row->gridLayout->setContentsMargins(RowSideMargin, 0, RowSideMargin, 0);
-    row->titleLabel->setText(title);
-    row->setValue(value);
-    items->addItem(row);
-    return row;
-}
-
 } // namespace
 
 QString QSelvaneSettingsPage::networkKindText(int family)
@@ -172,11 +157,9 @@ bool QSelvaneSettingsPage::buildCallProfilesMenu()
     auto* items = new QSelvaneMenuItems(MenuCallProfiles, this);
     const bool operatorLevel = QSelvane::accessLevel == QSelvane::OperatorLevel;
     if (!operatorLevel) {
-        addListRow(items, RowNewBookItem, -1, QSelvaneMenuItem::Submenu, tr("New Call Profile"),
-                   tr("Create a new call profile"));
-        auto* spacer = new QSelvaneMenuItem(-1, QSelvaneMenuItem::Title, items);
-        spacer->gridLayout->setContentsMargins(RowSideMargin, SpacerTopMargin, RowSideMargin, 0);
-        items->addItem(spacer);
+        SettingsRow::addListRow(items, RowNewBookItem, -1, QSelvaneMenuItem::Submenu,
+                                tr("New Call Profile"), tr("Create a new call profile"));
+        SettingsRow::addSpacer(items, SettingsRow::ListSpacerTop);
     }
     const QList<BookItem> profiles = queryBookItems(MenuCallProfiles);
     device->refreshNetworks();
@@ -191,10 +174,10 @@ bool QSelvaneSettingsPage::buildCallProfilesMenu()
         if (!rpcHelper.callMap(openRequest(rowId), reply, RequestTimeoutMs) ||
             !listProfile(reply, context, listed))
             continue;
-        QSelvaneMenuItem* row =
-            addListRow(items, rowId, MenuCallProfiles,
-                       operatorLevel ? QSelvaneMenuItem::Action : QSelvaneMenuItem::Submenu,
-                       profile.name, listed.summary);
+        QSelvaneMenuItem* row = SettingsRow::addListRow(items, rowId, MenuCallProfiles,
+                                                        operatorLevel ? QSelvaneMenuItem::Action
+                                                                      : QSelvaneMenuItem::Submenu,
+                                                        profile.name, listed.summary);
         if (operatorLevel)
             row->setDisabled(!listed.loadable);
     }

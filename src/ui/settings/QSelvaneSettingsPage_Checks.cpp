@@ -6,6 +6,7 @@
 #include "Conversions.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
 #include <QGridLayout>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int RowSideMargin = 10;
 constexpr int SpacerTopMargin = 20;
 
 // A decimal number of at most maxDigits digits, nothing else.
@@ -36,21 +36,12 @@ bool readDecimal(const QString& text, int maxDigits, int& value)
 QSelvaneMenuItem* QSelvaneSettingsPage::addMenuRow(QSelvaneMenuItems* items, int id, int kind,
                                                    const QString& title, const QString& value)
 {
-    auto* row = new QSelvaneMenuItem(id, kind, items);
-    row->gridLayout->setContentsMargins(RowSideMargin, 0, RowSideMargin, 0);
-    row->titleLabel->setText(title);
-    if (!value.isEmpty())
-        row->setValue(value);
-    items->addItem(row);
-    return row;
+    return SettingsRow::addTitled(items, new QSelvaneMenuItem(id, kind, items), title, value);
 }
 
 QSelvaneMenuItem* QSelvaneSettingsPage::addSpacerRow(QSelvaneMenuItems* items)
 {
-    auto* row = new QSelvaneMenuItem(-1, QSelvaneMenuItem::Title, items);
-    row->gridLayout->setContentsMargins(RowSideMargin, SpacerTopMargin, RowSideMargin, 0);
-    items->addItem(row);
-    return row;
+    return SettingsRow::addSpacer(items, SpacerTopMargin);
 }
 
 void QSelvaneSettingsPage::showDeviceChoice(QSelvaneMenuItem* row, int id,
@@ -63,10 +54,8 @@ void QSelvaneSettingsPage::showDeviceChoice(QSelvaneMenuItem* row, int id,
 
 bool QSelvaneSettingsPage::choiceDiffers(const QSelvaneMenuItem* row, int modelId)
 {
-    if (!row)
-        return false;
-    const int current = row->currentChoice();
-    return current >= 0 && row->choices().at(current).id != modelId;
+    int id = 0;
+    return SettingsRow::choiceId(row, id) && id != modelId;
 }
 
 bool QSelvaneSettingsPage::isIpv4Address(const QString& text, bool emptyAllowed)

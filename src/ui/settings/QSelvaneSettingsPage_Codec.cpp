@@ -13,6 +13,7 @@
 #include "QSelvaneSwitch.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
 #include <QGridLayout>
@@ -58,17 +59,6 @@ QString defaultNetworkText()
     return QSelvaneLocalize::networkName(code);
 }
 
-int currentChoiceId(const QSelvaneMenuItem* row)
-{
-    const int current = row ? row->currentChoice() : -1;
-    return current >= 0 ? row->choices().at(current).id : -1;
-}
-
-bool switchedOn(const QSelvaneMenuItem* row)
-{
-    return row->switchButton && row->switchButton->isChecked();
-}
-
 } // namespace
 
 void QSelvaneSettingsPage::registerCodingMenus()
@@ -91,7 +81,7 @@ void QSelvaneSettingsPage::registerCodingMenus()
     codecs.isModified = [this](QSelvaneMenuItems* page) { return isCodecModified(page); };
     codecs.apply = [this](QSelvaneMenuItems* page) { return applyCodecSettings(page); };
     codecs.itemChanged = [this](QSelvaneMenuItem* row) {
-        const int chosen = currentChoiceId(row);
+        const int chosen = SettingsRow::choiceId(row);
         if (row->id < RowAlgorithm || row->id > RowBitRate || row->currentChoice() < 0)
             return;
         qint32* fields[] = {&editedCodec.alg, &editedCodec.mode, &editedCodec.samplerate,
@@ -221,13 +211,13 @@ bool QSelvaneSettingsPage::isCodecModified(QSelvaneMenuItems* items)
         return false;
     const auto differs = [items](int rowId, int opened) {
         QSelvaneMenuItem* row = items->findItem(rowId);
-        return row && row->currentChoice() >= 0 && currentChoiceId(row) != opened;
+        return row && row->currentChoice() >= 0 && SettingsRow::choiceId(row) != opened;
     };
     if (differs(RowAlgorithm, openedCodec.alg) || differs(RowChannelMode, openedCodec.mode) ||
         differs(RowSampleRate, openedCodec.samplerate) || differs(RowBitRate, openedCodec.bitrate))
         return true;
     QSelvaneMenuItem* relay = items->findItem(RowRelay);
-    return relay && !relay->disabled() && switchedOn(relay) != relayTransmission;
+    return relay && !relay->disabled() && SettingsRow::switchOn(relay) != relayTransmission;
 }
 
 bool QSelvaneSettingsPage::applyCodecSettings(QSelvaneMenuItems* items)
@@ -240,13 +230,14 @@ bool QSelvaneSettingsPage::applyCodecSettings(QSelvaneMenuItems* items)
     for (int id = RowAlgorithm; id <= RowBitRate; ++id) {
         QSelvaneMenuItem* row = items->findItem(id);
         if (row && row->currentChoice() >= 0)
-            *fields[id - RowAlgorithm] = currentChoiceId(row);
+            *fields[id - RowAlgorithm] = SettingsRow::choiceId(row);
     }
     const int codec = items->menuId == MenuCodec2 ? 2 : 1;
     // Read before the request: the switch is the operator's, the page may go.
     QSelvaneMenuItem* relay = items->findItem(RowRelay);
-    const bool relayChanged = relay && !relay->disabled() && switchedOn(relay) != relayTransmission;
-    const bool relayOn = relay && switchedOn(relay);
+    const bool relayChanged =
+        relay && !relay->disabled() && SettingsRow::switchOn(relay) != relayTransmission;
+    const bool relayOn = relay && SettingsRow::switchOn(relay);
     if (!TComDevice::instance()->setCodec(codec, codecToString(editedCodec), true)) {
         showMessage(tr("Failed to apply changes!"), 0);
         return false;

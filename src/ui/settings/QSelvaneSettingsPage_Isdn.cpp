@@ -7,6 +7,7 @@
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSwitch.h"
+#include "SettingsRows.h"
 
 #include <QLabel>
 
@@ -87,10 +88,9 @@ bool isChecked(const QSelvaneMenuItem* row)
 // The rows that the chosen protocol uses open, the others locked.
 void followProtocol(QSelvaneMenuItem* protocolRow)
 {
-    const int current = protocolRow->currentChoice();
-    if (current < 0)
+    int protocol = 0;
+    if (!SettingsRow::choiceId(protocolRow, protocol))
         return;
-    const int protocol = protocolRow->choices().at(current).id;
     for (const TextRow& text : kTextRows) {
         if (QSelvaneMenuItem* row = protocolRow->page->findItem(text.id))
             row->setDisabled(textRowLocked(text.id, protocol));

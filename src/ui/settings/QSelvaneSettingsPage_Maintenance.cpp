@@ -14,6 +14,7 @@
 #include "QSelvaneMenuSelectable.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -49,8 +50,6 @@ const std::string kMaintLogAddressKey = "log_addr";
 const std::string kMaintChangeSyslog = "change_syslog";
 const std::string kMaintResetLevelKey = "level";
 
-// What a row last showed as the device's value, to put back after a refusal.
-const char* const kMaintAppliedProperty = "maintenanceApplied";
 // The reset category waiting for the operator's answer.
 const char* const kMaintResetProperty = "maintenanceReset";
 
@@ -141,19 +140,6 @@ ValueMap maintRead(TComRpcHelper& rpc, std::initializer_list<const char*> keys)
     return values;
 }
 
-void maintKeepApplied(QSelvaneMenuItem* row)
-{
-    row->setProperty(kMaintAppliedProperty, row->valueLabel->text());
-}
-
-void maintRestoreApplied(QSelvaneMenuItem* row)
-{
-    const QString text = row->property(kMaintAppliedProperty).toString();
-    // A device value that no choice holds comes back as it was shown.
-    if (row->kind != QSelvaneMenuItem::Choice || row->setCurrentChoiceText(text, true, true) < 0)
-        row->setValue(text, true);
-}
-
 // Texts pass to the device as Latin-1: one with characters beyond it would
 // reach the device as another text than the one typed.
 bool maintIsLatin1(const QString& text)
@@ -198,29 +184,6 @@ bool maintIsHostAddress(const QString& text)
         }
     }
     return true;
-}
-
-// One immediate write of the row's value; the row keeps what the device took
-// or goes back to what it had, with the failure shown.
-void writeMaintenanceRow(QSelvaneSettingsPage& page, QSelvaneMenuItem* row,
-                         const RpcParams& request)
-{
-    QPointer<QSelvaneMenuItem> guard(row);
-    const int applied = page.rpcHelper.callCount(request, QSelvaneSettingsPage::RequestTimeoutMs);
-    if (!guard)
-        return;
-    if (applied == int(request.values.size())) {
-        maintKeepApplied(row);
-        return;
-    }
-    maintRestoreApplied(row);
-    page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
-}
-
-int maintChosenId(const QSelvaneMenuItem* row)
-{
-    const int current = row->currentChoice();
-    return current >= 0 ? row->choices().at(current).id : -1;
 }
 
 } // namespace
@@ -309,13 +272,13 @@ void QSelvaneSettingsPage::updateTroubleshootingMenu(QSelvaneMenuItems* items)
             showDeviceChoice(row, -1, toQString(*stored));
         }
         row->setDisabled(!known);
-        maintKeepApplied(row);
+        SettingsRow::keepApplied(row);
     }
     if (QSelvaneMenuItem* row = items->findItem(kMaintRowSyslog)) {
         const std::string* stored = maintFound(values, kMaintLogAddressKey);
         row->setValue(stored ? toQString(*stored) : QString());
         row->setDisabled(!stored);
-        maintKeepApplied(row);
+        SettingsRow::keepApplied(row);
     }
 }
 
@@ -326,22 +289,22 @@ void QSelvaneSettingsPage::troubleshootingItemChanged(QSelvaneMenuItem* row)
     request.setValue(Rpc::KeyAction, kMaintChangeSyslog);
     switch (row->id) {
     case kMaintRowLogLevel: {
-        const int level = maintChosenId(row);
+        const int level = SettingsRow::choiceId(row);
         if (level < 0)
             return;
         request.setValue(kMaintLogLevelKey, toString(level));
-        writeMaintenanceRow(*this, row, request);
+        SettingsRow::writeApplied(*this, row, request);
         return;
     }
     case kMaintRowSyslog: {
         const QString address = row->valueLabel->text();
         if (!maintIsHostAddress(address) || !maintIsLatin1(address)) {
-            maintRestoreApplied(row);
+            SettingsRow::restoreApplied(row);
             refuseTypedValue(row);
             return;
         }
         request.setValue(kMaintLogAddressKey, toStdString(address));
-        writeMaintenanceRow(*this, row, request);
+        SettingsRow::writeApplied(*this, row, request);
         return;
     }
     case kMaintRowReset: {
@@ -404,7 +367,7 @@ bool QSelvaneSettingsPage::buildFtpMenu()
         const std::string* stored = maintFound(values, ftp.key);
         QSelvaneMenuItem* row = addMenuRow(items, ftp.id, ftp.kind, tr(ftp.title));
         row->setValue(stored ? toQString(*stored) : QString());
-        maintKeepApplied(row);
+        SettingsRow::keepApplied(row);
     }
     pushPage(items);
     return true;
@@ -417,14 +380,14 @@ void QSelvaneSettingsPage::ftpItemChanged(QSelvaneMenuItem* row)
             continue;
         const QString text = row->valueLabel->text();
         if (!maintIsLatin1(text)) {
-            maintRestoreApplied(row);
+            SettingsRow::restoreApplied(row);
             refuseTypedValue(row);
             return;
         }
         RpcParams request(RpcParams::ParamVerb);
         request.setValue(Rpc::KeyTarget, Rpc::TargetGeneral);
         request.setValue(ftp.key, toStdString(text));
-        writeMaintenanceRow(*this, row, request);
+        SettingsRow::writeApplied(*this, row, request);
         return;
     }
 }

@@ -11,6 +11,7 @@
 #include "QSelvaneSwitch.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 #include "TimezoneList.h"
 
 #include <QCoreApplication>
@@ -50,9 +51,6 @@ constexpr int CustomServer = 0;
 constexpr int SideMargin = 10;
 constexpr int GroupGap = 20;
 constexpr int RowIndent = 60;
-
-// What the row last held as the device's value, to put back after a refusal.
-const char* const kAppliedProperty = "appliedValue";
 
 const std::string kRedialLink1 = "auto_redial_link1";
 const std::string kRedialLink2 = "auto_redial_link2";
@@ -164,28 +162,6 @@ const std::string* found(const ValueMap& values, const std::string& key)
     return it == values.end() ? nullptr : &it->second;
 }
 
-// What the row shows as the device's value, kept to put it back.
-void keepApplied(QSelvaneMenuItem* row)
-{
-    if (row->kind == QSelvaneMenuItem::Switch)
-        row->setProperty(kAppliedProperty, row->switchButton->isChecked());
-    else
-        row->setProperty(kAppliedProperty, row->valueLabel->text());
-}
-
-void restoreApplied(QSelvaneMenuItem* row)
-{
-    const QVariant applied = row->property(kAppliedProperty);
-    if (row->kind == QSelvaneMenuItem::Switch) {
-        row->setChecked(applied.toBool());
-        return;
-    }
-    const QString text = applied.toString();
-    // A device value that no choice holds comes back as it was shown.
-    if (row->setCurrentChoiceText(text, true, true) < 0)
-        row->setValue(text, true);
-}
-
 // The row's current choice as {id, text}; false when it has none.
 bool currentChoiceOf(const QSelvaneMenuItem* row, int& id, QString& text)
 {
@@ -245,7 +221,7 @@ void addGpioRow(QSelvaneMenuItems* items, TComRpcHelper& rpc, const GpioRow& gpi
     const int id = idOf(stored ? *stored : std::string());
     QSelvaneSettingsPage::showDeviceChoice(row, id, textOf(id));
     row->setDisabled(!stored);
-    keepApplied(row);
+    SettingsRow::keepApplied(row);
 }
 
 QString secondsText(int seconds)
@@ -289,7 +265,7 @@ void addRedialRows(QSelvaneMenuItems* items, const ValueMap& values)
         const std::string* stored = found(values, entry.key);
         row->setChecked(stored && *stored == kOn);
         row->setDisabled(!stored);
-        keepApplied(row);
+        SettingsRow::keepApplied(row);
     }
 
     QSelvaneMenuItem* attempts = addRow(items, RowAttempts, QSelvaneMenuItem::Wheel,
@@ -299,7 +275,7 @@ void addRedialRows(QSelvaneMenuItems* items, const ValueMap& values)
     attempts->addChoice(0, QSelvaneSettingsPage::tr("Infinite"));
     showNumber(attempts, found(values, kRedialAttempts), false);
     attempts->setDisabled(!found(values, kRedialAttempts));
-    keepApplied(attempts);
+    SettingsRow::keepApplied(attempts);
 
     QSelvaneMenuItem* time = addRow(items, RowRedialTime, QSelvaneMenuItem::Wheel,
                                     QSelvaneSettingsPage::tr("Time Before Redialing"));
@@ -307,7 +283,7 @@ void addRedialRows(QSelvaneMenuItems* items, const ValueMap& values)
         time->addChoice(n, secondsText(n));
     showNumber(time, found(values, kRedialTime), true);
     time->setDisabled(!found(values, kRedialTime));
-    keepApplied(time);
+    SettingsRow::keepApplied(time);
 }
 
 void addNtpRows(QSelvaneMenuItems* items, const ValueMap& values)
@@ -322,14 +298,14 @@ void addNtpRows(QSelvaneMenuItems* items, const ValueMap& values)
     // Any address that is not one of the listed servers is a custom one.
     server->setCurrentChoiceText(address ? toQString(*address) : QString(), true, false);
     server->setDisabled(!address);
-    keepApplied(server);
+    SettingsRow::keepApplied(server);
 
     const std::string* custom = found(values, kNtpCustom);
     QSelvaneMenuItem* customRow =
         addRow(items, RowNtpCustom, QSelvaneMenuItem::TextEdit,
                QSelvaneSettingsPage::tr("Custom Server"), custom ? toQString(*custom) : QString());
     customRow->setDisabled(!custom);
-    keepApplied(customRow);
+    SettingsRow::keepApplied(customRow);
 }
 
 void fillCities(QSelvaneMenuItem* city, const QStringList& cities)
@@ -438,16 +414,7 @@ void writeRow(QSelvaneSettingsPage& page, QSelvaneMenuItem* row, const std::stri
     request.setValue(Rpc::KeyTarget, target);
     for (const auto& pair : values)
         request.setValue(pair.first, pair.second);
-    QPointer<QSelvaneMenuItem> guard(row);
-    const int applied = page.rpcHelper.callCount(request, QSelvaneSettingsPage::RequestTimeoutMs);
-    if (!guard)
-        return;
-    if (applied == int(request.values.size())) {
-        keepApplied(row);
-        return;
-    }
-    restoreApplied(row);
-    page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
+    SettingsRow::writeApplied(page, row, request);
 }
 
 } // namespace

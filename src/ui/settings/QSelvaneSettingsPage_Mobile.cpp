@@ -13,6 +13,7 @@
 #include "QSelvaneSwitch.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
 #include <QGridLayout>
@@ -175,29 +176,6 @@ void addUnknownChoice(QSelvaneMenuItem* row)
     row->setCurrentChoice(-1, true, false);
 }
 
-bool switchOn(const QSelvaneMenuItem* row)
-{
-    return row && row->switchButton && row->switchButton->isChecked();
-}
-
-QString rowText(const QSelvaneMenuItem* row)
-{
-    return row && row->valueLabel ? row->valueLabel->text() : QString();
-}
-
-// The current choice's id; -1 without one.
-int choiceId(const QSelvaneMenuItem* row)
-{
-    const int current = row ? row->currentChoice() : -1;
-    return current >= 0 ? row->choices().at(current).id : -1;
-}
-
-// Whether a text row holds another text than the copy (Latin-1 bytes).
-bool textDiffers(const QSelvaneMenuItem* row, const std::string& value)
-{
-    return row && toStdString(rowText(row)) != value;
-}
-
 // The values the mobile menus write, as the copy held them before a write.
 struct MobileValues
 {
@@ -253,7 +231,7 @@ bool isPinCode(const QString& text)
 // Row 44 as the controller's word: the translated "Auto" is "auto".
 std::string operatorOf(const QSelvaneMenuItem* row)
 {
-    const QString text = rowText(row);
+    const QString text = SettingsRow::text(row);
     return text == trPage("Auto") ? std::string("auto") : toStdString(text);
 }
 
@@ -501,7 +479,7 @@ void QSelvaneSettingsPage::scanMobileOperators(QSelvaneMenuItem* row)
         return;
     }
     closePopup();
-    const QString shown = rowText(row);
+    const QString shown = SettingsRow::text(row);
     row->clearChoices();
     row->addChoice(0, tr("Auto"));
     for (std::size_t i = 0; i < operators.size(); ++i)
@@ -518,12 +496,12 @@ bool QSelvaneSettingsPage::isMobileModified(QSelvaneMenuItems* items)
     if (!items)
         return false;
     const TComMobileController& modem = mobileController;
-    if (!rowText(enabledRow(items, RowPinCode)).isEmpty())
+    if (!SettingsRow::text(enabledRow(items, RowPinCode)).isEmpty())
         return true;
     for (const auto& flag : {std::make_pair(RowPinSave, modem.pinPersistent),
                              std::make_pair(RowDataService, modem.dataConnection)}) {
         QSelvaneMenuItem* row = enabledRow(items, flag.first);
-        if (row && switchOn(row) != flag.second)
+        if (row && SettingsRow::switchOn(row) != flag.second)
             return true;
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowOperator);
@@ -540,15 +518,15 @@ bool QSelvaneSettingsPage::isMobileModified(QSelvaneMenuItems* items)
         if (choiceDiffers(enabledRow(items, choice.first), choice.second))
             return true;
     }
-    return textDiffers(enabledRow(items, RowApn), modem.apn) ||
-           textDiffers(enabledRow(items, RowAuthUser), modem.username) ||
-           textDiffers(enabledRow(items, RowAuthPassword), modem.password);
+    return SettingsRow::textDiffers(enabledRow(items, RowApn), modem.apn) ||
+           SettingsRow::textDiffers(enabledRow(items, RowAuthUser), modem.username) ||
+           SettingsRow::textDiffers(enabledRow(items, RowAuthPassword), modem.password);
 }
 
 bool QSelvaneSettingsPage::applyMobilePin(QSelvaneMenuItems* items)
 {
     QSelvaneMenuItem* row = enabledRow(items, RowPinCode);
-    const QString pin = rowText(row);
+    const QString pin = SettingsRow::text(row);
     if (pin.isEmpty())
         return true;
     showMessage(tr("Applying PIN code..."), 0);
@@ -571,7 +549,7 @@ bool QSelvaneSettingsPage::applyMobileSettings(QSelvaneMenuItems* items)
         return false;
     // Typed values first: a PIN the SIM cannot take must not cost it a try.
     if (QSelvaneMenuItem* row = enabledRow(items, RowPinCode)) {
-        if (!rowText(row).isEmpty() && !isPinCode(rowText(row))) {
+        if (!SettingsRow::text(row).isEmpty() && !isPinCode(SettingsRow::text(row))) {
             refuseTypedValue(row);
             return false;
         }
@@ -599,12 +577,12 @@ std::vector<std::string> QSelvaneSettingsPage::collectMobileChanges(QSelvaneMenu
     TComMobileController& modem = mobileController;
     std::vector<std::string> keys;
     if (QSelvaneMenuItem* row = enabledRow(items, RowPinSave);
-        row && switchOn(row) != modem.pinPersistent) {
-        modem.setPinPersistent(switchOn(row), false);
+        row && SettingsRow::switchOn(row) != modem.pinPersistent) {
+        modem.setPinPersistent(SettingsRow::switchOn(row), false);
         keys.push_back(TComMobileController::keyPinPersistent);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowRat); choiceDiffers(row, modem.rat)) {
-        modem.setRat(choiceId(row), false);
+        modem.setRat(SettingsRow::choiceId(row), false);
         keys.push_back(TComMobileController::keyRat);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowOperator);
@@ -613,40 +591,42 @@ std::vector<std::string> QSelvaneSettingsPage::collectMobileChanges(QSelvaneMenu
         keys.push_back(TComMobileController::keyPlmn);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowMode); choiceDiffers(row, modem.mode)) {
-        modem.setMode(choiceId(row), false);
+        modem.setMode(SettingsRow::choiceId(row), false);
         keys.push_back(TComMobileController::keyMode);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowDataService);
-        row && switchOn(row) != modem.dataConnection) {
-        modem.setDataConnection(switchOn(row), false);
+        row && SettingsRow::switchOn(row) != modem.dataConnection) {
+        modem.setDataConnection(SettingsRow::switchOn(row), false);
         keys.push_back(TComMobileController::keyDataConnection);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowNetworkQuality);
         choiceDiffers(row, modem.networkQuality)) {
-        modem.setNetworkQuality(choiceId(row), false);
+        modem.setNetworkQuality(SettingsRow::choiceId(row), false);
         keys.push_back(TComNetworkController::KeyNetworkQuality);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowAjbPolicy);
         choiceDiffers(row, modem.ajbProfile)) {
-        modem.setAjbProfile(choiceId(row), false);
+        modem.setAjbProfile(SettingsRow::choiceId(row), false);
         keys.push_back(TComNetworkController::KeyAjbProfile);
     }
-    if (QSelvaneMenuItem* row = enabledRow(items, RowApn); textDiffers(row, modem.apn)) {
-        modem.setApn(toStdString(rowText(row)), false);
+    if (QSelvaneMenuItem* row = enabledRow(items, RowApn);
+        SettingsRow::textDiffers(row, modem.apn)) {
+        modem.setApn(toStdString(SettingsRow::text(row)), false);
         keys.push_back(TComMobileController::keyApn);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowAuthMode);
         choiceDiffers(row, modem.authentication)) {
-        modem.setAuthentication(choiceId(row), false);
+        modem.setAuthentication(SettingsRow::choiceId(row), false);
         keys.push_back(TComMobileController::keyAuthentication);
     }
-    if (QSelvaneMenuItem* row = enabledRow(items, RowAuthUser); textDiffers(row, modem.username)) {
-        modem.setUsername(toStdString(rowText(row)), false);
+    if (QSelvaneMenuItem* row = enabledRow(items, RowAuthUser);
+        SettingsRow::textDiffers(row, modem.username)) {
+        modem.setUsername(toStdString(SettingsRow::text(row)), false);
         keys.push_back(TComMobileController::keyUsername);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowAuthPassword);
-        textDiffers(row, modem.password)) {
-        modem.setPassword(toStdString(rowText(row)), false);
+        SettingsRow::textDiffers(row, modem.password)) {
+        modem.setPassword(toStdString(SettingsRow::text(row)), false);
         keys.push_back(TComMobileController::keyPassword);
     }
     return keys;

@@ -8,10 +8,12 @@
 #include "QSelvaneLocalize.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
 #include <QPointer>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -76,6 +78,28 @@ void showSecondaryNetwork(QSelvaneMenuItem* row)
     if (row->setCurrentChoice(TComDevice::networkCode(name), true, true) >= 0)
         return;
     row->setValue(networkText(name), row->disabled() ? QColor() : QColor(Qt::red), true);
+}
+
+// A network row's change is refused during a call and written at once
+// otherwise; where it does not take, the row shows the device's value again.
+void applyNetworkRow(QSelvaneSettingsPage& page, QSelvaneMenuItem* row, int code,
+                     bool (TComDevice::*write)(const std::string&, bool),
+                     const std::function<void(QSelvaneMenuItem*)>& showDeviceValue)
+{
+    TComDevice* device = TComDevice::instance();
+    if (device->hasAudioConnection()) {
+        showDeviceValue(row);
+        page.showMessage(QSelvaneSettingsPage::refusalText(), 0);
+        return;
+    }
+    QPointer<QSelvaneMenuItem> guard(row);
+    page.showMessage(QSelvaneSettingsPage::tr("Applying changes..."),
+                     QSelvaneSettingsPage::MessageMs);
+    if ((device->*write)(TComDevice::networkName(code), true))
+        return;
+    if (guard)
+        showDeviceValue(guard.data());
+    page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
 }
 
 } // namespace
@@ -227,53 +251,28 @@ void QSelvaneSettingsPage::networkMenuNotified(QSelvaneMenuItems* page,
 
 void QSelvaneSettingsPage::outgoingNetworkChanged(QSelvaneMenuItem* row)
 {
-    const int current = row->currentChoice();
-    if (current < 0)
+    int code = 0;
+    if (!SettingsRow::choiceId(row, code))
         return;
-    const int code = row->choices().at(current).id;
-    TComDevice* device = TComDevice::instance();
-    if (device->hasAudioConnection()) {
-        updateNetworkEntry(row);
-        showMessage(refusalText(), 0);
-        return;
-    }
-    QPointer<QSelvaneMenuItem> guard(row);
-    showMessage(tr("Applying changes..."), MessageMs);
-    if (device->setDefaultNetwork(TComDevice::networkName(code), true))
-        return;
-    updateNetworkEntry(guard.data());
-    showMessage(tr("Failed to apply changes!"), 0);
+    applyNetworkRow(*this, row, code, &TComDevice::setDefaultNetwork,
+                    [this](QSelvaneMenuItem* shown) { updateNetworkEntry(shown); });
 }
 
 void QSelvaneSettingsPage::secondaryNetworkChanged(QSelvaneMenuItem* row)
 {
-    const int current = row->currentChoice();
-    if (current < 0)
+    int code = 0;
+    if (!SettingsRow::choiceId(row, code))
         return;
-    const int code = row->choices().at(current).id;
     // A network shown in red is no longer the row's value.
     row->setDisabled(row->disabled());
-    TComDevice* device = TComDevice::instance();
-    if (device->hasAudioConnection()) {
-        showSecondaryNetwork(row);
-        showMessage(refusalText(), 0);
-        return;
-    }
-    QPointer<QSelvaneMenuItem> guard(row);
-    showMessage(tr("Applying changes..."), MessageMs);
-    if (device->setSecondaryNetwork(TComDevice::networkName(code), true))
-        return;
-    if (guard)
-        showSecondaryNetwork(guard.data());
-    showMessage(tr("Failed to apply changes!"), 0);
+    applyNetworkRow(*this, row, code, &TComDevice::setSecondaryNetwork, showSecondaryNetwork);
 }
 
 void QSelvaneSettingsPage::codecModeChanged(QSelvaneMenuItem* row)
 {
-    const int current = row->currentChoice();
-    if (current < 0)
+    int mode = 0;
+    if (!SettingsRow::choiceId(row, mode))
         return;
-    const int mode = row->choices().at(current).id;
     TComDevice* device = TComDevice::instance();
     if (device->hasAudioConnection()) {
         updateNetworkEntry(row);

@@ -13,6 +13,7 @@
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSwitch.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
 #include <QGridLayout>
@@ -190,17 +191,6 @@ std::vector<Binding> accountBindings(AoIP& c, TComSipAccount& a)
     };
 }
 
-bool switchedOn(const QSelvaneMenuItem* row)
-{
-    return row->switchButton && row->switchButton->isChecked();
-}
-
-int currentChoiceId(const QSelvaneMenuItem* row)
-{
-    const int current = row->currentChoice();
-    return current >= 0 ? row->choices().at(current).id : -1;
-}
-
 bool typedValueAllowed(Check check, const QString& text)
 {
     switch (check) {
@@ -220,13 +210,13 @@ Edit editOf(const QSelvaneMenuItem* row, const Binding& binding, Held& held)
     const Held model = binding.model();
     switch (binding.value) {
     case Value::Flag:
-        held.on = switchedOn(row);
+        held.on = SettingsRow::switchOn(row);
         return held.on != model.on ? Edit::Changed : Edit::None;
     case Value::DefaultAccount:
-        held.number = switchedOn(row) ? 2 : 1;
+        held.number = SettingsRow::switchOn(row) ? 2 : 1;
         return held.number != model.number ? Edit::Changed : Edit::None;
     case Value::Choice:
-        held.number = currentChoiceId(row);
+        held.number = SettingsRow::choiceId(row);
         return QSelvaneSettingsPage::choiceDiffers(row, model.number) ? Edit::Changed : Edit::None;
     case Value::Number: {
         const QString text = row->valueLabel->text();
@@ -509,6 +499,25 @@ TComSipAccount& accountOfMenu(AoIP& aoip, int menuId)
     return menuId == QSelvaneSettingsPage::MenuSipAccount1 ? aoip.account1 : aoip.account2;
 }
 
+// Sends a menu's edits: a typed value the device would refuse stops it
+// before anything is sent; a failed write puts the copy's values back.
+bool applyBindings(QSelvaneSettingsPage& page, QSelvaneMenuItems* items,
+                   const std::vector<Binding>& bindings)
+{
+    if (QSelvaneMenuItem* refused = refusedRow(items, bindings)) {
+        page.refuseTypedValue(refused);
+        return false;
+    }
+    std::vector<std::string> keys;
+    const std::vector<Stored> stored = storeEdits(items, bindings, keys);
+    if (keys.empty())
+        return true;
+    return page.writeAoIPKeys(keys, [&stored] {
+        for (const Stored& entry : stored)
+            entry.binding->store(entry.previous);
+    });
+}
+
 } // namespace
 
 void QSelvaneSettingsPage::registerSipMenus()
@@ -544,7 +553,8 @@ void QSelvaneSettingsPage::registerSipMenus()
             return;
         if (QSelvaneMenuItem* port = row->page->findItem(RowSipPort)) {
             const int base = TComDevice::instance()->aoip.sipUdpPort;
-            port->setValue(QString::number(base + (switchedOn(row) ? SecondAccountPortOffset : 0)));
+            port->setValue(
+                QString::number(base + (SettingsRow::switchOn(row) ? SecondAccountPortOffset : 0)));
         }
     };
     registerMenu(accounts);
@@ -607,8 +617,8 @@ void QSelvaneSettingsPage::updateDoubleStreamingEntries(QSelvaneMenuItem* row)
         row->disabled() || row->currentChoice() < 0)
         return;
     const AoIP& aoip = TComDevice::instance()->aoip;
-    const bool lock =
-        currentChoiceId(row) != AoIP::AudioModeSip || aoip.state() == TComController::StateClosed;
+    const bool lock = SettingsRow::choiceId(row) != AoIP::AudioModeSip ||
+                      aoip.state() == TComController::StateClosed;
     if (QSelvaneMenuItem* stream = row->page->findItem(RowDoubleStream)) {
         stream->setChecked(lock ? false : aoip.doubleStream);
         stream->setDisabled(lock);
@@ -626,19 +636,7 @@ bool QSelvaneSettingsPage::applySipSettings(QSelvaneMenuItems* items)
 {
     if (!items)
         return false;
-    const std::vector<Binding> bindings = sipBindings(TComDevice::instance()->aoip);
-    if (QSelvaneMenuItem* refused = refusedRow(items, bindings)) {
-        refuseTypedValue(refused);
-        return false;
-    }
-    std::vector<std::string> keys;
-    const std::vector<Stored> stored = storeEdits(items, bindings, keys);
-    if (keys.empty())
-        return true;
-    return writeAoIPKeys(keys, [&stored] {
-        for (const Stored& entry : stored)
-            entry.binding->store(entry.previous);
-    });
+    return applyBindings(*this, items, sipBindings(TComDevice::instance()->aoip));
 }
 
 bool QSelvaneSettingsPage::writeAoIPKeys(const std::vector<std::string>& keys,
@@ -709,17 +707,5 @@ bool QSelvaneSettingsPage::applySipAccountSettings(QSelvaneMenuItems* items)
     if (!items)
         return false;
     AoIP& aoip = TComDevice::instance()->aoip;
-    const std::vector<Binding> bindings = accountBindings(aoip, accountOfMenu(aoip, items->menuId));
-    if (QSelvaneMenuItem* refused = refusedRow(items, bindings)) {
-        refuseTypedValue(refused);
-        return false;
-    }
-    std::vector<std::string> keys;
-    const std::vector<Stored> stored = storeEdits(items, bindings, keys);
-    if (keys.empty())
-        return true;
-    return writeAoIPKeys(keys, [&stored] {
-        for (const Stored& entry : stored)
-            entry.binding->store(entry.previous);
-    });
+    return applyBindings(*this, items, accountBindings(aoip, accountOfMenu(aoip, items->menuId)));
 }

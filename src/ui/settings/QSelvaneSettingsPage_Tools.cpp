@@ -14,6 +14,7 @@
 #include "RpcConnection.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsRows.h"
 #include "TComDevice.h"
 
 #include <QLabel>
@@ -73,13 +74,6 @@ QSelvaneMenuItem* addLink(QSelvaneMenuItems* items, const ToolsLink& link)
     return QSelvaneSettingsPage::addMenuRow(items, link.id, QSelvaneMenuItem::Submenu,
                                             QSelvaneSettingsPage::tr(link.title),
                                             QSelvaneSettingsPage::tr(link.value));
-}
-
-// The id of the row's current choice; -1 when it has none.
-int chosenId(const QSelvaneMenuItem* row)
-{
-    const int current = row->currentChoice();
-    return current >= 0 ? row->choices().at(current).id : -1;
 }
 
 void showAccessLevel(QSelvaneMenuItem* row)
@@ -197,7 +191,7 @@ bool QSelvaneSettingsPage::rebootDevice()
 
 void QSelvaneSettingsPage::accessLevelChanged(QSelvaneMenuItem* row)
 {
-    const int level = chosenId(row);
+    const int level = SettingsRow::choiceId(row);
     if (level < 0)
         return;
     QPointer<QSelvaneMenuItem> guard(row);
@@ -221,7 +215,7 @@ void QSelvaneSettingsPage::accessLevelChanged(QSelvaneMenuItem* row)
 void QSelvaneSettingsPage::prepareAccessLevelKeyboard(QSelvaneMenuItem* row,
                                                       QSelvaneVirtual* keyboard)
 {
-    const int level = chosenId(row);
+    const int level = SettingsRow::choiceId(row);
     if (level < 0)
         return;
     keyboard->label.setText(tr("Enter Password"));
@@ -321,10 +315,9 @@ void QSelvaneSettingsPage::updateSoftkeyMenu(QSelvaneMenuItems* items)
 void QSelvaneSettingsPage::softkeyChanged(QSelvaneMenuItem* row)
 {
     // Category -1 ("None") is a choice like the others.
-    const int current = row->currentChoice();
-    if (current < 0)
+    int chosen = 0;
+    if (!SettingsRow::choiceId(row, chosen))
         return;
-    const int chosen = row->choices().at(current).id;
     QSelvaneSoftkey* key = QSelvaneSoftkeys::softkey(row->page->menuId - FirstKeyMenu);
     QPointer<QSelvaneMenuItems> page = row->page;
     bool taken = true;

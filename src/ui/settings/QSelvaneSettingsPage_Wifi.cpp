@@ -8,9 +8,7 @@
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneMenuSelectable.h"
-#include "QSelvaneSwitch.h"
-
-#include <QLabel>
+#include "SettingsRows.h"
 
 #include <vector>
 
@@ -54,27 +52,6 @@ const SecurityChoice kSecurityChoices[] = {
 };
 
 #undef TR
-
-bool switchOn(const QSelvaneMenuItem* row)
-{
-    return row && row->switchButton && row->switchButton->isChecked();
-}
-
-QString rowText(const QSelvaneMenuItem* row)
-{
-    return row && row->valueLabel ? row->valueLabel->text() : QString();
-}
-
-int choiceId(const QSelvaneMenuItem* row)
-{
-    const int current = row ? row->currentChoice() : -1;
-    return current >= 0 ? row->choices().at(current).id : -1;
-}
-
-bool textDiffers(const QSelvaneMenuItem* row, const std::string& value)
-{
-    return row && toStdString(rowText(row)) != value;
-}
 
 bool isHexKey(const QString& text, int length)
 {
@@ -251,8 +228,8 @@ bool QSelvaneSettingsPage::isWifiModified(QSelvaneMenuItems* items)
     const TComWifiController& wifi = wifiController;
     QSelvaneMenuItem* scan = items->findItem(RowScan);
     QSelvaneMenuItem* connection = items->findItem(RowConnection);
-    const bool scanOn = switchOn(scan);
-    const bool connectionOn = switchOn(connection);
+    const bool scanOn = SettingsRow::switchOn(scan);
+    const bool connectionOn = SettingsRow::switchOn(connection);
     // Scanning cannot stop while connected; connecting needs the scan.
     if (scan)
         scan->setDisabled(connection && scanOn && connectionOn);
@@ -263,9 +240,9 @@ bool QSelvaneSettingsPage::isWifiModified(QSelvaneMenuItems* items)
         return true;
     if (connection && !connection->disabled() && connectionOn != wifi.dataConnection)
         return true;
-    return textDiffers(enabledRow(items, RowSsid), wifi.ssid) ||
+    return SettingsRow::textDiffers(enabledRow(items, RowSsid), wifi.ssid) ||
            choiceDiffers(enabledRow(items, RowSecurity), wifi.authentication) ||
-           textDiffers(enabledRow(items, RowPassphrase), wifi.passphrase) ||
+           SettingsRow::textDiffers(enabledRow(items, RowPassphrase), wifi.passphrase) ||
            choiceDiffers(enabledRow(items, RowNetworkQuality), wifi.networkQuality) ||
            choiceDiffers(enabledRow(items, RowAjbPolicy), wifi.ajbProfile);
 }
@@ -274,8 +251,8 @@ bool QSelvaneSettingsPage::checkWifiTypedValues(QSelvaneMenuItems* items)
 {
     const TComWifiController& wifi = wifiController;
     QSelvaneMenuItem* ssid = enabledRow(items, RowSsid);
-    if (textDiffers(ssid, wifi.ssid)) {
-        const std::string bytes = toDeviceText(rowText(ssid));
+    if (SettingsRow::textDiffers(ssid, wifi.ssid)) {
+        const std::string bytes = toDeviceText(SettingsRow::text(ssid));
         if (bytes.empty() || bytes.size() > std::size_t(SsidMaximumBytes)) {
             refuseTypedValue(ssid);
             return false;
@@ -286,10 +263,11 @@ bool QSelvaneSettingsPage::checkWifiTypedValues(QSelvaneMenuItems* items)
     QSelvaneMenuItem* security = enabledRow(items, RowSecurity);
     QSelvaneMenuItem* passphrase = enabledRow(items, RowPassphrase);
     const bool securityChanged = choiceDiffers(security, wifi.authentication);
-    if (passphrase && (securityChanged || textDiffers(passphrase, wifi.passphrase))) {
-        const int kind =
-            security && security->currentChoice() >= 0 ? choiceId(security) : wifi.authentication;
-        if (!passphraseFits(rowText(passphrase), kind)) {
+    if (passphrase && (securityChanged || SettingsRow::textDiffers(passphrase, wifi.passphrase))) {
+        const int kind = security && security->currentChoice() >= 0
+                             ? SettingsRow::choiceId(security)
+                             : wifi.authentication;
+        if (!passphraseFits(SettingsRow::text(passphrase), kind)) {
             refuseTypedValue(passphrase);
             return false;
         }
@@ -304,23 +282,25 @@ std::vector<std::string> QSelvaneSettingsPage::collectWifiChanges(QSelvaneMenuIt
     // A locked switch still counts in the state it was locked in: scan kept
     // on under a connection, the connection kept off without a scan.
     QSelvaneMenuItem* scan = items->findItem(RowScan);
-    if (scan && (!scan->disabled() || switchOn(scan)) && switchOn(scan) != wifi.scan) {
-        wifi.setScan(switchOn(scan), false);
+    if (scan && (!scan->disabled() || SettingsRow::switchOn(scan)) &&
+        SettingsRow::switchOn(scan) != wifi.scan) {
+        wifi.setScan(SettingsRow::switchOn(scan), false);
         keys.push_back(TComWifiController::keyScan);
     }
     QSelvaneMenuItem* connection = items->findItem(RowConnection);
-    if (connection && (!connection->disabled() || !switchOn(connection)) &&
-        switchOn(connection) != wifi.dataConnection) {
-        wifi.setDataConnection(switchOn(connection), false);
+    if (connection && (!connection->disabled() || !SettingsRow::switchOn(connection)) &&
+        SettingsRow::switchOn(connection) != wifi.dataConnection) {
+        wifi.setDataConnection(SettingsRow::switchOn(connection), false);
         keys.push_back(TComWifiController::keyDataConnection);
     }
-    if (QSelvaneMenuItem* row = enabledRow(items, RowSsid); textDiffers(row, wifi.ssid)) {
-        wifi.setSsid(toStdString(rowText(row)), false);
+    if (QSelvaneMenuItem* row = enabledRow(items, RowSsid);
+        SettingsRow::textDiffers(row, wifi.ssid)) {
+        wifi.setSsid(toStdString(SettingsRow::text(row)), false);
         keys.push_back(TComWifiController::keySsid);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowSecurity);
         choiceDiffers(row, wifi.authentication)) {
-        const int security = choiceId(row);
+        const int security = SettingsRow::choiceId(row);
         wifi.setAuthentication(security, false);
         keys.push_back(TComWifiController::keyAuthentication);
         // "Auto" lets the device find the network's own security.
@@ -330,18 +310,18 @@ std::vector<std::string> QSelvaneSettingsPage::collectWifiChanges(QSelvaneMenuIt
         }
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowPassphrase);
-        textDiffers(row, wifi.passphrase)) {
-        wifi.setPassphrase(toStdString(rowText(row)), false);
+        SettingsRow::textDiffers(row, wifi.passphrase)) {
+        wifi.setPassphrase(toStdString(SettingsRow::text(row)), false);
         keys.push_back(TComWifiController::keyPassphrase);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowNetworkQuality);
         choiceDiffers(row, wifi.networkQuality)) {
-        wifi.setNetworkQuality(choiceId(row), false);
+        wifi.setNetworkQuality(SettingsRow::choiceId(row), false);
         keys.push_back(TComNetworkController::KeyNetworkQuality);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowAjbPolicy);
         choiceDiffers(row, wifi.ajbProfile)) {
-        wifi.setAjbProfile(choiceId(row), false);
+        wifi.setAjbProfile(SettingsRow::choiceId(row), false);
         keys.push_back(TComNetworkController::KeyAjbProfile);
     }
     return keys;

@@ -1,0 +1,110 @@
+#include "SettingsRows.h"
+
+#include "QSelvaneMenuItem.h"
+#include "QSelvaneMenuItems.h"
+#include "QSelvaneSettingsPage.h"
+#include "QSelvaneSwitch.h"
+#include "TComRpcHelper.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVariant>
+
+namespace SettingsRow {
+
+namespace {
+constexpr int SideMargin = 10;
+const char* const kAppliedProperty = "appliedValue";
+} // namespace
+
+bool switchOn(const QSelvaneMenuItem* row)
+{
+    return row && row->switchButton && row->switchButton->isChecked();
+}
+
+QString text(const QSelvaneMenuItem* row)
+{
+    return row && row->valueLabel ? row->valueLabel->text() : QString();
+}
+
+int choiceId(const QSelvaneMenuItem* row)
+{
+    int id = -1;
+    return choiceId(row, id) ? id : -1;
+}
+
+bool choiceId(const QSelvaneMenuItem* row, int& id)
+{
+    const int current = row ? row->currentChoice() : -1;
+    if (current < 0)
+        return false;
+    id = row->choices().at(current).id;
+    return true;
+}
+
+bool textDiffers(const QSelvaneMenuItem* row, const std::string& value)
+{
+    return row && toStdString(text(row)) != value;
+}
+
+void keepApplied(QSelvaneMenuItem* row)
+{
+    if (row->kind == QSelvaneMenuItem::Switch)
+        row->setProperty(kAppliedProperty, row->switchButton->isChecked());
+    else
+        row->setProperty(kAppliedProperty, row->valueLabel->text());
+}
+
+void restoreApplied(QSelvaneMenuItem* row)
+{
+    const QVariant applied = row->property(kAppliedProperty);
+    if (row->kind == QSelvaneMenuItem::Switch) {
+        row->setChecked(applied.toBool());
+        return;
+    }
+    const QString text = applied.toString();
+    if (row->setCurrentChoiceText(text, true, true) < 0)
+        row->setValue(text, true);
+}
+
+void writeApplied(QSelvaneSettingsPage& page, QSelvaneMenuItem* row, const RpcParams& request)
+{
+    QPointer<QSelvaneMenuItem> guard(row);
+    const int applied = page.rpcHelper.callCount(request, QSelvaneSettingsPage::RequestTimeoutMs);
+    if (!guard)
+        return;
+    if (applied == int(request.values.size())) {
+        keepApplied(row);
+        return;
+    }
+    restoreApplied(row);
+    page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
+}
+
+QSelvaneMenuItem* addTitled(QSelvaneMenuItems* items, QSelvaneMenuItem* row, const QString& title,
+                            const QString& value)
+{
+    row->gridLayout->setContentsMargins(SideMargin, 0, SideMargin, 0);
+    row->titleLabel->setText(title);
+    if (!value.isEmpty())
+        row->setValue(value);
+    items->addItem(row);
+    return row;
+}
+
+QSelvaneMenuItem* addListRow(QSelvaneMenuItems* items, int id, int index, int kind,
+                             const QString& title, const QString& value)
+{
+    return addTitled(items, new QSelvaneMenuItem(id, index, kind, items), title, value);
+}
+
+QSelvaneMenuItem* addSpacer(QSelvaneMenuItems* items, int topMargin)
+{
+    auto* row = new QSelvaneMenuItem(-1, QSelvaneMenuItem::Title, items);
+    row->gridLayout->setContentsMargins(SideMargin, topMargin, SideMargin, 0);
+    items->addItem(row);
+    return row;
+}
+
+} // namespace SettingsRow
