@@ -271,13 +271,13 @@ void TestConnectPaths::cleanup()
 void TestConnectPaths::writeFile(const QList<KnownDevice>& knownDevices,
                                  const QList<RecentDevice>& recents, int baseDatagramPort)
 {
-    Configuration seed(configPath());
-    seed.defaultPort = dev->port();
-    seed.baseDatagramPort = baseDatagramPort;
+    Configuration stored(configPath());
+    stored.defaultPort = dev->port();
+    stored.baseDatagramPort = baseDatagramPort;
     for (const KnownDevice& device : knownDevices)
-        seed.knownDevices.insert(device.address.toString(), device);
-    seed.recentDevices = recents;
-    QVERIFY(seed.writeConfiguration());
+        stored.knownDevices.insert(device.address.toString(), device);
+    stored.recentDevices = recents;
+    QVERIFY(stored.writeConfiguration());
 }
 
 void TestConnectPaths::makeWindow()
@@ -515,10 +515,10 @@ void TestConnectPaths::connectFromDiscovery()
         knownDevices << known(kDiscovered, port, QStringLiteral("<i>Van</i>"), tcp);
     writeFile(knownDevices, {});
     // The default port of a new device is the discovered fake device's.
-    Configuration seed(configPath());
-    QVERIFY(seed.readConfiguration());
-    seed.defaultPort = port;
-    QVERIFY(seed.writeConfiguration());
+    Configuration stored(configPath());
+    QVERIFY(stored.readConfiguration());
+    stored.defaultPort = port;
+    QVERIFY(stored.writeConfiguration());
     makeWindow();
 
     QString nameShown;

@@ -304,14 +304,14 @@ void TestMainWindow::loginShowsBottomBar()
     QFETCH(QString, loginName);
     QFETCH(QString, storedName);
 
-    Configuration seed(dir->filePath("MyBrindlemorLE.xml"));
+    Configuration stored(dir->filePath("MyBrindlemorLE.xml"));
     if (knownName != QLatin1String("-")) {
         KnownDevice known;
         known.address = QHostAddress(QStringLiteral("127.0.0.1"));
         known.name = knownName;
-        seed.knownDevices.insert(known.address.toString(), known);
+        stored.knownDevices.insert(known.address.toString(), known);
     }
-    QVERIFY(seed.writeConfiguration());
+    QVERIFY(stored.writeConfiguration());
 
     makeWindow();
     window->show();
@@ -327,7 +327,7 @@ void TestMainWindow::loginShowsBottomBar()
     QCOMPARE(name->text(), loginName);
     QCOMPARE(name->textFormat(), Qt::PlainText);
 
-    Configuration after(seed.filePath);
+    Configuration after(stored.filePath);
     QVERIFY(after.readConfiguration());
     if (storedName == QLatin1String("-"))
         QVERIFY(after.knownDevices.isEmpty());

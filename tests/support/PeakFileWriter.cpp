@@ -66,9 +66,9 @@ private:
 
 // An extent in pixels of the 150-pixel view: at most 70 of the 75 available,
 // with a little noise so that no two columns are alike.
-quint8 extent(double envelope, qint64 k, quint32 seed)
+quint8 extent(double envelope, qint64 k, quint32 salt)
 {
-    const double noise = double(mix(quint32(k) * 2246822519u ^ seed) % 1000u) / 1000.0;
+    const double noise = double(mix(quint32(k) * 2246822519u ^ salt) % 1000u) / 1000.0;
     return quint8(std::min(70, 1 + int(66.0 * envelope * (0.75 + 0.25 * noise))));
 }
 

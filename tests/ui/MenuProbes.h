@@ -22,7 +22,7 @@
 
 #include <utility>
 
-struct RowSpec
+struct RowDef
 {
     int id;
     int kind;
@@ -97,7 +97,7 @@ public:
     bool preparedWhileShown = false;
     QPointer<QSelvaneVirtual> preparedKeyboard;
     QPointer<QSelvaneMenuSelect> preparedSelection;
-    QMap<int, QVector<RowSpec>> pages;
+    QMap<int, QVector<RowDef>> pages;
     // Rows built locked (disabled).
     QList<int> lockedRows;
 
@@ -177,11 +177,11 @@ public:
     QSelvaneMenuItems* buildPage(int menuId)
     {
         auto* page = new QSelvaneMenuItems(menuId, this);
-        for (const RowSpec& spec : pages.value(menuId)) {
+        for (const RowDef& rowDef : pages.value(menuId)) {
             QSelvaneMenuItem* row =
-                addRow(page, spec.id, spec.kind, QString::fromLatin1(spec.title),
-                       QString::fromLatin1(spec.value));
-            row->setDisabled(lockedRows.contains(spec.id));
+                addRow(page, rowDef.id, rowDef.kind, QString::fromLatin1(rowDef.title),
+                       QString::fromLatin1(rowDef.value));
+            row->setDisabled(lockedRows.contains(rowDef.id));
         }
         return page;
     }

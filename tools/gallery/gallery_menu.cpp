@@ -24,21 +24,21 @@
 
 namespace {
 
-struct EntrySpec
+struct EntryDef
 {
     int id;
     const char* title;
     const char* icon;
 };
 
-const EntrySpec Entries[] = {
+const EntryDef Entries[] = {
     {1, "Network", ":/images/network.png"}, {2, "Coding", ":/images/coding.png"},
     {3, "Audio", ":/images/audio.png"},     {4, "Book", ":/images/book.png"},
     {5, "Tools", ":/images/tools.png"},     {6, "Status", ":/images/status.png"},
     {7, "Exit", ":/images/exit-menu.png"},
 };
 
-struct RowSpec
+struct RowDef
 {
     int kind;
     const char* title;
@@ -47,7 +47,7 @@ struct RowSpec
 };
 
 // One row of every kind, in the order of the kinds.
-const RowSpec EveryKind[] = {
+const RowDef EveryKind[] = {
     {QSelvaneMenuItem::Title, "AoIP settings", "", {}},
     {QSelvaneMenuItem::Value, "IP address", "192.168.1.20", {}},
     {QSelvaneMenuItem::Switch, "DHCP", "", {"Off", "On"}},
@@ -71,10 +71,10 @@ QSelvaneMenuWidget* menuScreen()
     menu->setWindowFlags(Qt::FramelessWindowHint);
     menu->setFixedSize(1280, 720);
     galleryDeviceLook(menu);
-    for (const EntrySpec& spec : Entries) {
-        auto* entry = new QSelvaneMenuEntry(spec.id, menu->entries);
-        entry->titleLabel->setText(QString::fromLatin1(spec.title));
-        entry->iconLabel->setPixmap(QPixmap(QString::fromLatin1(spec.icon)));
+    for (const EntryDef& rowDef : Entries) {
+        auto* entry = new QSelvaneMenuEntry(rowDef.id, menu->entries);
+        entry->titleLabel->setText(QString::fromLatin1(rowDef.title));
+        entry->iconLabel->setPixmap(QPixmap(QString::fromLatin1(rowDef.icon)));
         // Margins are the owner's choice; a settings page keeps texts off the lines.
         entry->gridLayout->setContentsMargins(10, 0, 10, 0);
         menu->addEntry(entry);
@@ -84,15 +84,15 @@ QSelvaneMenuWidget* menuScreen()
     return menu;
 }
 
-QSelvaneMenuItem* addRow(QSelvaneMenuItems* page, int id, const RowSpec& spec)
+QSelvaneMenuItem* addRow(QSelvaneMenuItems* page, int id, const RowDef& rowDef)
 {
-    auto* row = new QSelvaneMenuItem(id, spec.kind, page);
-    row->titleLabel->setText(QString::fromLatin1(spec.title));
+    auto* row = new QSelvaneMenuItem(id, rowDef.kind, page);
+    row->titleLabel->setText(QString::fromLatin1(rowDef.title));
     row->gridLayout->setContentsMargins(10, 0, 10, 0);
-    for (int i = 0; i < spec.choices.size(); ++i)
-        row->addChoice(i, spec.choices.at(i));
-    row->setValue(QString::fromLatin1(spec.value));
-    if (spec.kind == QSelvaneMenuItem::Switch)
+    for (int i = 0; i < rowDef.choices.size(); ++i)
+        row->addChoice(i, rowDef.choices.at(i));
+    row->setValue(QString::fromLatin1(rowDef.value));
+    if (rowDef.kind == QSelvaneMenuItem::Switch)
         row->setChecked(true);
     page->addItem(row);
     return row;
@@ -104,8 +104,8 @@ QSelvaneMenuItems* openEveryKind(QSelvaneMenuWidget* menu)
     menu->selectEntry(menu->entries->findEntry(1));
     auto* page = new QSelvaneMenuItems(1, menu);
     int id = 100;
-    for (const RowSpec& spec : EveryKind)
-        addRow(page, id++, spec);
+    for (const RowDef& rowDef : EveryKind)
+        addRow(page, id++, rowDef);
     // A locked row, as the access levels leave them.
     QSelvaneMenuItem* locked =
         addRow(page, id, {QSelvaneMenuItem::Value, "Serial number", "BM-0042", {}});
@@ -191,12 +191,12 @@ GALLERY_SCREEN(menu_submenu, "menu-submenu")
     QSelvaneMenuWidget* menu = menuScreen();
     QSelvaneMenuItems* page = openEveryKind(menu);
     // Two levels down, with unapplied changes on a page that can be read again.
-    const RowSpec interfaces[] = {
+    const RowDef interfaces[] = {
         {QSelvaneMenuItem::Submenu, "Ethernet 1", "192.168.1.20", {}},
         {QSelvaneMenuItem::Submenu, "Ethernet 2", "Not connected", {}},
         {QSelvaneMenuItem::Submenu, "Wi-Fi", "studio-net", {}},
     };
-    const RowSpec ethernet[] = {
+    const RowDef ethernet[] = {
         {QSelvaneMenuItem::Switch, "DHCP", "", {"Off", "On"}},
         {QSelvaneMenuItem::TextEdit, "IP address", "192.168.1.20", {}},
         {QSelvaneMenuItem::TextEdit, "Netmask", "255.255.255.0", {}},
@@ -206,13 +206,13 @@ GALLERY_SCREEN(menu_submenu, "menu-submenu")
     menu->itemActivated(row);
     auto* second = new QSelvaneMenuItems(108, menu);
     int id = 200;
-    for (const RowSpec& spec : interfaces)
-        addRow(second, id++, spec);
+    for (const RowDef& rowDef : interfaces)
+        addRow(second, id++, rowDef);
     menu->pushPage(second);
     menu->itemActivated(second->findItem(200));
     auto* third = new QSelvaneMenuItems(200, menu);
-    for (const RowSpec& spec : ethernet)
-        addRow(third, id++, spec);
+    for (const RowDef& rowDef : ethernet)
+        addRow(third, id++, rowDef);
     third->findItem(204)->setValue(QStringLiteral("192.168.1.21"), Qt::yellow);
     menu->pushPage(third);
     menu->header->setModified(true);

@@ -58,7 +58,7 @@ constexpr int PinMaximumDigits = 8;
 
 #define TR(text) QT_TRANSLATE_NOOP("QSelvaneSettingsPage", text)
 
-struct MobileRowSpec
+struct MobileRowDef
 {
     int id;
     int kind;
@@ -67,7 +67,7 @@ struct MobileRowSpec
 };
 
 // Every row the menus may hold (the jitter-buffer rows apart).
-const MobileRowSpec kMobileRows[] = {
+const MobileRowDef kMobileRows[] = {
     {RowPinCode, QSelvaneMenuItem::MaskedNumberEdit, TR("PIN Code"), false},
     {RowPinSave, QSelvaneMenuItem::Switch, TR("PIN Save"), false},
     {RowRat, QSelvaneMenuItem::Choice, TR("Preferred Radio Access Technology"), false},
@@ -102,23 +102,23 @@ const std::vector<int> kFullShape = {
     JitterRow,       RowApn,   RowAuthMode, RowAuthUser, RowAuthPassword,  TitleInformation,
     RowManufacturer, RowModel, RowRevision, RowImei,     RowImsi,          RowSubscriber};
 
-const MobileRowSpec* mobileRowSpec(int id)
+const MobileRowDef* mobileRowDef(int id)
 {
-    for (const MobileRowSpec& spec : kMobileRows) {
-        if (spec.id == id)
-            return &spec;
+    for (const MobileRowDef& rowDef : kMobileRows) {
+        if (rowDef.id == id)
+            return &rowDef;
     }
     return &kMobileRows[0];
 }
 
-struct ChoiceSpec
+struct ChoiceDef
 {
     quint32 option; // the supported-options bit that offers it; 0 always
     int id;
     const char* text;
 };
 
-const ChoiceSpec kRatChoices[] = {
+const ChoiceDef kRatChoices[] = {
     {TComMobileController::OptionRatAuto, TComMobileController::RatAuto, TR("Auto")},
     {TComMobileController::OptionRatOnlyGsm, TComMobileController::RatOnlyGsm, TR("2G")},
     {TComMobileController::OptionRatOnlyUmts, TComMobileController::RatOnlyUmts, TR("3G")},
@@ -128,12 +128,12 @@ const ChoiceSpec kRatChoices[] = {
     {TComMobileController::OptionRatOnly5g, TComMobileController::RatOnly5g, TR("5G")},
 };
 
-const ChoiceSpec kModeChoices[] = {
+const ChoiceDef kModeChoices[] = {
     {0, TComMobileController::ModeGsmVoice, TR("Cellphone")},
     {0, TComMobileController::ModeData, TR("Audio over IP")},
 };
 
-const ChoiceSpec kQualityChoices[] = {
+const ChoiceDef kQualityChoices[] = {
     {0, TComNetworkController::QualityVeryHigh, TR("Very High")},
     {0, TComNetworkController::QualityHigh, TR("High")},
     {0, TComNetworkController::QualityMiddle, TR("Middle")},
@@ -142,13 +142,13 @@ const ChoiceSpec kQualityChoices[] = {
     {0, TComNetworkController::QualityVeryBad, TR("Very Bad")},
 };
 
-const ChoiceSpec kAjbChoices[] = {
+const ChoiceDef kAjbChoices[] = {
     {0, TComNetworkController::AjbSafe, TR("Safe")},
     {0, TComNetworkController::AjbStandard, TR("Standard")},
     {0, TComNetworkController::AjbPunchy, TR("Punchy")},
 };
 
-const ChoiceSpec kAuthChoices[] = {
+const ChoiceDef kAuthChoices[] = {
     {0, TComMobileController::AuthPap, "PAP"},
     {0, TComMobileController::AuthChap, "CHAP"},
 };
@@ -161,9 +161,9 @@ QString trPage(const char* text)
 }
 
 template <std::size_t N>
-void addChoices(QSelvaneMenuItem* row, const ChoiceSpec (&choices)[N], quint32 offered = ~0u)
+void addChoices(QSelvaneMenuItem* row, const ChoiceDef (&choices)[N], quint32 offered = ~0u)
 {
-    for (const ChoiceSpec& choice : choices) {
+    for (const ChoiceDef& choice : choices) {
         if (choice.option == 0 || (offered & choice.option) != 0)
             row->addChoice(choice.id, trPage(choice.text));
     }
@@ -329,9 +329,9 @@ bool QSelvaneSettingsPage::buildMobileMenu(int menuId)
         } else if (id == JitterRow) {
             addMobileJitterRow(items);
         } else {
-            const MobileRowSpec* spec = mobileRowSpec(id);
-            QSelvaneMenuItem* row = addMenuRow(items, id, spec->kind, tr(spec->title));
-            if (spec->indented)
+            const MobileRowDef* rowDef = mobileRowDef(id);
+            QSelvaneMenuItem* row = addMenuRow(items, id, rowDef->kind, tr(rowDef->title));
+            if (rowDef->indented)
                 row->gridLayout->setContentsMargins(IndentedLeftMargin, 0, RowSideMargin, 0);
             fillMobileRow(row);
         }

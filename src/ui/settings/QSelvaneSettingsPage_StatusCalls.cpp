@@ -138,15 +138,15 @@ bool QSelvaneSettingsPage::buildAudioConnectionsMenu()
         QSelvaneMenuItem* title =
             addMenuRow(items, -1, QSelvaneMenuItem::Title, tr("Connection %1").arg(number));
         title->gridLayout->setContentsMargins(10, number == 1 ? 0 : GroupTopMargin, 10, 0);
-        for (const GroupRow& spec : kGroupRows) {
-            auto* row = new QSelvaneMenuItem(spec.id, group, spec.kind, items);
-            row->gridLayout->setContentsMargins(spec.leftMargin, 0, 10, 0);
-            row->titleLabel->setText(tr(spec.title));
-            if (spec.locked)
+        for (const GroupRow& rowDef : kGroupRows) {
+            auto* row = new QSelvaneMenuItem(rowDef.id, group, rowDef.kind, items);
+            row->gridLayout->setContentsMargins(rowDef.leftMargin, 0, 10, 0);
+            row->titleLabel->setText(tr(rowDef.title));
+            if (rowDef.locked)
                 row->setDisabled(true);
-            if (spec.value)
-                row->setValue(tr(spec.value), kGrey);
-            if (spec.hidden)
+            if (rowDef.value)
+                row->setValue(tr(rowDef.value), kGrey);
+            if (rowDef.hidden)
                 row->setVisible(false);
             items->addItem(row);
         }

@@ -308,8 +308,8 @@ bool QSelvaneSettingsPage::buildMobileStatusMenu(int menuId)
         return false;
     auto* items = new QSelvaneMenuItems(menuId, this);
     header->setRefreshVisible(true);
-    for (const PageRow& spec : kMobileStatusRows)
-        addMenuRow(items, spec.id, QSelvaneMenuItem::Value, tr(spec.title))->setDisabled(true);
+    for (const PageRow& rowDef : kMobileStatusRows)
+        addMenuRow(items, rowDef.id, QSelvaneMenuItem::Value, tr(rowDef.title))->setDisabled(true);
     updateMobileStatusEntries(items, menuId);
     pushPage(items);
     return true;
