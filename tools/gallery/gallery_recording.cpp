@@ -3,9 +3,11 @@
 // recording, with its stop armed, and without a usable drive.
 #include "Gallery.h"
 
+#include "CCom.h"
 #include "FakeDevice.h"
 #include "QSelvane.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneLoginPage.h"
 #include "QSelvaneRecordingPage.h"
 #include "QSelvaneWindow.h"
 #include "TRecordSession.h"
@@ -17,9 +19,12 @@
 namespace {
 
 // A black device window in the device's font, registered as the one the
-// messages belong to for as long as the screen lives.
-QSelvaneWindow* deviceWindow()
+// messages belong to for as long as the screen lives. A screen before may
+// have left the link closed: the page reads the recorder through it.
+QSelvaneWindow* deviceWindow(GalleryContext& context)
 {
+    if (context.com.connectionState() != RpcConnection::ConnectedState)
+        context.device.connectClient(context.com);
     auto* window = new QSelvaneWindow;
     window->resize(1280, 720);
     QPalette pal = window->palette();
@@ -28,6 +33,10 @@ QSelvaneWindow* deviceWindow()
     window->setAutoFillBackground(true);
     window->setFont(QFont(QStringLiteral("Arial")));
     window->show();
+    // The pages of these screens stand where the window is logged in: its
+    // login page would show through them.
+    if (window->loginPage)
+        window->loginPage->hide();
     QSelvane::window = window;
     QObject::connect(window, &QObject::destroyed, [] { QSelvane::window = nullptr; });
     return window;
@@ -37,7 +46,7 @@ QSelvaneWindow* deviceWindow()
 
 GALLERY_SCREEN(recordingFilesLimit, "recording-limit-files")
 {
-    QSelvaneWindow* window = deviceWindow();
+    QSelvaneWindow* window = deviceWindow(context);
     context.device.on("DO", "get_record_index").times(1).reply({{"get_record_index", "0"}});
     TRecordSession session;
     session.setDrive(TRecordSession::DriveInternal, false);
@@ -48,7 +57,7 @@ GALLERY_SCREEN(recordingFilesLimit, "recording-limit-files")
 
 GALLERY_SCREEN(recordingProjectsLimit, "recording-limit-projects")
 {
-    QSelvaneWindow* window = deviceWindow();
+    QSelvaneWindow* window = deviceWindow(context);
     context.device.on("DO", "get_record_folder").times(1).fail("118-resource unavailable");
     TRecordSession session;
     session.setDrive(TRecordSession::DriveUsb, false);
@@ -83,15 +92,14 @@ void startRecording(GalleryContext& context, QSelvaneRecordingPage* page)
 
 GALLERY_SCREEN(recordingPageReady, "recording-page-ready")
 {
-    (void)context;
-    QSelvaneWindow* window = deviceWindow();
+    QSelvaneWindow* window = deviceWindow(context);
     recordingPage(window);
     return window;
 }
 
 GALLERY_SCREEN(recordingPageRecording, "recording-page-recording")
 {
-    QSelvaneWindow* window = deviceWindow();
+    QSelvaneWindow* window = deviceWindow(context);
     QSelvaneRecordingPage* page = recordingPage(window);
     startRecording(context, page);
     gallerySettle(1100);
@@ -100,7 +108,7 @@ GALLERY_SCREEN(recordingPageRecording, "recording-page-recording")
 
 GALLERY_SCREEN(recordingPageStopArmed, "recording-page-stop-armed")
 {
-    QSelvaneWindow* window = deviceWindow();
+    QSelvaneWindow* window = deviceWindow(context);
     QSelvaneRecordingPage* page = recordingPage(window);
     startRecording(context, page);
     page->stopButton->click();
@@ -117,7 +125,7 @@ GALLERY_SCREEN(recordingPageNoDrive, "recording-page-no-drive")
                                                           {"get_freespace_sdcard", "0"}};
     for (const auto& drive : drives)
         context.device.on("DO", drive.first).times(1).reply({{drive.first, drive.second}});
-    QSelvaneWindow* window = deviceWindow();
+    QSelvaneWindow* window = deviceWindow(context);
     recordingPage(window);
     return window;
 }
@@ -127,7 +135,7 @@ GALLERY_SCREEN(recordingPagePlayback, "recording-page-playback")
 {
     FakeDevice& device = context.device;
     device.setParam("audio", "", "recorder_state", "play");
-    QSelvaneWindow* window = deviceWindow();
+    QSelvaneWindow* window = deviceWindow(context);
     QObject::connect(window, &QObject::destroyed,
                      [&device] { device.setParam("audio", "", "recorder_state", "stopped"); });
     recordingPage(window);
