@@ -83,6 +83,9 @@ private:
     // "id title" of every row of the shown menu, in order.
     QStringList rowTitles() const;
     void apply() { SettingsRig::tap(page()->header->applyButton); }
+    // A typed value the menu refused: the row's own message, the value shown
+    // before, no apply mark and nothing sent.
+    void checkRefused(int rowId, const QString& before);
 
     SettingsRig m_rig;
 };
@@ -116,6 +119,15 @@ bool TestSettingsAes67::open(QList<int> path)
         return false;
     m_rig.fake().clearRequests();
     return m_rig.shownMenu() == menu;
+}
+
+void TestSettingsAes67::checkRefused(int rowId, const QString& before)
+{
+    const QString title = m_rig.row(rowId)->titleLabel->text();
+    QCOMPARE(SettingsRig::messageText(), QString("Invalid value\n(%1)").arg(title));
+    QCOMPARE(m_rig.valueText(rowId), before);
+    QVERIFY(!page()->header->modified());
+    QVERIFY(m_rig.fake().requests().empty());
 }
 
 QStringList TestSettingsAes67::rowTitles() const
@@ -491,11 +503,7 @@ void TestSettingsAes67::interfaceTypedValues()
         QCOMPARE(SettingsRig::messageText(), kPowerCycle);
         QCOMPARE(writes(m_rig.fake()).size(), 1);
     } else {
-        const QString title = m_rig.row(rowId)->titleLabel->text();
-        QCOMPARE(SettingsRig::messageText(), QString("Invalid value\n(%1)").arg(title));
-        QCOMPARE(m_rig.valueText(rowId), before);
-        QVERIFY(!page()->header->modified());
-        QVERIFY(m_rig.fake().requests().empty());
+        checkRefused(rowId, before);
     }
 }
 
@@ -715,12 +723,7 @@ void TestSettingsAes67::outputStreamTypedValues()
     const QString before = m_rig.valueText(rowId);
 
     QVERIFY(m_rig.type(m_rig.row(rowId), text));
-
-    const QString title = m_rig.row(rowId)->titleLabel->text();
-    QCOMPARE(SettingsRig::messageText(), QString("Invalid value\n(%1)").arg(title));
-    QCOMPARE(m_rig.valueText(rowId), before);
-    QVERIFY(!page()->header->modified());
-    QVERIFY(m_rig.fake().requests().empty());
+    checkRefused(rowId, before);
 }
 
 void TestSettingsAes67::outputStreamFailure()
