@@ -46,7 +46,4 @@ struct StateTexts
 };
 StateTexts interfaceStateTexts(bool twoInterfaces);
 
-// A whole decimal number of at most nine digits and nothing else.
-bool readNumber(const QString& text, int& value);
-
 } // namespace Aes67

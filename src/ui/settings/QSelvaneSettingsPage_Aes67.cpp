@@ -267,20 +267,6 @@ Aes67::StateTexts Aes67::interfaceStateTexts(bool twoInterfaces)
     return texts;
 }
 
-bool Aes67::readNumber(const QString& text, int& value)
-{
-    if (text.isEmpty() || text.size() > 9)
-        return false;
-    int read = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        read = read * 10 + (c.unicode() - '0');
-    }
-    value = read;
-    return true;
-}
-
 // ---- Registration ----
 
 void QSelvaneSettingsPage::registerAes67Menus()
@@ -487,7 +473,7 @@ void QSelvaneSettingsPage::aes67RowChanged(QSelvaneMenuItem* row)
     }
     case RowPtpDomain: {
         int domain = 0;
-        applied = Aes67::readNumber(row->valueLabel->text(), domain) &&
+        applied = SettingsRow::readNumber(row->valueLabel->text(), 9, domain) &&
                   controller->setPtpDomain(domain, true);
         if (!applied && guard)
             guard->setValue(QString::number(controller->ptpDomain));

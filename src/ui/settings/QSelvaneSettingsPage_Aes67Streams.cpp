@@ -160,7 +160,7 @@ void QSelvaneSettingsPage::aes67ReceiverDelayChanged(QSelvaneMenuItem* row)
     C* controller = C::instance();
     QPointer<QSelvaneMenuItem> guard = row;
     int delay = 0;
-    const bool applied = Aes67::readNumber(row->valueLabel->text(), delay) &&
+    const bool applied = SettingsRow::readNumber(row->valueLabel->text(), 9, delay) &&
                          delay >= controller->delayMinIn && delay <= controller->delayMaxIn &&
                          controller->setDelayIn(delay, true);
     if (applied)
@@ -480,8 +480,8 @@ std::vector<std::string> outputChanges(QSelvaneMenuItems* items, bool store)
         }
         const QString portText = toQString(text(rows.portRow));
         int port = 0;
-        if (QSelvaneSettingsPage::isPortNumber(portText) && Aes67::readNumber(portText, port) &&
-            port != out.mcPortOu) {
+        if (QSelvaneSettingsPage::isPortNumber(portText) &&
+            SettingsRow::readNumber(portText, 5, port) && port != out.mcPortOu) {
             if (store)
                 controller->setMcPortOu(iface, port, false);
             keys.push_back(C::KeyMcPortOu[iface]);

@@ -17,20 +17,6 @@ namespace {
 
 constexpr int SpacerTopMargin = 20;
 
-// A decimal number of at most maxDigits digits, nothing else.
-bool readDecimal(const QString& text, int maxDigits, int& value)
-{
-    if (text.isEmpty() || text.size() > maxDigits)
-        return false;
-    value = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return true;
-}
-
 } // namespace
 
 QSelvaneMenuItem* QSelvaneSettingsPage::addMenuRow(QSelvaneMenuItems* items, int id, int kind,
@@ -67,7 +53,7 @@ bool QSelvaneSettingsPage::isIpv4Address(const QString& text, bool emptyAllowed)
         return false;
     for (const QString& part : parts) {
         int value = 0;
-        if (!readDecimal(part, 3, value) || value > 255)
+        if (!SettingsRow::readNumber(part, 3, value) || value > 255)
             return false;
     }
     return true;
@@ -76,13 +62,13 @@ bool QSelvaneSettingsPage::isIpv4Address(const QString& text, bool emptyAllowed)
 bool QSelvaneSettingsPage::isPortNumber(const QString& text)
 {
     int value = 0;
-    return readDecimal(text, 5, value) && value >= 1 && value <= 65535;
+    return SettingsRow::readNumber(text, 5, value) && value >= 1 && value <= 65535;
 }
 
 bool QSelvaneSettingsPage::isDscpValue(const QString& text)
 {
     int value = 0;
-    return readDecimal(text, 2, value) && value <= 63;
+    return SettingsRow::readNumber(text, 2, value) && value <= 63;
 }
 
 void QSelvaneSettingsPage::refuseTypedValue(const QSelvaneMenuItem* row)

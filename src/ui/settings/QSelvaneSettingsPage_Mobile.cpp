@@ -219,13 +219,9 @@ void restoreMobileValues(TComMobileController& modem, const MobileValues& values
 
 bool isPinCode(const QString& text)
 {
-    if (text.size() < PinMinimumDigits || text.size() > PinMaximumDigits)
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
+    int digits = 0;
+    return text.size() >= PinMinimumDigits &&
+           SettingsRow::readNumber(text, PinMaximumDigits, digits);
 }
 
 // Row 44 as the controller's word: the translated "Auto" is "auto".

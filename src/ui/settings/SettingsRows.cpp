@@ -48,6 +48,20 @@ bool textDiffers(const QSelvaneMenuItem* row, const std::string& value)
     return row && toStdString(text(row)) != value;
 }
 
+bool readNumber(const QString& text, int maxDigits, int& value)
+{
+    if (text.isEmpty() || text.size() > maxDigits)
+        return false;
+    int read = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        read = read * 10 + (c.unicode() - '0');
+    }
+    value = read;
+    return true;
+}
+
 void keepApplied(QSelvaneMenuItem* row)
 {
     if (row->kind == QSelvaneMenuItem::Switch)

@@ -24,6 +24,9 @@ int choiceId(const QSelvaneMenuItem* row);
 bool choiceId(const QSelvaneMenuItem* row, int& id);
 // Whether a text row holds another text than the device's (Latin-1 bytes).
 bool textDiffers(const QSelvaneMenuItem* row, const std::string& value);
+// A typed whole number: one to maxDigits (at most 9) decimal digits and
+// nothing else, no sign, no space; value is left as it was otherwise.
+bool readNumber(const QString& text, int maxDigits, int& value);
 
 // What a row shows as the device's value (a switch's state, else its text),
 // kept to put back when the device refuses a change; restoreApplied shows a
