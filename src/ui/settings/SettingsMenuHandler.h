@@ -80,7 +80,6 @@ struct SettingsMenuHandler
     }
 
     bool serves(int menuId) const { return menuId >= firstId && menuId <= lastId; }
-    bool deferred() const { return static_cast<bool>(isModified); }
 
     int firstId = -1;
     int lastId = -1;
