@@ -303,8 +303,7 @@ public:
     // The mobile link rows 16..19: the SIM state of each interface.
     void updateMobileEntries(QSelvaneMenuItems* items);
 
-    // -- AoIP/SIP settings 10, SIP accounts 77 and 78 (QSelvaneSettingsPage_Sip.cpp,
-    //    QSelvaneSettingsPage_SipAccount.cpp) --
+    // -- AoIP/SIP settings 10, SIP accounts 77 and 78 (QSelvaneSettingsPage_Sip.cpp) --
     // These menus edit the device model's own AoIP controller, not a copy:
     // an apply that fails puts it back to what the device holds.
     bool buildSipMenu();
@@ -428,8 +427,9 @@ public:
     void aes67OutputStreamRowChanged(QSelvaneMenuItem* row);
 
     // -- Book 4, lists 170..173, items and the call-profile editor 175
-    //    (QSelvaneSettingsPage_Book.cpp; the edited and saved call profiles
-    //    join this block with their record type) --
+    //    (QSelvaneSettingsPage_Book.cpp: the book, its lists, the items of 171..173;
+    //    _CallProfiles.cpp: list 170, reading and loading a call profile;
+    //    _CallProfileEditor.cpp: the editor) --
     //    The lists 170..173 (call profiles, presets, SIP profiles,
     //    snapshots) are also the context of the item menus 175 that they
     //    open; context 170 is the call-profile editor.
