@@ -4,6 +4,7 @@
 #include "QSelvaneMainPage.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneColours.h"
 #include "QSelvaneSoftkeys.h"
 #include "QSelvaneStatusBar.h"
 #include "QSelvaneStatusPanel.h"
@@ -20,14 +21,6 @@ constexpr int kScreenWidth = 1280;
 
 const QColor kCyan(0, 204, 255);
 
-// Outline and text in one colour, no fill: the look of the page's buttons.
-QPalette linePalette(QPalette base, const QColor& colour)
-{
-    base.setBrush(QPalette::Window, QBrush(colour, Qt::NoBrush));
-    base.setBrush(QPalette::WindowText, QBrush(colour, Qt::SolidPattern));
-    return base;
-}
-
 QFont sizedFont(QFont font, int pixels)
 {
     font.setPixelSize(pixels);
@@ -35,6 +28,13 @@ QFont sizedFont(QFont font, int pixels)
 }
 
 } // namespace
+
+QPalette QSelvaneMainPage::linePalette(QPalette base, const QColor& colour)
+{
+    base.setBrush(QPalette::Window, QBrush(colour, Qt::NoBrush));
+    base.setBrush(QPalette::WindowText, QBrush(colour, Qt::SolidPattern));
+    return base;
+}
 
 QSelvaneMainPage::QSelvaneMainPage(QWidget* window, QSelvaneStatusBar* statusBar)
     : QSelvanePageWidget(window), m_statusBar(statusBar)
@@ -234,10 +234,7 @@ void QSelvaneMainPage::setTileEnabled(Tile tile, bool enabled)
 {
     m_pageButtons[tile]->setEnabled(enabled);
     QLabel* caption = m_pageLabels[tile];
-    QPalette colours = caption->palette();
-    colours.setBrush(QPalette::WindowText,
-                     QBrush(enabled ? QColor(Qt::white) : QColor(127, 127, 127)));
-    caption->setPalette(colours);
+    QSelvaneColours::setTextColour(caption, enabled ? QColor(Qt::white) : QColor(127, 127, 127));
 }
 
 void QSelvaneMainPage::showEvent(QShowEvent* event)

@@ -141,6 +141,8 @@ private slots:
     void page12Clicked();
 
 private:
+    // Outline and text in one colour, no fill: the look of the page's buttons.
+    static QPalette linePalette(QPalette base, const QColor& colour);
     void setupUi();
     void buildIndicators(const QPalette& white, const QFont& font);
     void buildSoftKeys(const QPalette& cyan, const QFont& font);

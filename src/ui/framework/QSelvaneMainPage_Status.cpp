@@ -49,10 +49,7 @@ void QSelvaneMainPage::setIndicator(QSelvaneButton* button, bool active)
     const QColor colour = active ? QColor(Qt::red) : QColor(Qt::white);
     if (button->palette().color(QPalette::WindowText) == colour)
         return;
-    QPalette colours = button->palette();
-    colours.setBrush(QPalette::Window, QBrush(colour, Qt::NoBrush));
-    colours.setBrush(QPalette::WindowText, QBrush(colour, Qt::SolidPattern));
-    button->setPalette(colours);
+    button->setPalette(linePalette(button->palette(), colour));
 }
 
 void QSelvaneMainPage::setVoiceVisible(bool visible)

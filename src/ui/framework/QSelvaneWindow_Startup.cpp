@@ -23,7 +23,6 @@
 #include "QSelvaneSoftkeys.h"
 #include "QSelvaneStatusBar.h"
 #include "QSelvaneVoiceCallPage.h"
-#include "QSelvaneWindowHooks.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
 #include "TComDataConnection.h"
@@ -384,10 +383,10 @@ void QSelvaneWindow::menuItemChanges(QSelvaneMenuItem* item, int contextId)
     default:
         return;
     }
-    QString text;
-    QString second;
-    if (!QSelvaneWindowHooks::profileAddresses(settingsPage, text, second) || text.isEmpty())
+    if (!settingsPage || settingsPage->profileAddress.isEmpty())
         return;
+    QString text = settingsPage->profileAddress;
+    const QString& second = settingsPage->profileAddress2;
     if (codec != QSelvane::CodecVoice && !second.isEmpty())
         text += QLatin1Char(',') + second;
 
