@@ -1,5 +1,6 @@
 #include "DemoDevice.h"
 
+#include "Conversions.h"
 #include "FakeDevice.h"
 
 #include <map>
@@ -26,11 +27,11 @@ const std::map<std::string, std::vector<std::string>>& demoZones()
     return zones;
 }
 
+// As the device sends its lists: escaped, ','-separated.
 std::string join(const std::vector<std::string>& items)
 {
     std::string text;
-    for (const std::string& item : items)
-        text += (text.empty() ? "" : ",") + item;
+    joinList(items, text);
     return text;
 }
 
