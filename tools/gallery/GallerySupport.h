@@ -50,8 +50,8 @@ template <std::size_t N> void galleryFeedLevels(ISelvaneAudioLevels* page, const
 // The device window inside a stand-in for the main window (black, white text,
 // the font), from which it takes its colours and font, registered as the
 // window of the messages and shown. When it goes, the login level and the
-// device model are reset, then forget runs, and the link the window closes
-// comes back for the next screen.
+// device model are reset, then forget runs (the link the window closes comes
+// back before the next screen).
 QSelvaneWindow* galleryDeviceWindow(GalleryContext& context,
                                     const QFont& font = QFont(QStringLiteral("Arial")),
                                     const std::function<void()>& forget = {});
