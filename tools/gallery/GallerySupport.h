@@ -28,6 +28,9 @@ class QWidget;
 // window's 22-pixel Arial, of a fixed size.
 QWidget* galleryBlackScreen(int width = 1280, int height = 720);
 
+// The same at the window's size, for a page: a page added to its layout fills it.
+QWidget* galleryPageScreen();
+
 // Gives a widget the device window's look: white text on black in its
 // 22-pixel Arial.
 void galleryDeviceLook(QWidget* widget);

@@ -13,6 +13,7 @@
 #include "TMatrixSettings.h"
 
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <iterator>
@@ -22,6 +23,14 @@ QWidget* galleryBlackScreen(int width, int height)
     auto* screen = new QWidget;
     screen->setFixedSize(width, height);
     galleryDeviceLook(screen);
+    return screen;
+}
+
+QWidget* galleryPageScreen()
+{
+    QWidget* screen = galleryBlackScreen();
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
     return screen;
 }
 
