@@ -120,7 +120,7 @@ void loadDemoTools(FakeDevice& device)
     device.on("DO", "set_timezone").compute([served](const FakeDevice::Request& request) {
         const std::string zone = request.value("timezone_param");
         if (!isDemoZone(zone))
-            return FakeDevice::Values{{"return", "ERROR"}, {"cause", "105-invalid value"}};
+            return FakeDevice::refusal("105-invalid value");
         served->setParam("general", "", "timezone", zone);
         return FakeDevice::Values{};
     });
