@@ -43,11 +43,6 @@ private:
     BookEntry* find(const Request& r);
     void add(const std::string& type, const std::string& name, const Values& fields = {});
 
-    static Values failure(const std::string& cause)
-    {
-        return {{"return", "ERROR"}, {"cause", cause}};
-    }
-
     std::map<std::string, std::map<int, BookEntry>> m_items;
     std::map<std::string, int> m_nextId;
 };
@@ -96,7 +91,7 @@ Values DemoBook::open(const Request& r) const
 {
     BookEntry* entry = const_cast<DemoBook*>(this)->find(r);
     if (!entry)
-        return failure("118-resource unavailable");
+        return FakeDevice::refusal("118-resource unavailable");
     return entry->fields;
 }
 
@@ -104,9 +99,9 @@ Values DemoBook::create(const Request& r)
 {
     const std::string type = r.value("type");
     if (!known(type) || r.value("name").empty())
-        return failure("103-parameter set error");
+        return FakeDevice::refusal("103-parameter set error");
     if (type == "sip_profile" && r.value("account") != "1" && r.value("account") != "2")
-        return failure("103-parameter set error");
+        return FakeDevice::refusal("103-parameter set error");
     Values fields;
     if (type == "remote_profile") {
         for (const char* key : kProfileKeys) {
@@ -122,7 +117,7 @@ Values DemoBook::update(const Request& r)
 {
     BookEntry* entry = find(r);
     if (!entry)
-        return failure("118-resource unavailable");
+        return FakeDevice::refusal("118-resource unavailable");
     if (r.has("name"))
         entry->name = r.value("name");
     if (r.value("type") == "remote_profile") {
@@ -138,7 +133,7 @@ Values DemoBook::update(const Request& r)
 Values DemoBook::erase(const Request& r)
 {
     if (!find(r))
-        return failure("118-resource unavailable");
+        return FakeDevice::refusal("118-resource unavailable");
     qint64 id = -1;
     readDecimal(r.value("id"), id);
     m_items[r.value("type")].erase(static_cast<int>(id));
@@ -148,9 +143,9 @@ Values DemoBook::erase(const Request& r)
 Values DemoBook::load(const Request& r) const
 {
     if (!const_cast<DemoBook*>(this)->find(r))
-        return failure("118-resource unavailable");
+        return FakeDevice::refusal("118-resource unavailable");
     if (r.value("type") == "sip_profile" && r.value("account") != "1" && r.value("account") != "2")
-        return failure("103-parameter set error");
+        return FakeDevice::refusal("103-parameter set error");
     return {};
 }
 

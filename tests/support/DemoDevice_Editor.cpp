@@ -43,7 +43,7 @@ constexpr qint64 kDefaultLengthMs = 60000;
 
 Values failure(const std::string& cause = kUnknown)
 {
-    return {{"return", "ERROR"}, {"cause", cause}};
+    return FakeDevice::refusal(cause);
 }
 
 // Digits only, as positions travel.

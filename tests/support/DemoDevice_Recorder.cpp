@@ -201,11 +201,11 @@ Values DemoRecorder::folder(const Request& r)
 {
     Drive* d = drive(r);
     if (!d || r.value(kProject).empty())
-        return {{"return", "ERROR"}, {"cause", kUnknown}};
+        return FakeDevice::refusal(kUnknown);
     if (project(r))
         return {};
     if (int(d->projects.size()) >= kMaxProjects)
-        return {{"return", "ERROR"}, {"cause", kRefused}};
+        return FakeDevice::refusal(kRefused);
     d->projects.push_back(Project{r.value(kProject), {}, {}});
     return {};
 }
@@ -225,7 +225,7 @@ Values DemoRecorder::recordIndex(const Request& r)
 Values DemoRecorder::recordPath(const Request& r)
 {
     if (!project(r))
-        return {{"return", "ERROR"}, {"cause", kUnknown}};
+        return FakeDevice::refusal(kUnknown);
     const QDateTime now = QDateTime::currentDateTime();
     const std::string stamp = now.toString(QStringLiteral("yyyyMMdd_HHmmss")).toStdString();
     const std::string name = r.value("record_user_fname");
@@ -241,7 +241,7 @@ Values DemoRecorder::recordPath(const Request& r)
 Values DemoRecorder::recordStart(const Request& r)
 {
     if (m_recording || m_nextPath.empty() || r.value(kUri) != m_nextPath)
-        return {{"return", "ERROR"}, {"cause", kUnknown}};
+        return FakeDevice::refusal(kUnknown);
     m_recording = true;
     m_clock.start();
     announce("rec");
@@ -276,7 +276,7 @@ Values DemoRecorder::deleteFile(const Request& r)
 {
     Project* p = project(r);
     if (!p)
-        return {{"return", "ERROR"}, {"cause", kUnknown}};
+        return FakeDevice::refusal(kUnknown);
     const std::string file = r.value(kUri);
     const auto gone = std::remove_if(p->takes.begin(), p->takes.end(),
                                      [&](const Take& t) { return t.file == file; });
@@ -292,7 +292,7 @@ Values DemoRecorder::savePlaylist(const Request& r)
 {
     Project* p = project(r);
     if (!p)
-        return {{"return", "ERROR"}, {"cause", kUnknown}};
+        return FakeDevice::refusal(kUnknown);
     std::vector<std::string> files;
     splitString(r.value(kUri), files, "\n");
     p->playlist.clear();
@@ -374,7 +374,7 @@ void DemoRecorder::install(FakeDevice& device)
             p && (file.empty() || std::any_of(p->takes.begin(), p->takes.end(),
                                               [&](const Take& t) { return t.file == file; }));
         if (!known)
-            return Values{{"return", "ERROR"}, {"cause", kUnknown}};
+            return FakeDevice::refusal(kUnknown);
         return Values{{"get_playback_fullpath", path(r, file)}};
     });
     device.on("DO", "record_start").compute([this](const Request& r) { return recordStart(r); });
@@ -397,7 +397,7 @@ void DemoRecorder::install(FakeDevice& device)
     device.on("DO", "empty_record_dir").compute([this](const Request& r) {
         Project* p = project(r);
         if (!p)
-            return Values{{"return", "ERROR"}, {"cause", kUnknown}};
+            return FakeDevice::refusal(kUnknown);
         p->takes.clear();
         p->playlist.clear();
         return Values{{"empty_record_dir", "OK"}};
@@ -406,7 +406,7 @@ void DemoRecorder::install(FakeDevice& device)
         Drive* d = drive(r);
         const Project* p = project(r);
         if (!d || !p)
-            return Values{{"return", "ERROR"}, {"cause", kUnknown}};
+            return FakeDevice::refusal(kUnknown);
         d->projects.erase(d->projects.begin() + (p - d->projects.data()));
         return Values{{"delete_record_dir", "OK"}};
     });
@@ -416,12 +416,12 @@ void DemoRecorder::install(FakeDevice& device)
             for (const Take& t : p->takes)
                 if (t.file == r.value(kUri))
                     return Values{{"get_file_size", toString(t.sizeMb())}};
-        return Values{{"return", "ERROR"}, {"cause", kUnknown}};
+        return FakeDevice::refusal(kUnknown);
     });
     device.on("DO", "get_project_size").compute([this](const Request& r) {
         const Project* p = project(r);
         if (!p)
-            return Values{{"return", "ERROR"}, {"cause", kUnknown}};
+            return FakeDevice::refusal(kUnknown);
         int total = 0;
         for (const Take& t : p->takes)
             total += t.sizeMb();
@@ -519,7 +519,7 @@ Values DemoRecorder::copyTakes(const Request& r, bool wholeProject)
         if (d.key == r.value(kUri) && d.key != r.value(kMount))
             to = &d;
     if (!from || !to)
-        return {{"return", "ERROR"}, {"cause", kUnknown}};
+        return FakeDevice::refusal(kUnknown);
     std::vector<Take> takes;
     for (const Take& t : from->takes)
         if (wholeProject || t.file == r.value("record_user_fname"))
@@ -528,7 +528,7 @@ Values DemoRecorder::copyTakes(const Request& r, bool wholeProject)
     for (const Take& t : takes)
         size += t.sizeMb();
     if (takes.empty() || size > to->freeMb)
-        return {{"return", "ERROR"}, {"cause", kRefused}};
+        return FakeDevice::refusal(kRefused);
     auto target = std::find_if(to->projects.begin(), to->projects.end(),
                                [&](const Project& p) { return p.name == from->name; });
     if (target == to->projects.end())
@@ -550,9 +550,9 @@ void DemoRecorder::installTransfers(FakeDevice& device)
     // An FTP transfer keeps the device busy for five seconds.
     device.on("DO", "send").compute([this](const Request& r) {
         if (m_ftpClock.isValid() && m_ftpClock.elapsed() < 5000)
-            return Values{{"return", "ERROR"}, {"cause", "115-resource busy"}};
+            return FakeDevice::refusal("115-resource busy");
         if (!project(r))
-            return Values{{"return", "ERROR"}, {"cause", "004-invalid file"}};
+            return FakeDevice::refusal("004-invalid file");
         m_ftpClock.start();
         return Values{};
     });

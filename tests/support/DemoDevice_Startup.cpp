@@ -68,14 +68,10 @@ QTimer* levelTimer(FakeDevice& device)
 // the client's local UDP port; 0 asks for none.
 void sendLevelsTo(FakeDevice& device, int port, int tick)
 {
-    if (port == 1) {
-        RpcParams event(RpcParams::EventVerb);
-        event.values = demoLevels(tick);
-        event.setValue("event_type", "audio_levels");
-        device.sendNotification(event);
-    } else {
+    if (port == 1)
+        device.sendEvent("audio_levels", demoLevels(tick));
+    else
         device.sendLevels(quint16(port), demoLevels(tick));
-    }
 }
 
 void subscribeLevels(FakeDevice& device, const FakeDevice::Request& request)

@@ -1,5 +1,6 @@
 #include "DemoDevice.h"
 
+#include "Conversions.h"
 #include "FakeDevice.h"
 
 #include <map>
@@ -26,11 +27,11 @@ const std::map<std::string, std::vector<std::string>>& demoZones()
     return zones;
 }
 
+// As the device sends its lists: escaped, ','-separated.
 std::string join(const std::vector<std::string>& items)
 {
     std::string text;
-    for (const std::string& item : items)
-        text += (text.empty() ? "" : ",") + item;
+    joinList(items, text);
     return text;
 }
 
@@ -119,7 +120,7 @@ void loadDemoTools(FakeDevice& device)
     device.on("DO", "set_timezone").compute([served](const FakeDevice::Request& request) {
         const std::string zone = request.value("timezone_param");
         if (!isDemoZone(zone))
-            return FakeDevice::Values{{"return", "ERROR"}, {"cause", "105-invalid value"}};
+            return FakeDevice::refusal("105-invalid value");
         served->setParam("general", "", "timezone", zone);
         return FakeDevice::Values{};
     });

@@ -89,6 +89,11 @@ FakeDevice::Script& FakeDevice::Script::compute(std::function<Values(const Reque
     return *this;
 }
 
+FakeDevice::Values FakeDevice::refusal(const std::string& cause)
+{
+    return {{Rpc::KeyReturn, Rpc::ReturnError}, {Rpc::KeyCause, cause}};
+}
+
 FakeDevice::Script& FakeDevice::Script::fail(const std::string& cause)
 {
     return reply({{Rpc::KeyCause, cause}}, Rpc::ReturnError);

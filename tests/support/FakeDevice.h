@@ -43,6 +43,7 @@
 //   dev.on("DO", "x").compute([](const FakeDevice::Request& r) { return Values{...}; });
 //                                                        // values made per request ("return"
 //                                                        // among them wins; else OK)
+//   FakeDevice::refusal("105-invalid value")            // return:ERROR, cause:... (from compute)
 //   dev.on("DO", "x").errorReply(27);                    // type-3 reply, code 27
 //   dev.on("DO", "x").noReply();  .delay(1500)           // silent / late (all frames)
 //   dev.on("DO", "x").garbage(bytes) .badMagic() .oversized() .drop()
@@ -102,6 +103,9 @@ class FakeDevice : public QObject
 
 public:
     using Values = std::map<std::string, std::string>;
+
+    // The values of a refused request, for scripts that compute their reply.
+    static Values refusal(const std::string& cause);
 
     struct Request
     {

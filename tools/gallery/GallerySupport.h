@@ -28,6 +28,9 @@ class QWidget;
 // window's 22-pixel Arial, of a fixed size.
 QWidget* galleryBlackScreen(int width = 1280, int height = 720);
 
+// The same at the window's size, for a page: a page added to its layout fills it.
+QWidget* galleryPageScreen();
+
 // Gives a widget the device window's look: white text on black in its
 // 22-pixel Arial.
 void galleryDeviceLook(QWidget* widget);
@@ -50,8 +53,8 @@ template <std::size_t N> void galleryFeedLevels(ISelvaneAudioLevels* page, const
 // The device window inside a stand-in for the main window (black, white text,
 // the font), from which it takes its colours and font, registered as the
 // window of the messages and shown. When it goes, the login level and the
-// device model are reset, then forget runs, and the link the window closes
-// comes back for the next screen.
+// device model are reset, then forget runs (the link the window closes comes
+// back before the next screen).
 QSelvaneWindow* galleryDeviceWindow(GalleryContext& context,
                                     const QFont& font = QFont(QStringLiteral("Arial")),
                                     const std::function<void()>& forget = {});

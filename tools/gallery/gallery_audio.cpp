@@ -12,19 +12,10 @@
 #include "TComDevice.h"
 #include "TMatrixSettings.h"
 
-#include <QVBoxLayout>
+#include <QLayout>
 #include <QWidget>
 
 namespace {
-
-// The device window's size, font and colours, laid out for one page.
-QWidget* deviceScreen()
-{
-    QWidget* screen = galleryBlackScreen();
-    auto* layout = new QVBoxLayout(screen);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return screen;
-}
 
 // Levels as a programme sounds: speech on the microphones, a louder feed on
 // AES3 and USB, the streams' sends, and nothing on the unused inputs.
@@ -52,7 +43,7 @@ QSelvaneAudioPage* audioPage(QWidget* screen, bool docked)
 
 GALLERY_SCREEN(audioPage, "audio-page")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     feedLevels(audioPage(screen, true));
     return screen;
 }
@@ -60,7 +51,7 @@ GALLERY_SCREEN(audioPage, "audio-page")
 // Every analog input in level mode (pad on) and unlocked.
 GALLERY_SCREEN(audioPageLevelMode, "audio-page-level-mode")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     QSelvaneAudioPage* page = audioPage(screen, true);
     TAudioSettings* audio = TAudioSettings::instance();
     // Model values only: the demo device keeps its own for the other screens.
@@ -79,7 +70,7 @@ GALLERY_SCREEN(audioPageLevelMode, "audio-page-level-mode")
 // strips grey.
 GALLERY_SCREEN(audioPageUndocked, "audio-page-undocked-login")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     QSelvaneAudioPage* page = audioPage(screen, false);
     page->resetView();
     return screen;
@@ -87,7 +78,7 @@ GALLERY_SCREEN(audioPageUndocked, "audio-page-undocked-login")
 
 GALLERY_SCREEN(audioHardwarePopup, "audio-popup-hardware")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     QSelvaneAudioPage* page = audioPage(screen, true);
     feedLevels(page);
     screen->show();

@@ -15,20 +15,11 @@
 #include "QSelvaneMixerOutput2Page.h"
 #include "TMatrixSettings.h"
 
+#include <QLayout>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
-
-// The device window's size, font and colours, laid out for one page.
-QWidget* deviceScreen()
-{
-    QWidget* screen = galleryBlackScreen();
-    auto* layout = new QVBoxLayout(screen);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return screen;
-}
 
 // The page as after a login on a device with the given equipment, loaded
 // from the demo device; the models forget the device when the screen goes.
@@ -63,14 +54,14 @@ void scrollToEnd(QSelvaneMatrixScrollArea* area)
 
 GALLERY_SCREEN(mixerInput, "mixer-input")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     feedLevels(loaded(screen, new QSelvaneMixerInputPage(screen), true, false));
     return screen;
 }
 
 GALLERY_SCREEN(mixerInputScrolled, "mixer-input-scrolled")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     auto* page = loaded(screen, new QSelvaneMixerInputPage(screen), true, false);
     screen->show();
     gallerySettle();
@@ -80,21 +71,21 @@ GALLERY_SCREEN(mixerInputScrolled, "mixer-input-scrolled")
 
 GALLERY_SCREEN(mixerInputUndocked, "mixer-input-undocked")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     loaded(screen, new QSelvaneMixerInputPage(screen), false, false);
     return screen;
 }
 
 GALLERY_SCREEN(mixerOutput1, "mixer-output1")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     loaded(screen, new QSelvaneMixerOutput1Page(screen), true, false);
     return screen;
 }
 
 GALLERY_SCREEN(mixerOutput1Scrolled, "mixer-output1-scrolled")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     auto* page = loaded(screen, new QSelvaneMixerOutput1Page(screen), true, false);
     screen->show();
     gallerySettle();
@@ -104,21 +95,21 @@ GALLERY_SCREEN(mixerOutput1Scrolled, "mixer-output1-scrolled")
 
 GALLERY_SCREEN(mixerOutput1Undocked, "mixer-output1-undocked")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     loaded(screen, new QSelvaneMixerOutput1Page(screen), false, false);
     return screen;
 }
 
 GALLERY_SCREEN(mixerOutput2, "mixer-output2")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     loaded(screen, new QSelvaneMixerOutput2Page(screen), true, false);
     return screen;
 }
 
 GALLERY_SCREEN(mixerOutput2Scrolled, "mixer-output2-scrolled")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     auto* page = loaded(screen, new QSelvaneMixerOutput2Page(screen), true, false);
     screen->show();
     gallerySettle();
@@ -128,42 +119,42 @@ GALLERY_SCREEN(mixerOutput2Scrolled, "mixer-output2-scrolled")
 
 GALLERY_SCREEN(mixerMonitoring, "mixer-monitoring")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     loaded(screen, new QSelvaneMixerMonitoring1Page(screen), true, false);
     return screen;
 }
 
 GALLERY_SCREEN(mixerMonitoringUndocked, "mixer-monitoring-undocked")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     loaded(screen, new QSelvaneMixerMonitoring1Page(screen), false, false);
     return screen;
 }
 
 GALLERY_SCREEN(mixerHeadphone1, "mixer-headphone1")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     feedLevels(loaded(screen, new QSelvaneMixerMonitoring2Page(6, screen), true, true));
     return screen;
 }
 
 GALLERY_SCREEN(mixerHeadphone2, "mixer-headphone2")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     feedLevels(loaded(screen, new QSelvaneMixerMonitoring2Page(8, screen), true, true));
     return screen;
 }
 
 GALLERY_SCREEN(mixerHeadphone3, "mixer-headphone3")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     feedLevels(loaded(screen, new QSelvaneMixerMonitoring2Page(10, screen), true, true));
     return screen;
 }
 
 GALLERY_SCREEN(mixerHeadphone1Undocked, "mixer-headphone1-undocked")
 {
-    QWidget* screen = deviceScreen();
+    QWidget* screen = galleryPageScreen();
     loaded(screen, new QSelvaneMixerMonitoring2Page(6, screen), false, true);
     return screen;
 }

@@ -3,7 +3,6 @@
 // recording, with its stop armed, and without a usable drive.
 #include "Gallery.h"
 
-#include "CCom.h"
 #include "FakeDevice.h"
 #include "QSelvane.h"
 #include "QSelvaneButton.h"
@@ -19,12 +18,9 @@
 namespace {
 
 // A black device window in the device's font, registered as the one the
-// messages belong to for as long as the screen lives. A screen before may
-// have left the link closed: the page reads the recorder through it.
-QSelvaneWindow* deviceWindow(GalleryContext& context)
+// messages belong to for as long as the screen lives.
+QSelvaneWindow* deviceWindow()
 {
-    if (context.com.connectionState() != RpcConnection::ConnectedState)
-        context.device.connectClient(context.com);
     auto* window = new QSelvaneWindow;
     window->resize(1280, 720);
     QPalette pal = window->palette();
@@ -46,7 +42,7 @@ QSelvaneWindow* deviceWindow(GalleryContext& context)
 
 GALLERY_SCREEN(recordingFilesLimit, "recording-limit-files")
 {
-    QSelvaneWindow* window = deviceWindow(context);
+    QSelvaneWindow* window = deviceWindow();
     context.device.on("DO", "get_record_index").times(1).reply({{"get_record_index", "0"}});
     TRecordSession session;
     session.setDrive(TRecordSession::DriveInternal, false);
@@ -57,7 +53,7 @@ GALLERY_SCREEN(recordingFilesLimit, "recording-limit-files")
 
 GALLERY_SCREEN(recordingProjectsLimit, "recording-limit-projects")
 {
-    QSelvaneWindow* window = deviceWindow(context);
+    QSelvaneWindow* window = deviceWindow();
     context.device.on("DO", "get_record_folder").times(1).fail("118-resource unavailable");
     TRecordSession session;
     session.setDrive(TRecordSession::DriveUsb, false);
@@ -92,14 +88,15 @@ void startRecording(GalleryContext& context, QSelvaneRecordingPage* page)
 
 GALLERY_SCREEN(recordingPageReady, "recording-page-ready")
 {
-    QSelvaneWindow* window = deviceWindow(context);
+    (void)context;
+    QSelvaneWindow* window = deviceWindow();
     recordingPage(window);
     return window;
 }
 
 GALLERY_SCREEN(recordingPageRecording, "recording-page-recording")
 {
-    QSelvaneWindow* window = deviceWindow(context);
+    QSelvaneWindow* window = deviceWindow();
     QSelvaneRecordingPage* page = recordingPage(window);
     startRecording(context, page);
     gallerySettle(1100);
@@ -108,7 +105,7 @@ GALLERY_SCREEN(recordingPageRecording, "recording-page-recording")
 
 GALLERY_SCREEN(recordingPageStopArmed, "recording-page-stop-armed")
 {
-    QSelvaneWindow* window = deviceWindow(context);
+    QSelvaneWindow* window = deviceWindow();
     QSelvaneRecordingPage* page = recordingPage(window);
     startRecording(context, page);
     page->stopButton->click();
@@ -125,7 +122,7 @@ GALLERY_SCREEN(recordingPageNoDrive, "recording-page-no-drive")
                                                           {"get_freespace_sdcard", "0"}};
     for (const auto& drive : drives)
         context.device.on("DO", drive.first).times(1).reply({{drive.first, drive.second}});
-    QSelvaneWindow* window = deviceWindow(context);
+    QSelvaneWindow* window = deviceWindow();
     recordingPage(window);
     return window;
 }
@@ -135,7 +132,7 @@ GALLERY_SCREEN(recordingPagePlayback, "recording-page-playback")
 {
     FakeDevice& device = context.device;
     device.setParam("audio", "", "recorder_state", "play");
-    QSelvaneWindow* window = deviceWindow(context);
+    QSelvaneWindow* window = deviceWindow();
     QObject::connect(window, &QObject::destroyed,
                      [&device] { device.setParam("audio", "", "recorder_state", "stopped"); });
     recordingPage(window);

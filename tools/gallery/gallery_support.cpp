@@ -1,6 +1,5 @@
 #include "GallerySupport.h"
 
-#include "CCom.h"
 #include "Gallery.h"
 #include "ISelvaneAudioLevels.h"
 #include "QSelvane.h"
@@ -14,7 +13,7 @@
 #include "TMatrixSettings.h"
 
 #include <QScrollBar>
-#include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <iterator>
@@ -24,6 +23,14 @@ QWidget* galleryBlackScreen(int width, int height)
     auto* screen = new QWidget;
     screen->setFixedSize(width, height);
     galleryDeviceLook(screen);
+    return screen;
+}
+
+QWidget* galleryPageScreen()
+{
+    QWidget* screen = galleryBlackScreen();
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
     return screen;
 }
 
@@ -82,18 +89,12 @@ QSelvaneWindow* galleryDeviceWindow(GalleryContext& context, const QFont& font,
 
     auto* window = new QSelvaneWindow(host);
     QSelvane::window = window;
-    FakeDevice* device = &context.device;
-    zel::CCom* com = &context.com;
-    QObject::connect(window, &QObject::destroyed, device, [device, com, forget] {
+    QObject::connect(window, &QObject::destroyed, &context.device, [forget] {
         QSelvane::window = nullptr;
         QSelvane::accessLevel = QSelvane::OperatorLevel;
         TComDevice::instance()->reset(true);
         if (forget)
             forget();
-        QTimer::singleShot(0, device, [device, com] {
-            if (com->connectionState() != RpcConnection::ConnectedState)
-                device->connectClient(*com);
-        });
     });
     host->show();
     gallerySettle();
@@ -104,10 +105,6 @@ QSelvaneWindow* gallerySettingsWindow(GalleryContext& context, const GallerySett
 {
     QSelvaneWindow* window =
         galleryDeviceWindow(context, QFont(QStringLiteral("Arial")), setup.forget);
-    // A screen before may have left the link closed.
-    if (context.com.connectionState() != RpcConnection::ConnectedState)
-        context.device.connectClient(context.com);
-
     TComDevice::instance()->initialize();
     if (setup.load)
         setup.load(window);

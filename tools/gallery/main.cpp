@@ -105,6 +105,10 @@ int main(int argc, char** argv)
             const QString name = QString::fromStdString(screen.first);
             if (!filter.isEmpty() && !name.contains(filter))
                 continue;
+            // A screen before may have closed the link (as the window does
+            // when it goes): every screen starts connected.
+            if (com.connectionState() != RpcConnection::ConnectedState)
+                device.connectClient(com);
             QPointer<QWidget> widget = screen.second(context);
             if (!widget) {
                 std::fprintf(stderr, "gallery: %s: not built\n", qPrintable(name));
