@@ -38,11 +38,6 @@ int otherPair(int pair, int which)
     return others[pair][which];
 }
 
-bool isPlayerInput(int input)
-{
-    return input == QSelvane::InputPlayerL || input == QSelvane::InputPlayerR;
-}
-
 // The knob shows whole dB; keep far-off values inside int.
 int shownGain(float dB)
 {
@@ -224,7 +219,7 @@ void QSelvaneMixerMonitoring2Page::deviceStateChanged(TComDevice::DeviceState st
         }
     }
     for (const auto& [input, shown] : knobs)
-        if (isPlayerInput(input))
+        if (QSelvane::isPlayerInput(input))
             shown->setState(QSelvane::isPlayerInputUnavailable(input) ? 2 : 0);
 }
 
