@@ -4,6 +4,7 @@
 #include "QSelvaneAudioKnob.h"
 #include "QSelvaneBars.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneColours.h"
 #include "QSelvaneKnob.h"
 #include "QSelvaneSwitch.h"
 
@@ -150,7 +151,8 @@ void QSelvaneMixerMonitoring2Page::buildNavigation()
                           QString::fromLatin1(current ? CurrentHeadphoneIcon : HeadphoneIcon),
                           QString(), NavLook::Normal);
         headphone.button->setText(tr(kPairNames[i]));
-        setTextColour(headphone.button, current ? currentColour() : QColor(Qt::white));
+        QSelvaneColours::setTextColour(headphone.button,
+                                       current ? currentColour() : QColor(Qt::white));
         if (!current)
             connect(headphone.button, &QAbstractButton::clicked, this, headphoneSlots[i]);
     }
