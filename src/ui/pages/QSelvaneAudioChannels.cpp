@@ -143,7 +143,7 @@ bool isPlayerUnavailable()
 
 bool isPlayerInputUnavailable(int in)
 {
-    return (in == InputPlayerL || in == InputPlayerR) && isPlayerUnavailable();
+    return isPlayerInput(in) && isPlayerUnavailable();
 }
 
 } // namespace QSelvane

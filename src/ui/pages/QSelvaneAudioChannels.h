@@ -99,6 +99,12 @@ inline bool isSpareInput(int in)
     return in == InputSpare;
 }
 
+// Player L and R: the recorder's playback.
+inline bool isPlayerInput(int in)
+{
+    return in == InputPlayerL || in == InputPlayerR;
+}
+
 // The connected device reports no recorder, so it has no player either.
 // Evaluated against the device's options at the moment of the call.
 bool isPlayerUnavailable();

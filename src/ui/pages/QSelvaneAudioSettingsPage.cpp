@@ -1,6 +1,7 @@
 #include "QSelvaneAudioSettingsPage.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneColours.h"
 #include "QSelvaneKnob.h"
 #include "QSelvaneSwitch.h"
 #include "TComDevice.h"
@@ -116,13 +117,6 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, Qt::A
     return created;
 }
 
-void setTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-}
-
 } // namespace
 
 QSelvaneAudioSettingsPage::QSelvaneAudioSettingsPage(QWidget* parent) : QSelvanePopup(parent)
@@ -159,7 +153,7 @@ void QSelvaneAudioSettingsPage::setupUi()
         QLabel* caption =
             label(this, tr(kRowCaptions[r]), rowCaption(r), Qt::AlignCenter, textFont);
         if (r >= FirstDockedRow) {
-            setTextColour(caption, Grey);
+            QSelvaneColours::setTextColour(caption, Grey);
             (r == FirstDockedRow ? micALabel : micBLabel) = caption;
         }
         for (int c = 0; c < ColumnCount; ++c) {
@@ -208,8 +202,8 @@ void QSelvaneAudioSettingsPage::setupUi()
 void QSelvaneAudioSettingsPage::updateFromSettings()
 {
     if (TComDevice::instance()->docked) {
-        setTextColour(micALabel, Qt::white);
-        setTextColour(micBLabel, Qt::white);
+        QSelvaneColours::setTextColour(micALabel, Qt::white);
+        QSelvaneColours::setTextColour(micBLabel, Qt::white);
         for (int r = FirstDockedRow; r < RowCount; ++r)
             for (int c = 0; c < ColumnCount; ++c)
                 switches[r][c]->setEnabled(c != FilterColumn);

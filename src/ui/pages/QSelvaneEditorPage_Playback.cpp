@@ -13,22 +13,13 @@
 
 #include <QMetaObject>
 
-#include <cinttypes>
 #include <climits>
-#include <cstdint>
-#include <cstdio>
+#include <string>
 
 namespace {
 
 constexpr qint64 kSamplesPerMs = 48;
 constexpr int kSaveDelayMs = 100;
-
-std::string samplesText(qint64 samples)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(samples));
-    return text;
-}
 
 } // namespace
 
@@ -219,7 +210,8 @@ bool QSelvaneEditorPage::startDevicePlayback()
         elementOffset = 0;
     }
     refreshFolder();
-    if (recorder->startEditorPlayback(uri, mode, channel, samplesText(start), samplesText(end))) {
+    if (recorder->startEditorPlayback(uri, mode, channel, std::to_string(start),
+                                      std::to_string(end))) {
         devicePlaying = true;
         return true;
     }

@@ -12,9 +12,7 @@
 #include <QLabel>
 #include <QStringList>
 
-#include <cinttypes>
-#include <cstdint>
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -25,13 +23,6 @@ constexpr int kItemParts = 7;
 // A position beyond a year of audio is no position: sums of positions stay
 // far inside 64 bits.
 constexpr qint64 kMaxSamples = kSamplesPerMs * 1000 * 3600 * 24 * 366;
-
-std::string decimal(qint64 value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%" PRId64, static_cast<std::int64_t>(value));
-    return text;
-}
 
 // The texts of an item of exactly seven parts; false for any other count.
 bool itemTexts(const QString& item, TComDevice::ProjectElement& texts)
@@ -419,8 +410,8 @@ void QSelvaneEditorPage::addProjectTrack()
     element.source = fileView->trackName(0);
     element.wavmap = fileView->fileName();
     element.channel = fileView->isFirstChannel() ? "0" : "1";
-    element.valueStart = decimal(start);
-    element.valueEnd = decimal(end);
+    element.valueStart = std::to_string(start);
+    element.valueEnd = std::to_string(end);
     element.valueHStart = timeText(start / kSamplesPerMs, false).toStdString();
     element.valueHEnd = timeText(end / kSamplesPerMs, false).toStdString();
     const Folder where = refreshFolder();
@@ -457,9 +448,9 @@ void QSelvaneEditorPage::addMarkAt(bool fileSide)
     }
     const bool hasContent = fileSide ? view->trackCount() > 0 : view->elementCount() > 0;
     if (hasContent && ms > 0 && ms < view->totalLength()) {
-        const std::string samples = decimal(ms * kSamplesPerMs);
-        const bool added = fileSide ? addSourceSeparator(samples, decimal(ms))
-                                    : addProjectMark(samples, decimal(ms));
+        const std::string samples = std::to_string(ms * kSamplesPerMs);
+        const bool added = fileSide ? addSourceSeparator(samples, std::to_string(ms))
+                                    : addProjectMark(samples, std::to_string(ms));
         if (added)
             loadProject(false, fileSide ? ListSeparators : ListMarks);
     }

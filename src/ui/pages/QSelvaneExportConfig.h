@@ -60,7 +60,6 @@ public:
     // Kept for the opener; the popup does not use it.
     void setFileUri(const QString& uri) { m_fileUri = uri; }
     QString fileUri() const { return m_fileUri; }
-    void setSelectedDrive(int destination) { m_selected = destination; }
     int selectedDrive() const { return m_selected; }
     // 0 when OK closed the popup, else 1.
     int result() const { return QSelvanePopup::result; }

@@ -385,8 +385,6 @@ void QSelvaneFolderPage::playPlaylist()
     }
     playlistPaused = false;
     playlistPlaying = true;
-    for (QListWidgetItem* item : playlistList->selectedItems())
-        item->setSelected(true);
     const bool started =
         recordSession->doCommand(TRecordSession::PlayStart, selectedFiles(playlistList)) != 0;
     refreshPlaylistButtons();

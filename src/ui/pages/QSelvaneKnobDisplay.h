@@ -29,8 +29,6 @@ public:
     // Gives the knob back its own texts. Owners call it before they change
     // the knob's range or value list, and when the operator turns the knob.
     void restore();
-    // True while the knob shows a value that none of its positions stands for.
-    bool showsForeignValue() const { return m_place != Place::None; }
 
 private:
     enum class Place

@@ -1,6 +1,7 @@
 #include "QSelvaneMixerBasePage.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneColours.h"
 #include "QSelvaneMatrixNode.h"
 #include "TMatrixSettings.h"
 
@@ -109,7 +110,7 @@ QLabel* QSelvaneMixerBasePage::addLabel(const QRect& geometry, const QString& te
     label->setAlignment(alignment);
     label->setFont(pageFont(pixels));
     if (colour.isValid())
-        setTextColour(label, colour);
+        QSelvaneColours::setTextColour(label, colour);
     return label;
 }
 
@@ -140,19 +141,13 @@ QSelvaneMixerBasePage::Navigation QSelvaneMixerBasePage::addNavigation(int x, co
 void QSelvaneMixerBasePage::showAes67Navigation(const Navigation& navigation, bool available)
 {
     if (navigation.caption)
-        setTextColour(navigation.caption, available ? QColor(Qt::white) : greyColour());
+        QSelvaneColours::setTextColour(navigation.caption,
+                                       available ? QColor(Qt::white) : greyColour());
     if (navigation.button) {
         navigation.button->setIcon(
             QIcon(QString::fromLatin1(available ? Aes67Icon : Aes67GreyIcon)));
         navigation.button->setEnabled(available);
     }
-}
-
-void QSelvaneMixerBasePage::setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette colours = widget->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    widget->setPalette(colours);
 }
 
 QSelvane::Page QSelvaneMixerBasePage::headphonePage()

@@ -92,7 +92,6 @@ protected:
     // The navigation to the AES67 output page: grey and disabled until the
     // device reports the AES67 module.
     static void showAes67Navigation(const Navigation& navigation, bool available);
-    static void setTextColour(QWidget* widget, const QColor& colour);
     // Where the headphone navigation leads: the first headphone mixer page
     // while the headphone pairs are in full-mix mode, else the monitoring
     // page.

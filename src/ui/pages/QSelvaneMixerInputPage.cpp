@@ -88,11 +88,6 @@ bool isAvailable(int input)
            !QSelvane::isPlayerInputUnavailable(input);
 }
 
-bool isPlayerInput(int input)
-{
-    return input == QSelvane::InputPlayerL || input == QSelvane::InputPlayerR;
-}
-
 // The lines of a node: the grid starts at column 0 (no line to the left) and
 // the voice row is the last one (no line down).
 int nodeLines(int column, int output)
@@ -271,11 +266,11 @@ void QSelvaneMixerInputPage::deviceStateChanged(TComDevice::DeviceState state)
     }
     const bool player = !QSelvane::isPlayerUnavailable();
     for (const auto& [input, caption] : columnLabels)
-        if (isPlayerInput(input))
+        if (QSelvane::isPlayerInput(input))
             caption->setEnabled(player);
     for (const auto& nodes : outputNodes)
         for (const auto& [input, node] : nodes)
-            if (isPlayerInput(input))
+            if (QSelvane::isPlayerInput(input))
                 node->setEnabled(player);
 }
 

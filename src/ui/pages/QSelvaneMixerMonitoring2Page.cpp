@@ -4,6 +4,7 @@
 #include "QSelvaneAudioKnob.h"
 #include "QSelvaneBars.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneColours.h"
 #include "QSelvaneKnob.h"
 #include "QSelvaneSwitch.h"
 
@@ -36,11 +37,6 @@ int otherPair(int pair, int which)
 {
     static const int others[3][2] = {{1, 2}, {0, 2}, {0, 1}};
     return others[pair][which];
-}
-
-bool isPlayerInput(int input)
-{
-    return input == QSelvane::InputPlayerL || input == QSelvane::InputPlayerR;
 }
 
 // The knob shows whole dB; keep far-off values inside int.
@@ -155,7 +151,8 @@ void QSelvaneMixerMonitoring2Page::buildNavigation()
                           QString::fromLatin1(current ? CurrentHeadphoneIcon : HeadphoneIcon),
                           QString(), NavLook::Normal);
         headphone.button->setText(tr(kPairNames[i]));
-        setTextColour(headphone.button, current ? currentColour() : QColor(Qt::white));
+        QSelvaneColours::setTextColour(headphone.button,
+                                       current ? currentColour() : QColor(Qt::white));
         if (!current)
             connect(headphone.button, &QAbstractButton::clicked, this, headphoneSlots[i]);
     }
@@ -224,7 +221,7 @@ void QSelvaneMixerMonitoring2Page::deviceStateChanged(TComDevice::DeviceState st
         }
     }
     for (const auto& [input, shown] : knobs)
-        if (isPlayerInput(input))
+        if (QSelvane::isPlayerInput(input))
             shown->setState(QSelvane::isPlayerInputUnavailable(input) ? 2 : 0);
 }
 

@@ -32,11 +32,6 @@ bool isUsbInput(int input)
     return input == QSelvane::InputUsbL || input == QSelvane::InputUsbR;
 }
 
-bool isPlayerInput(int input)
-{
-    return input == QSelvane::InputPlayerL || input == QSelvane::InputPlayerR;
-}
-
 // The inputs a device has without its docking station.
 bool isBuiltInInput(int input)
 {
@@ -93,7 +88,7 @@ void QSelvaneMixerOutput1Page::setupUi()
     columnNodes = std::move(grid.nodes);
 
     for (const auto& [input, caption] : rowLabels)
-        caption->setEnabled(isPlayerInput(input)
+        caption->setEnabled(QSelvane::isPlayerInput(input)
                                 ? !QSelvane::isPlayerUnavailable()
                                 : !QSelvane::isAes67Input(input) && !QSelvane::isSpareInput(input));
     for (const auto& nodes : columnNodes)
@@ -168,7 +163,7 @@ void QSelvaneMixerOutput1Page::deviceStateChanged(TComDevice::DeviceState state)
     }
     for (size_t c = 0; c < columnNodes.size(); ++c) {
         for (const auto& [input, node] : columnNodes[c]) {
-            if (isPlayerInput(input)) {
+            if (QSelvane::isPlayerInput(input)) {
                 // Undocked, the line outputs stay off whatever the player.
                 if (device->docked || isUsbOutput(kOutputs[c]))
                     node->setEnabled(player);
@@ -181,7 +176,7 @@ void QSelvaneMixerOutput1Page::deviceStateChanged(TComDevice::DeviceState state)
         }
     }
     for (const auto& [input, caption] : rowLabels)
-        if (isPlayerInput(input))
+        if (QSelvane::isPlayerInput(input))
             caption->setEnabled(player);
 }
 

@@ -17,11 +17,6 @@ constexpr int ColumnCount = 8;
 constexpr int FirstNavigationX = 514;
 constexpr int NavigationPitch = 160;
 
-bool isPlayerInput(int input)
-{
-    return input == QSelvane::InputPlayerL || input == QSelvane::InputPlayerR;
-}
-
 bool isAes67Output(int output)
 {
     return output >= QSelvane::OutputAes67Ch1 && output <= QSelvane::OutputAes67Ch8;
@@ -123,11 +118,11 @@ void QSelvaneMixerOutput2Page::deviceStateChanged(TComDevice::DeviceState state)
         return;
     const bool player = !QSelvane::isPlayerUnavailable();
     for (const auto& [input, caption] : rowLabels)
-        if (isPlayerInput(input))
+        if (QSelvane::isPlayerInput(input))
             caption->setEnabled(player);
     for (const auto& nodes : columnNodes)
         for (const auto& [input, node] : nodes)
-            if (isPlayerInput(input))
+            if (QSelvane::isPlayerInput(input))
                 node->setEnabled(player);
 }
 
