@@ -38,12 +38,10 @@ void Brindlemor::loginClicked(const QString& name)
 void Brindlemor::messageClicked()
 {
     auto* keyboard = new QSelvaneVirtual(1, this);
-    keyboard->setWindowModality(Qt::ApplicationModal);
-    keyboard->centreOver(this);
     keyboard->label.setText(tr("Enter Message"));
     keyboard->lineEdit.setText(QString());
     connect(keyboard, &QSelvanePopup::popupClosed, this, &Brindlemor::keyboardClosed);
-    keyboard->show();
+    keyboard->showCentredOver(this);
 }
 
 void Brindlemor::keyboardClosed()

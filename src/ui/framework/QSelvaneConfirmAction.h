@@ -15,7 +15,7 @@ class QSelvaneButton;
 //   ask->setLine1("Media", drive);          // lines before setupUi
 //   ask->setMode(row);                      // the caller's action number
 //   ask->setupUi();
-//   ... modality, centreOver(page), connect popupClosed, show()
+//   ... connect popupClosed, showCentredOver(page)
 //
 // In the slot, result() 0 means confirmed; mode() gives the number back.
 // Texts are shown as plain text: names often come from the device.

@@ -14,7 +14,7 @@ class QTimer;
 //   wait->setLine1("Please wait", "00:00");   // the count needs line 1
 //   wait->setSeconds(1);
 //   wait->setupUi();
-//   ... modality, centreOver(page), hideButtons(), show()
+//   ... hideButtons(), showCentredOver(page)
 //   wait->start(expectedSeconds);            // any value above 0 counts
 //   ... the synchronous request (the count goes on meanwhile)
 //   ok ? wait->showDone() : wait->showFailed();

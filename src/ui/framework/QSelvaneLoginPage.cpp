@@ -203,14 +203,12 @@ void QSelvaneLoginPage::buttonClicked()
         return;
     }
     auto* keyboard = new QSelvaneVirtual(1, this);
-    keyboard->setWindowModality(Qt::ApplicationModal);
-    keyboard->centreOver(this);
     keyboard->label.setText(tr("Enter Password"));
     keyboard->lineEdit.clear();
     keyboard->lineEdit.setEchoMode(QLineEdit::Password);
     keyboard->setProperty(LevelProperty, level);
     connect(keyboard, &QSelvanePopup::popupClosed, this, &QSelvaneLoginPage::keyboardClosed);
-    keyboard->show();
+    keyboard->showCentredOver(this);
 }
 
 void QSelvaneLoginPage::keyboardClosed()

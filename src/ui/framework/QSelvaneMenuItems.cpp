@@ -118,8 +118,6 @@ void QSelvaneMenuItems::openKeyboard(QSelvaneMenuItem* row)
     const bool letters =
         row->kind == QSelvaneMenuItem::TextEdit || row->kind == QSelvaneMenuItem::PasswordEdit;
     auto* keyboard = new QSelvaneVirtual(letters ? 1 : 0, this);
-    keyboard->setWindowModality(Qt::ApplicationModal);
-    keyboard->centreOver(menu);
     if (row->kind == QSelvaneMenuItem::PasswordEdit ||
         row->kind == QSelvaneMenuItem::MaskedNumberEdit)
         keyboard->lineEdit.setEchoMode(QLineEdit::Password);
@@ -128,7 +126,7 @@ void QSelvaneMenuItems::openKeyboard(QSelvaneMenuItem* row)
     keyboard->lineEdit.setText(row->valueLabel->text());
     menu->prepareKeyboard(row, keyboard);
     connect(keyboard, &QSelvanePopup::popupClosed, this, &QSelvaneMenuItems::editionClosed);
-    keyboard->show();
+    keyboard->showCentredOver(menu);
 }
 
 void QSelvaneMenuItems::openSelection(QSelvaneMenuItem* row)

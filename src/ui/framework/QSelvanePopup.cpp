@@ -25,6 +25,13 @@ void QSelvanePopup::centreOver(const QWidget* widget)
          origin.y() + (widget->height() - height()) / 2);
 }
 
+void QSelvanePopup::showCentredOver(const QWidget* widget)
+{
+    setWindowModality(Qt::ApplicationModal);
+    centreOver(widget);
+    show();
+}
+
 // The base handlers are never called: no key acts on the popup itself (Escape
 // does not close it); the device window decides what a key means.
 void QSelvanePopup::keyPressEvent(QKeyEvent* event)

@@ -8,9 +8,9 @@
 // closed, announces every close with popupClosed() (result 0 confirmed, any
 // other value cancelled) and hands the keys typed in it to the device window.
 //
-// Callers create it with new and the calling widget as parent, make it
-// application-modal, centre it over the caller (centreOver), connect
-// popupClosed() and show it; the slot reads result and context from sender().
+// Callers create it with new and the calling widget as parent, connect
+// popupClosed() and open it with showCentredOver(); the slot reads result and
+// context from sender().
 class QSelvanePopup : public QFrame
 {
     Q_OBJECT
@@ -22,6 +22,9 @@ public:
 
     // Moves the popup so that its centre lies over the centre of widget.
     void centreOver(const QWidget* widget);
+    // Opens the popup application-modal, centred over widget: the way every
+    // popup of the device UI appears.
+    void showCentredOver(const QWidget* widget);
 
     int result = 1;
     void* context = nullptr;

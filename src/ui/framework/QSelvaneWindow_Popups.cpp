@@ -14,9 +14,7 @@ namespace {
 // notification is taken in here.
 void showOver(QSelvaneMessage* popup, QWidget* window)
 {
-    popup->setWindowModality(Qt::ApplicationModal);
-    popup->centreOver(window);
-    popup->show();
+    popup->showCentredOver(window);
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
 

@@ -23,9 +23,7 @@ namespace CallPageParts {
 
 void openOver(QSelvanePopup* popup, QWidget* page)
 {
-    popup->setWindowModality(Qt::ApplicationModal);
-    popup->centreOver(page);
-    popup->show();
+    popup->showCentredOver(page);
 }
 
 void fillNumberHistory(QSelvaneMenuSelect* popup, const std::string& list, const QString& current)

@@ -273,9 +273,7 @@ void QSelvaneAudioPage::applyPadlock(QSelvaneAudioPadlock* padlock, bool locked)
 void QSelvaneAudioPage::settingsButtonClicked()
 {
     auto* popup = new QSelvaneAudioSettingsPage(this);
-    popup->setWindowModality(Qt::ApplicationModal);
-    popup->centreOver(contentFrame);
-    popup->show();
+    popup->showCentredOver(contentFrame);
 }
 
 void QSelvaneAudioPage::homeButtonClicked()

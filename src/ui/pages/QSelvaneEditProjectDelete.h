@@ -15,7 +15,7 @@ class QSelvaneSwitch;
 //   auto* ask = new QSelvaneEditProjectDelete(page);
 //   ask->setProjectName(name);       // before setupUi
 //   ask->setupUi();
-//   ... modality, centreOver(page), connect popupClosed, show()
+//   ... connect popupClosed, showCentredOver(page)
 class QSelvaneEditProjectDelete : public QSelvanePopup
 {
     Q_OBJECT

@@ -494,11 +494,9 @@ void QSelvaneEditorPage::showMessage(const QString& text, int milliseconds)
         return;
     }
     message = new QSelvaneMessage(text, QSelvaneMessage::NoButton, this);
-    message->setWindowModality(Qt::ApplicationModal);
-    message->centreOver(this);
     connect(message, &QSelvanePopup::popupClosed, this, &QSelvaneEditorPage::messagePopupClosed);
     message->duration = milliseconds;
-    message->show();
+    message->showCentredOver(this);
     // Painted before the caller's next request, which blocks.
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }

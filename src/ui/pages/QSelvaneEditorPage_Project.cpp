@@ -346,11 +346,9 @@ void QSelvaneEditorPage::openProjectSelector()
     refreshFolder();
     selector->setProjectList(QString::fromLatin1(recorder->projectList().c_str()));
     selector->setupUi();
-    selector->setWindowModality(Qt::ApplicationModal);
-    selector->centreOver(this);
     connect(selector, &QSelvanePopup::popupClosed, this,
             &QSelvaneEditorPage::slot_popupClosed_SelectProject);
-    selector->show();
+    selector->showCentredOver(this);
 }
 
 void QSelvaneEditorPage::slot_popupClosed_SelectProject()
@@ -499,10 +497,8 @@ void QSelvaneEditorPage::askConfirmation(const QString& text, void (QSelvaneEdit
     ask->setLine1(tr("Please confirm"), QString());
     ask->setMode(0);
     ask->setupUi();
-    ask->setWindowModality(Qt::ApplicationModal);
-    ask->centreOver(this);
     connect(ask, &QSelvanePopup::popupClosed, this, slot);
-    ask->show();
+    ask->showCentredOver(this);
 }
 
 void QSelvaneEditorPage::slot_popupClosed_DeleteSelection()

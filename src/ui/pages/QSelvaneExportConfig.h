@@ -20,7 +20,7 @@ class QSelvaneSwitch;
 //   ask->setUsbEnabled(usbFits); ask->setSdEnabled(sdFits); ask->setFtpEnabled(true);
 //   ask->setFileUri(file);
 //   ask->setupUi();                            // reads everything set above
-//   ... modality, centreOver(page), connect popupClosed, show()
+//   ... connect popupClosed, showCentredOver(page)
 //
 // The rows run internal, SD card, USB, FTP from the top; the destination
 // numbers run internal 1, USB 2, SD card 3, FTP 4.

@@ -45,10 +45,8 @@ constexpr int DriveActionTimeoutMs = 3600000;
 
 template <class Slot> void present(QSelvanePopup* popup, QSelvaneFolderPage* page, Slot closed)
 {
-    popup->setWindowModality(Qt::ApplicationModal);
-    popup->centreOver(page);
     QObject::connect(popup, &QSelvanePopup::popupClosed, page, closed);
-    popup->show();
+    popup->showCentredOver(page);
 }
 
 // ---- The disk manager's actions ----
@@ -205,13 +203,11 @@ void QSelvaneFolderPage::slot_popupClosed_ManageProject()
 void QSelvaneFolderPage::openCreateKeyboard()
 {
     auto* keyboard = new QSelvaneVirtual(1, this);
-    keyboard->setWindowModality(Qt::ApplicationModal);
-    keyboard->centreOver(this);
     keyboard->label.setText(tr("New project: "));
     keyboard->lineEdit.setText(QString());
     connect(keyboard, &QSelvanePopup::popupClosed, this,
             &QSelvaneFolderPage::slot_popupClosed_CreateProject);
-    keyboard->show();
+    keyboard->showCentredOver(this);
 }
 
 // The device's answers are not shown: the combo follows the operator's choice.
@@ -352,10 +348,8 @@ void QSelvaneFolderPage::runDriveAction(int action)
     wait->setLine1(tr("Please wait"), QStringLiteral("00:00"));
     wait->setSeconds(1);
     wait->setupUi();
-    wait->setWindowModality(Qt::ApplicationModal);
-    wait->centreOver(this);
     wait->hideButtons();
-    wait->show();
+    wait->showCentredOver(this);
     wait->setMessage(tr(row->progress));
     // A drive without free space (or an unreadable answer) still counts.
     const int thousands = std::max(0, (recordSession->*(row->free))() / 1000);
@@ -538,9 +532,7 @@ void QSelvaneFolderPage::showFtpFailure(const std::string& cause)
     if (!owner)
         owner = window();
     auto* message = new QSelvaneMessage(text, QSelvaneMessage::NoButton, owner);
-    message->setWindowModality(Qt::ApplicationModal);
-    message->centreOver(owner);
-    message->show();
+    message->showCentredOver(owner);
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
 
@@ -639,12 +631,10 @@ void QSelvaneFolderPage::showMessage(const QString& text, int ms)
         return;
     }
     messagePopup = new QSelvaneMessage(text, QSelvaneMessage::NoButton, this);
-    messagePopup->setWindowModality(Qt::ApplicationModal);
-    messagePopup->centreOver(this);
     connect(messagePopup, &QSelvanePopup::popupClosed, this,
             &QSelvaneFolderPage::messagePopupClosed);
     messagePopup->duration = ms;
-    messagePopup->show();
+    messagePopup->showCentredOver(this);
     // Painted before the page's next request blocks.
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }

@@ -185,9 +185,7 @@ void QSelvaneFolderPage::showFailure(const QString& text)
         return;
     }
     m_failureMessage = new QSelvaneMessage(text, QSelvaneMessage::OkButton, this);
-    m_failureMessage->setWindowModality(Qt::ApplicationModal);
-    m_failureMessage->centreOver(this);
-    m_failureMessage->show();
+    m_failureMessage->showCentredOver(this);
 }
 
 // ---- Take side --------------------------------------------------------------------

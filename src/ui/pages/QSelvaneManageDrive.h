@@ -15,7 +15,7 @@ class QSelvaneButton;
 //   manage->setDrive("usb");                 // before setupUi
 //   manage->setDriveName("USB");             // before setupUi
 //   manage->setupUi();
-//   ... modality, centreOver(page), connect popupClosed, show()
+//   ... connect popupClosed, showCentredOver(page)
 //
 // Closed without a button (a press outside it), choice() stays ChoiceNone.
 class QSelvaneManageDrive : public QSelvanePopup

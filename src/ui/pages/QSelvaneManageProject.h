@@ -13,7 +13,7 @@ class QSelvaneButton;
 //   manage->setCopyDisabled(drive != "internal");   // before setupUi
 //   manage->setProjectName(name);                    // before setupUi
 //   manage->setupUi();
-//   ... modality, centreOver(page), connect popupClosed, show()
+//   ... connect popupClosed, showCentredOver(page)
 //
 // Closed without a button (a press outside it), choice() stays ChoiceNone.
 class QSelvaneManageProject : public QSelvanePopup

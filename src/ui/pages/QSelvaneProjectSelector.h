@@ -19,7 +19,7 @@ class QSelvaneSwitch;
 //   selector->setProjectList(list);        // "zel.prjt|001.prjt|007.prjt|"
 //   selector->setTitle(title);
 //   selector->setupUi();
-//   ... modality, centreOver(page), connect popupClosed, show()
+//   ... connect popupClosed, showCentredOver(page)
 //
 // In the slot, selectedIndex() is the row chosen (-1 for a new project) and
 // selectedProject() its file name. The base result is never changed: closing

@@ -587,14 +587,11 @@ void QSelvaneRecordingPage::slot_OnFilenameClicked()
     if (!idle())
         return;
     auto* keyboard = new QSelvaneVirtual(1, fileNameButton);
-    keyboard->setWindowModality(Qt::ApplicationModal);
-    keyboard->move(mapToGlobal(QPoint(0, 0)) +
-                   QPoint((width() - keyboard->width()) / 2, (height() - keyboard->height()) / 2));
     keyboard->label.setText(tr("Filename prefix: "));
     keyboard->lineEdit.clear();
     connect(keyboard, &QSelvanePopup::popupClosed, this,
             &QSelvaneRecordingPage::slot_OnFilenameClicked_closePopup);
-    keyboard->show();
+    keyboard->showCentredOver(this);
 }
 
 void QSelvaneRecordingPage::slot_OnFilenameClicked_closePopup()

@@ -289,9 +289,7 @@ void QSelvaneRecordingPage::stopRecording()
         const bool known = recorderStatusChanged(TComDevice::instance()->recorderState());
         auto* message =
             new QSelvaneMessage(tr("Failed to stop recording!"), QSelvaneMessage::NoButton, this);
-        message->setWindowModality(Qt::ApplicationModal);
-        message->centreOver(this);
-        message->show();
+        message->showCentredOver(this);
         if (!known || recordSession->state() == TRecordSession::RecordStart) {
             recordSession->setState(TRecordSession::RecordStart, false);
             refreshStatus();

@@ -23,8 +23,6 @@ void TRecordSession::showLimitMessage(const char* text)
     QWidget* window = QSelvane::window;
     auto* message = new QSelvaneMessage(QCoreApplication::translate("QWidget", text),
                                         QSelvaneMessage::NoButton, window);
-    message->setWindowModality(Qt::ApplicationModal);
-    message->centreOver(window ? window : QApplication::activeWindow());
-    message->show();
+    message->showCentredOver(window ? window : QApplication::activeWindow());
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
