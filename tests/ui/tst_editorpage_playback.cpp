@@ -23,6 +23,9 @@ private slots:
     void playFileView();
     void playProjectTrack();
     void playRefused();
+    void replayAfterEnd_data();
+    void replayAfterEnd();
+    void playEmptyViewsSendsNothing();
     void stopRefused();
     void stopWaitsForPendingRequest();
     void save_data();
@@ -110,6 +113,73 @@ void tst_EditorPagePlayback::playRefused()
     QVERIFY(PopupHelper::closeAllPopups());
     QTest::qWait(250);
     QCOMPARE(page().fileCursorMs(), qint64(0));
+}
+
+// A playback that ran to the end leaves the cursor there; Play again starts
+// from the cursor, never beyond the end, however long the clock ran on.
+void tst_EditorPagePlayback::replayAfterEnd_data()
+{
+    QTest::addColumn<bool>("fileView");
+    QTest::addColumn<QString>("startMark");
+    QTest::addColumn<qint64>("cursorMs");
+    // The file view plays from its cursor: the end itself.
+    QTest::newRow("file view") << true << QStringLiteral("14400") << qint64(300);
+    // The project view plays the first track when the cursor is at the end.
+    QTest::newRow("project view") << false << QStringLiteral("0") << qint64(600);
+}
+
+void tst_EditorPagePlayback::replayAfterEnd()
+{
+    QFETCH(bool, fileView);
+    QFETCH(QString, startMark);
+    QFETCH(qint64, cursorMs);
+    if (fileView) {
+        QVERIFY(showWithRecording(300));
+    } else {
+        QVERIFY(showProject(
+            {trackItem(kWav, kDat, 0, 14400), trackItem(kWav, kDat, 960000, 974400)}));
+        clickView(projectView());
+    }
+    const auto cursor = [this, fileView] {
+        return fileView ? page().fileCursorMs() : page().projectCursorMs();
+    };
+    QTest::mouseClick(button("btn_Play"), Qt::LeftButton);
+    QTRY_VERIFY(!page().isDevicePlaying());
+    QCOMPARE(countOf(*m_dev, "playback_stop"), 1);
+    QCOMPARE(cursor(), cursorMs);
+
+    // Twice: each stop adds the clock's time to the play start again.
+    for (int round = 0; round < 2; ++round) {
+        m_dev->clearRequests();
+        QTest::mouseClick(button("btn_Play"), Qt::LeftButton);
+        const Values start = lastValues(*m_dev, "playback_start");
+        QCOMPARE(text(start.at("start_mark")), startMark);
+        QVERIFY(text(start.at("start_mark")).toLongLong() <=
+                text(start.at("end_mark")).toLongLong());
+        // Standing at the end, it stops at its first tick.
+        QTRY_VERIFY(!page().isDevicePlaying());
+        QCOMPARE(countOf(*m_dev, "playback_stop"), 1);
+        QCOMPARE(cursor(), cursorMs);
+        QVERIFY(shows(button("btn_Play"), ":images/play-white.png"));
+    }
+}
+
+// Nothing to play: no request, and the page stays stopped.
+void tst_EditorPagePlayback::playEmptyViewsSendsNothing()
+{
+    page().show();
+    QVERIFY(PopupHelper::clickPopupButton(QStringLiteral("Select")));
+    QVERIFY(PopupHelper::closeAllPopups());
+    QCOMPARE(fileView()->trackCount(), 0);
+    QCOMPARE(projectView()->elementCount(), 0);
+    for (DrawBarGraph* view : {fileView(), projectView()}) {
+        clickView(view);
+        m_dev->clearRequests();
+        QTest::mouseClick(button("btn_Play"), Qt::LeftButton);
+        QCOMPARE(words(*m_dev), QStringList());
+        QVERIFY(page().isStopped());
+        QVERIFY(!page().isDevicePlaying());
+    }
 }
 
 // The page plays on until the device has accepted the stop.

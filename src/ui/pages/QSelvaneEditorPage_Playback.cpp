@@ -198,15 +198,16 @@ bool QSelvaneEditorPage::startDevicePlayback()
         uri = fileView->trackName(0);
         mode = fileView->isStereo() ? "stereo" : "mono";
         channel = fileView->isFirstChannel() ? "left" : "right";
-        start = filePlayStart * kSamplesPerMs;
         end = fileView->fileLength() * kSamplesPerMs;
+        start = qBound<qint64>(0, filePlayStart * kSamplesPerMs, end);
     } else {
         projectView->setCurrentElement(projectView->selectedElement());
         uri = projectView->elementName();
         mode = projectView->isElementStereo() ? "stereo" : "mono";
         channel = projectView->isElementFirstChannel() ? "left" : "right";
-        start = projectView->elementStart() + elementOffset * kSamplesPerMs;
         end = projectView->elementEnd();
+        start = qBound<qint64>(projectView->elementStart(),
+                               projectView->elementStart() + elementOffset * kSamplesPerMs, end);
         elementOffset = 0;
     }
     refreshFolder();
@@ -242,16 +243,20 @@ void QSelvaneEditorPage::restartPlayTimer()
     playTimer->start(playInterval);
 }
 
-// The elapsed time goes into the play start of the view that played.
+// The elapsed time goes into the play start of the view that played. The
+// clock runs on past the view's end until the tick that stops it: the play
+// start stays within the view, or the next Play would ask the device to
+// start beyond the end.
 void QSelvaneEditorPage::stopPlayClock()
 {
     if (!playClock.isValid())
         return;
     const qint64 elapsed = playClock.elapsed();
     if (fileViewSelected)
-        filePlayStart += elapsed;
+        filePlayStart = qBound<qint64>(0, filePlayStart + elapsed, fileView->fileLength());
     else
-        projectPlayStart += elapsed;
+        projectPlayStart =
+            qBound<qint64>(0, projectPlayStart + elapsed, projectView->projectLength());
     playClock.invalidate();
 }
 
