@@ -62,6 +62,8 @@ private slots:
     void closing();
     void findSelectable();
     void opensWithTheCurrentChoiceInView();
+    void longEntryWrapsInsideTheList_data();
+    void longEntryWrapsInsideTheList();
     void entryStates();
     void entryColumn();
     void tapEntry_data();
@@ -248,6 +250,73 @@ void TestMenuSelect::opensWithTheCurrentChoiceInView()
     const QRect shown = QRect(last->mapTo(viewport, QPoint(0, 0)), last->size());
     QVERIFY(popup->list->verticalScrollBar()->value() > 0);
     QVERIFY2(viewport->rect().contains(shown), "the current choice is out of view");
+}
+
+// A choice too long for the list (a dialled address has no space) wraps,
+// at any character when it must: the list never slides sideways, every
+// switch stays whole, and callers still read the text as it was given.
+void TestMenuSelect::longEntryWrapsInsideTheList_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("current"); // id, 0 for none
+    QTest::addColumn<int>("longId");
+
+    const QString address =
+        QStringLiteral("sip:") + QString(60, QLatin1Char('x')) + QStringLiteral("@10.0.0.9");
+    QTest::newRow("address without space, current")
+        << QStringList{"Mono", address, "Stereo"} << 2 << 2;
+    QTest::newRow("long word among words, current last")
+        << QStringList{"A", "B", "Codec " + QString(70, QLatin1Char('y')) + " stream"} << 3 << 3;
+    QTest::newRow("long entry first, none current")
+        << QStringList{QString(100, QLatin1Char('z')), "Mono"} << 0 << 1;
+}
+
+void TestMenuSelect::longEntryWrapsInsideTheList()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, current);
+    QFETCH(int, longId);
+    Host owner(QSize(1280, 720));
+    QVERIFY(owner.showExposed());
+    QSelvaneMenuSelect* popup = choicePopup(&owner, texts);
+    if (current)
+        popup->setCurrent(popup->findSelectable(current));
+    popup->show();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+
+    QWidget* viewport = popup->list->viewport();
+    QCOMPARE(popup->list->horizontalScrollBar()->value(), 0);
+    QVERIFY(popup->list->widget()->width() <= viewport->width());
+    const auto within = [viewport](const QWidget* widget) {
+        const QRect at(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+        return at.left() >= 0 && at.right() < viewport->width();
+    };
+    for (int id = 1; id <= texts.size(); ++id) {
+        const QSelvaneMenuSelectable* row = popup->findSelectable(id);
+        QVERIFY2(within(row->switchButton), qPrintable(QStringLiteral("switch %1 cut").arg(id)));
+        QCOMPARE(row->switchButton->size(), QSize(72, 50));
+        QVERIFY2(within(row->label), qPrintable(QStringLiteral("choice %1 cut").arg(id)));
+        QCOMPARE(row->label->text(), texts.at(id - 1));
+    }
+
+    // The long choice takes the lines it needs, and its text is drawn on
+    // more than one of them.
+    QLabel* label = popup->findSelectable(longId)->label;
+    const int line = label->fontMetrics().lineSpacing();
+    QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY(label->height() >= 2 * line);
+    const QImage drawn = label->grab().toImage();
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixelColor(x, y) == QColor(Qt::white)) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+    QVERIFY(top >= 0);
+    QVERIFY2(bottom - top > line, "the choice is drawn on one line");
 }
 
 void TestMenuSelect::entryStates()

@@ -3,6 +3,7 @@
 #include "QSelvaneColours.h"
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneSwitch.h"
+#include "QSelvaneWrapLabel.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -33,12 +34,11 @@ QSelvaneMenuSelectable::QSelvaneMenuSelectable(int id, QWidget* parent) : QWidge
     connect(switchButton, &QAbstractButton::clicked, this, &QSelvaneMenuSelectable::switchClicked);
     gridLayout->addWidget(switchButton, 0, 0);
 
-    label = new QLabel;
+    // Choices are often the device's own texts (plain text), and some, such
+    // as a dialled address, have no space to wrap at.
+    label = new QSelvaneWrapLabel;
     label->setMinimumHeight(LabelMinimumHeight);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setWordWrap(true);
-    // Choices are often the device's own texts.
-    label->setTextFormat(Qt::PlainText);
     QSelvaneColours::setTextColour(label, Qt::white);
     gridLayout->addWidget(label, 0, 1);
 
