@@ -56,7 +56,8 @@ void type(QSelvaneVirtual& keyboard, const QString& text)
     }
 }
 
-// Where key 30 (space) stands: placed as the Part of the keyboard's build says.
+// Where key 30 (space) stands on the full keyboard, on the numeric pad, and
+// on the pad once "Abc" has widened it.
 const QRect SpaceFull(296, 360, 464, 80);
 const QRect SpaceNumeric(584, 360, 80, 80);
 const QRect SpaceWidened(344, 360, 384, 64);
@@ -84,6 +85,8 @@ private slots:
     void closesWithResult();
     void showFocusesFieldAtEnd();
     void unusedKeysReachDeviceWindow();
+    void regularWhateverParentFont_data();
+    void regularWhateverParentFont();
 
 private:
     QSelvaneVirtual* open(int full);
@@ -109,9 +112,7 @@ void tst_SelvaneVirtual::cleanup()
 QSelvaneVirtual* tst_SelvaneVirtual::open(int full)
 {
     auto* keyboard = new QSelvaneVirtual(full, m_owner.get());
-    keyboard->setWindowModality(Qt::ApplicationModal);
-    keyboard->centreOver(m_owner.get());
-    keyboard->show();
+    keyboard->showCentredOver(m_owner.get());
     return keyboard;
 }
 
@@ -378,6 +379,48 @@ void tst_SelvaneVirtual::unusedKeysReachDeviceWindow()
     QCOMPARE(lastKey, int(Qt::Key_F5));
     QCOMPARE(keyboard->lineEdit.text(), QStringLiteral("ab"));
     QVERIFY(keyboard->isVisible());
+}
+
+// The main window's font is bold; the keyboard it opens for a message must
+// look like the login page's and the menus'.
+void tst_SelvaneVirtual::regularWhateverParentFont_data()
+{
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("bold") << int(QFont::Bold) << false;
+    QTest::newRow("black italic") << int(QFont::Black) << true;
+    QTest::newRow("light") << int(QFont::Light) << false;
+}
+
+void tst_SelvaneVirtual::regularWhateverParentFont()
+{
+    QFETCH(int, weight);
+    QFETCH(bool, italic);
+    const auto drawn = [](QWidget& parent) {
+        QSelvaneVirtual keyboard(1, &parent);
+        keyboard.label.setText(QStringLiteral("Enter Message"));
+        keyboard.lineEdit.setText(QStringLiteral("Studio B"));
+        for (QWidget* shown : {static_cast<QWidget*>(&keyboard.label),
+                               static_cast<QWidget*>(&keyboard.lineEdit),
+                               static_cast<QWidget*>(keyboard.key(0)),
+                               static_cast<QWidget*>(keyboard.key(QSelvaneVirtual::KeyOk))}) {
+            if (shown->font().weight() != QFont::Normal || shown->font().italic())
+                return QImage();
+        }
+        return keyboard.grab().toImage();
+    };
+    QWidget plain;
+    const QImage regular = drawn(plain);
+    QVERIFY(!regular.isNull());
+
+    QWidget styled;
+    QFont font = styled.font();
+    font.setWeight(weight);
+    font.setItalic(italic);
+    styled.setFont(font);
+    const QImage shown = drawn(styled);
+    QVERIFY2(!shown.isNull(), "a key or the text field does not use the regular weight");
+    QCOMPARE(shown, regular);
 }
 
 QTEST_MAIN(tst_SelvaneVirtual)

@@ -90,6 +90,12 @@ QSelvaneVirtual::QSelvaneVirtual(int fullKeyboard, QWidget* parent)
 {
     setFixedSize(PopupWidth, PopupHeight);
     setPopupPanelLook(this);
+    // Every keyboard looks the same, whoever opens it: the main window's
+    // bold font must not reach the message keyboard.
+    QFont regular = font();
+    regular.setWeight(QFont::Normal);
+    regular.setItalic(false);
+    setFont(regular);
 
     QFont promptFont = font();
     promptFont.setPixelSize(28);
