@@ -81,6 +81,7 @@ private slots:
     void selectionNodes();
     void selectionPageEquipment();
     void radioSwitchesModes();
+    void refusedModeChangeStays_data();
     void refusedModeChangeStays();
     void optionChangeLeadsOnlyFromMixerPages_data();
     void optionChangeLeadsOnlyFromMixerPages();
@@ -572,17 +573,57 @@ void TestHeadphonePages::radioSwitchesModes()
     QVERIFY(fromSelection.isEmpty());
 }
 
+// A refused "Radio" keeps the page and the device's mode. The switch shows
+// the mode asked for while the device answers, then the device's mode again.
+void TestHeadphonePages::refusedModeChangeStays_data()
+{
+    QTest::addColumn<bool>("mixerPage");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<int>("options");
+    QTest::newRow("selection page") << false << "00000001" << 0;
+    QTest::newRow("mixer page") << true << "00000000" << 1;
+}
+
 void TestHeadphonePages::refusedModeChangeStays()
 {
-    QSelvaneMixerMonitoring1Page* selection = openSelection();
-    QVERIFY(selection);
-    QSignalSpy requests(selection, &QSelvaneMixerBasePage::pageActivated);
-    m_harness.device().refuseKey("audio", "", "matrix_opt");
+    QFETCH(bool, mixerPage);
+    QFETCH(QString, asked);
+    QFETCH(int, options);
+    QSelvaneMixerBasePage* page = nullptr;
+    QSelvaneButton* radio = nullptr;
+    if (mixerPage) {
+        QSelvaneMixerMonitoring2Page* mixer = openMixer(6);
+        page = mixer;
+        radio = mixer ? mixer->radioSwitch() : nullptr;
+    } else {
+        QSelvaneMixerMonitoring1Page* selection = openSelection();
+        page = selection;
+        radio = selection ? selection->radioSwitch() : nullptr;
+    }
+    QVERIFY(page && radio);
+    const auto showing = [&radio](const char* image) {
+        const QImage shown = radio->icon().pixmap(radio->iconSize()).toImage();
+        return shown == QIcon(QLatin1String(image)).pixmap(radio->iconSize()).toImage();
+    };
+    const char* const deviceMode = mixerPage ? ":/images/switch_off.png" : ":/images/switch_on.png";
+    const char* const askedMode = mixerPage ? ":/images/switch_on.png" : ":/images/switch_off.png";
+    QVERIFY(showing(deviceMode));
+    QSignalSpy requests(page, &QSelvaneMixerBasePage::pageActivated);
+    m_harness.device().clearRequests();
+    bool askedShown = false;
+    m_harness.device()
+        .on("PARAM", "", "matrix_opt")
+        .compute([&showing, &askedShown, askedMode](const FakeDevice::Request&) {
+            askedShown = showing(askedMode);
+            return Values{{"matrix_opt", "103-parameter set error"}, {"return", "ERROR"}};
+        });
 
-    QTest::mouseClick(selection->radioSwitch(), Qt::LeftButton);
-    QCOMPARE(int(writes(m_harness.device()).size()), 1);
-    QCOMPARE(TMatrixSettings::instance()->matrixOpts(), TMatrixSettings::MatrixOpts(0));
+    QTest::mouseClick(radio, Qt::LeftButton);
+    QCOMPARE(describe(writes(m_harness.device())), QStringLiteral("matrix_opt=") + asked);
+    QVERIFY(askedShown);
+    QCOMPARE(TMatrixSettings::instance()->matrixOpts(), TMatrixSettings::MatrixOpts(options));
     QVERIFY(requests.isEmpty());
+    QVERIFY(showing(deviceMode));
 }
 
 void TestHeadphonePages::optionChangeLeadsOnlyFromMixerPages_data()

@@ -100,6 +100,27 @@ QSelvaneButton* QSelvaneMixerBasePage::addButton(const QRect& geometry, const QS
     return button;
 }
 
+void QSelvaneMixerBasePage::showRadioMode(QSelvaneButton* radio, bool headphoneMixer)
+{
+    radio->setIcon(QIcon(headphoneMixer ? QStringLiteral(":/images/switch_off.png")
+                                        : QStringLiteral(":/images/switch_on.png")));
+}
+
+bool QSelvaneMixerBasePage::requestRadioMode(QSelvaneButton* radio, bool headphoneMixer)
+{
+    TMatrixSettings* matrix = TMatrixSettings::instance();
+    showRadioMode(radio, headphoneMixer);
+    radio->repaint();
+    const TMatrixSettings::MatrixOpts options = matrix->matrixOpts();
+    const TMatrixSettings::MatrixOpts wanted =
+        headphoneMixer ? options | TMatrixSettings::OptHeadphoneMixer
+                       : options & ~TMatrixSettings::OptHeadphoneMixer;
+    if (matrix->setMatrixOptions(wanted, true))
+        return true;
+    showRadioMode(radio, matrix->matrixOpts() & TMatrixSettings::OptHeadphoneMixer);
+    return false;
+}
+
 QLabel* QSelvaneMixerBasePage::addLabel(const QRect& geometry, const QString& text, int pixels,
                                         Qt::Alignment alignment, const QColor& colour,
                                         QWidget* parent)

@@ -92,6 +92,13 @@ protected:
     // The navigation to the AES67 output page: grey and disabled until the
     // device reports the AES67 module.
     static void showAes67Navigation(const Navigation& navigation, bool available);
+    // The "Radio" switch of the headphone pages: on for the selection mode,
+    // off for the full mixes. Set to the mode a tap asks for at once (painted
+    // before the request waits), then to the mode the device keeps.
+    static void showRadioMode(QSelvaneButton* radio, bool headphoneMixer);
+    // Sends the headphone mode of a tap on the switch; false when the device
+    // refused it, and the switch then shows the device's mode again.
+    static bool requestRadioMode(QSelvaneButton* radio, bool headphoneMixer);
     // Where the headphone navigation leads: the first headphone mixer page
     // while the headphone pairs are in full-mix mode, else the monitoring
     // page.

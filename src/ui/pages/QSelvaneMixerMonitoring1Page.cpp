@@ -363,6 +363,7 @@ void QSelvaneMixerMonitoring1Page::matrixControllerStateChanged(TComController* 
 void QSelvaneMixerMonitoring1Page::matrixOptionsChanged(const TMatrixSettings::MatrixOpts& old)
 {
     const TMatrixSettings::MatrixOpts now = TMatrixSettings::instance()->matrixOpts();
+    showRadioMode(radioButton, now & TMatrixSettings::OptHeadphoneMixer);
     const bool switchedOn = ((old ^ now) & TMatrixSettings::OptHeadphoneMixer) &&
                             (now & TMatrixSettings::OptHeadphoneMixer);
     // Only the mixer pages follow the mode; elsewhere the operator stays.
@@ -418,9 +419,8 @@ void QSelvaneMixerMonitoring1Page::knobValueChanged(int value)
 
 void QSelvaneMixerMonitoring1Page::mixerRadioClicked()
 {
-    TMatrixSettings* matrix = TMatrixSettings::instance();
     // The headphone pages act in full-mix mode only: a refused switch stays
     // in the selection mode.
-    if (matrix->setMatrixOptions(matrix->matrixOpts() | TMatrixSettings::OptHeadphoneMixer, true))
+    if (requestRadioMode(radioButton, true))
         emit pageActivated(QSelvane::PageHeadphone1);
 }

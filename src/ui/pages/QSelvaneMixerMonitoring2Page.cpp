@@ -320,6 +320,7 @@ void QSelvaneMixerMonitoring2Page::matrixControllerStateChanged(TComController* 
 void QSelvaneMixerMonitoring2Page::matrixOptionsChanged(const TMatrixSettings::MatrixOpts& old)
 {
     const TMatrixSettings::MatrixOpts now = TMatrixSettings::instance()->matrixOpts();
+    showRadioMode(radioButton, now & TMatrixSettings::OptHeadphoneMixer);
     const bool switchedOff =
         (old & TMatrixSettings::OptHeadphoneMixer) && !(now & TMatrixSettings::OptHeadphoneMixer);
     // Only the mixer pages follow the mode; elsewhere the operator stays.
@@ -329,9 +330,8 @@ void QSelvaneMixerMonitoring2Page::matrixOptionsChanged(const TMatrixSettings::M
 
 void QSelvaneMixerMonitoring2Page::mixerRadioClicked()
 {
-    TMatrixSettings* matrix = TMatrixSettings::instance();
     // This page acts in full-mix mode only: a refused switch stays here.
-    if (matrix->setMatrixOptions(matrix->matrixOpts() & ~TMatrixSettings::OptHeadphoneMixer, true))
+    if (requestRadioMode(radioButton, false))
         emit pageActivated(QSelvane::PageMonitoring);
 }
 
