@@ -41,6 +41,8 @@ private slots:
 
     void malformedItems();
     void projectBeyondIntRange();
+    void projectTimeStopsAtTwoDigitHours_data();
+    void projectTimeStopsAtTwoDigitHours();
 
     void demoDevice();
 
@@ -433,6 +435,31 @@ void tst_EditorPage::projectBeyondIntRange()
     QCOMPARE(deletion["project_value_hstart"], std::to_string(mark));
     QCOMPARE(deletion["project_value_hend"], std::to_string(end));
     QCOMPARE(deletion["end_mark"], std::to_string(end));
+}
+
+// The project's times count hours beyond a day, up to two digits: a list
+// with absurd positions shows the end of that range.
+void tst_EditorPage::projectTimeStopsAtTwoDigitHours_data()
+{
+    QTest::addColumn<qint64>("endSamples");
+    QTest::addColumn<QString>("length");
+    const qint64 hour = 3600LL * 1000 * 48;
+    QTest::newRow("beyond a day") << 25 * hour << QStringLiteral("25:00:00:000");
+    QTest::newRow("last millisecond of the range")
+        << 100 * hour - 48 << QStringLiteral("99:59:59:999");
+    QTest::newRow("the next hour") << 100 * hour << QStringLiteral("99:59:59:999");
+    QTest::newRow("five hundred hours") << 500 * hour << QStringLiteral("99:59:59:999");
+}
+
+void tst_EditorPage::projectTimeStopsAtTwoDigitHours()
+{
+    QFETCH(qint64, endSamples);
+    QFETCH(QString, length);
+    QVERIFY(showProject({trackItem(kWav, kDat, 0, endSamples)}));
+    QCOMPARE(label("lbl_ProjectLength"), length);
+    clickView(projectView());
+    QTest::mouseClick(button("btn_Next"), Qt::LeftButton); // to the end
+    QCOMPARE(label("lbl_ProjectPosition"), length);
 }
 
 // ---- The demo device ------------------------------------------------------------

@@ -279,11 +279,16 @@ void tst_FolderPage::duration_data()
         << QStringList{"01:30", "1:2:3:4", "00:00:07"} << QStringLiteral("Duration: 00:00:07");
     QTest::newRow("unreadable parts count 0")
         << QStringList{"aa:01:bb"} << QStringLiteral("Duration: 00:01:00");
-    QTest::newRow("a day is no time of day")
-        << QStringList{"20:00:00", "05:00:00"} << QStringLiteral("Duration: ");
+    // Hours go on beyond a day; beyond two digits the text stops at the end.
+    QTest::newRow("hours beyond a day")
+        << QStringList{"20:00:00", "05:00:00"} << QStringLiteral("Duration: 25:00:00");
+    QTest::newRow("last second of the range")
+        << QStringList{"99:59:58", "00:00:01"} << QStringLiteral("Duration: 99:59:59");
+    QTest::newRow("one second beyond the range")
+        << QStringList{"99:59:59", "00:00:01"} << QStringLiteral("Duration: 99:59:59");
     QTest::newRow("numbers beyond any int")
         << QStringList{"99999999999:00:00", "99999999999:99999999999:99999999999"}
-        << QStringLiteral("Duration: ");
+        << QStringLiteral("Duration: 99:59:59");
 }
 
 void tst_FolderPage::duration()

@@ -266,8 +266,17 @@ void TestStatusBar::battery_data()
         << Calls{{80, 2, -1}, {80, 2, 61}} << "1H01" << true << "80%" << true << 80;
     QTest::newRow("new estimate while present keeps visibilities")
         << Calls{{80, 2, 61}, {79, 2, 1439}} << "23H59" << true << "79%" << true << 79;
-    QTest::newRow("gauge clamps, label does not")
-        << Calls{{150, 3, 30}} << "0H30" << true << "150%" << true << 100;
+    // A device's nonsense shows the end of the range, in the bar's format.
+    QTest::newRow("charge above 100 reads 100%")
+        << Calls{{150, 3, 30}} << "0H30" << true << "100%" << true << 100;
+    QTest::newRow("negative charge reads 0%")
+        << Calls{{-20, 1, 30}} << "0H30" << true << "0%" << true << 0;
+    QTest::newRow("last minute of the range")
+        << Calls{{50, 1, 99 * 60 + 59}} << "99H59" << true << "50%" << true << 50;
+    QTest::newRow("one minute beyond the range")
+        << Calls{{50, 1, 100 * 60}} << "99H59" << true << "50%" << true << 50;
+    QTest::newRow("largest 32-bit minutes")
+        << Calls{{50, 1, 2147483647}} << "99H59" << true << "50%" << true << 50;
 }
 
 void TestStatusBar::battery()
@@ -621,6 +630,13 @@ void TestStatusBar::upload_data()
     QTest::newRow("green again after an error")
         << QStringList{"event started", "event error", "event started"} << "FTP 0%" << true << green
         << 4000;
+    QTest::newRow("progress above 100 reads 100")
+        << QStringList{"event started", "info 250"} << "FTP 100%" << true << green << 0;
+    QTest::newRow("negative progress reads 0")
+        << QStringList{"event started", "info 42", "info -7"} << "FTP 0%" << true << green << 0;
+    QTest::newRow("progress beyond any int reads 100")
+        << QStringList{"event started", "info 99999999999999999999"} << "FTP 100%" << true
+        << green << 0;
     QTest::newRow("unknown state only shows it")
         << QStringList{"event paused"} << "FTP" << false << grey << 0;
 }

@@ -3,6 +3,7 @@
 #include "QSelvane.h"
 #include "QSelvaneBattery.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneDisplayRange.h"
 #include "QSelvaneSigQuality.h"
 #include "QSelvaneStatusFtp.h"
 #include "QSelvaneStatusNet.h"
@@ -220,11 +221,12 @@ void QSelvaneStatusBar::setBattery(int percent, int status, int remainingMinutes
     m_batteryStatus = status;
     m_batteryMinutes = remainingMinutes;
 
-    if (remainingMinutes >= 0)
-        m_timeLabel->setText(QStringLiteral("%1H%2")
-                                 .arg(remainingMinutes / 60)
-                                 .arg(remainingMinutes % 60, 2, 10, QLatin1Char('0')));
-    m_percentLabel->setText(QStringLiteral("%1%").arg(percent));
+    if (remainingMinutes >= 0) {
+        const int shown = QSelvaneDisplayRange::minutes(remainingMinutes);
+        m_timeLabel->setText(
+            QStringLiteral("%1H%2").arg(shown / 60).arg(shown % 60, 2, 10, QLatin1Char('0')));
+    }
+    m_percentLabel->setText(QStringLiteral("%1%").arg(QSelvaneDisplayRange::percent(percent)));
     m_battery->setLevel(percent);
     m_battery->setBatteryState(status);
     updateBatteryVisibility(full, timeOnly);

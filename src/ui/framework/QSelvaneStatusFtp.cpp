@@ -1,5 +1,6 @@
 #include "QSelvaneStatusFtp.h"
 
+#include "QSelvaneDisplayRange.h"
 #include "QSelvaneStatusFrame.h"
 #include "RpcParams.h"
 
@@ -44,9 +45,14 @@ void QSelvaneStatusFtp::handleInfo(const RpcParams& params)
     const std::string& percent = *params.value(kPercent, true);
     if (percent.empty())
         return;
-    m_label->setText(QStringLiteral("FTP ") +
-                     QString::fromLatin1(percent.data(), int(percent.size())) +
-                     QStringLiteral("%"));
+    QString shown = QString::fromLatin1(percent.data(), int(percent.size()));
+    // A value outside 0..100 shows the end of the range; one that is no
+    // number at all is shown as it came.
+    bool number = false;
+    const double value = shown.toDouble(&number);
+    if (number && (value < 0 || value > QSelvaneDisplayRange::MaxPercent))
+        shown = QString::number(value < 0 ? 0 : QSelvaneDisplayRange::MaxPercent);
+    m_label->setText(QStringLiteral("FTP ") + shown + QStringLiteral("%"));
     if (isHidden())
         show();
 }

@@ -9,6 +9,7 @@
 #include "Conversions.h"
 #include "ISelvaneAudioLevels.h"
 #include "QSelvaneAoIPCallPage.h"
+#include "QSelvaneDisplayRange.h"
 #include "QSelvaneEvent.h"
 #include "QSelvaneLocalize.h"
 #include "QSelvaneSettingsPage.h"
@@ -255,7 +256,8 @@ void QSelvaneWindow::processAes67ModuleInfo(const RpcParams& info)
         return;
     settingsPage->activityStarted();
     const auto progress = values.find(kProgress);
-    const int percent = progress != values.end() ? toInt(progress->second) : 0;
+    const int percent =
+        QSelvaneDisplayRange::percent(progress != values.end() ? toInt(progress->second) : 0);
     const QString text = aes67UpdateText(toInt(update->second));
     if (!text.isEmpty())
         showMessagePopup(text.contains(QLatin1String("%1")) ? text.arg(percent) : text, 0);

@@ -4,6 +4,7 @@
 #include "QSelvaneEditorPage.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneDisplayRange.h"
 #include "QSelvaneKnobMinimal.h"
 #include "QSelvaneMessage.h"
 #include "QSelvaneSwitch.h"
@@ -250,6 +251,10 @@ QString QSelvaneEditorPage::timeText(qint64 ms, bool withHours)
                                   .arg(t % 1000, 3, 10, zero);
     if (!withHours)
         return minutesOn;
+    // The hours go on beyond a day, up to what two digits show: a project
+    // list with absurd positions must not stretch the label.
+    if (t > QSelvaneDisplayRange::MaxMilliseconds)
+        return timeText(QSelvaneDisplayRange::MaxMilliseconds, true);
     return QStringLiteral("%1:").arg(t / 3600000, 2, 10, zero) + minutesOn;
 }
 

@@ -10,13 +10,13 @@
 
 #include "Conversions.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneDisplayRange.h"
 #include "TRecordSession.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
-#include <QTime>
 
 #include <climits>
 #include <cmath>
@@ -333,9 +333,13 @@ void QSelvaneFolderPage::updatePlaylistDuration()
     durationLabel->setText(QStringLiteral("Duration: ") + formatDuration(seconds));
 }
 
-// A day or more is no time of day: the text is empty then.
+// Hours go on beyond a day, up to 99:59:59.
 QString QSelvaneFolderPage::formatDuration(int seconds)
 {
-    const QTime time(seconds / 3600, (seconds % 3600) / 60, seconds % 60);
-    return time.toString(QStringLiteral("hh:mm:ss"));
+    const qint64 s = QSelvaneDisplayRange::seconds(seconds);
+    const QLatin1Char zero('0');
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, zero)
+        .arg(s / 60 % 60, 2, 10, zero)
+        .arg(s % 60, 2, 10, zero);
 }

@@ -4,6 +4,7 @@
 #include "QSelvaneRecordingPage.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneDisplayRange.h"
 #include "QSelvaneMessage.h"
 #include "QSelvaneSwitch.h"
 #include "TComDevice.h"
@@ -60,7 +61,8 @@ void dropTimer(QTimer*& timer)
 
 QString QSelvaneRecordingPage::clockText(qint64 seconds)
 {
-    const qint64 s = std::max<qint64>(0, seconds);
+    // Free space the device reports can make the remaining time absurd.
+    const qint64 s = QSelvaneDisplayRange::seconds(seconds);
     const QLatin1Char zero('0');
     return QStringLiteral("%1:%2:%3")
         .arg(s / 3600, 2, 10, zero)
