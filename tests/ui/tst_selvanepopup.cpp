@@ -96,9 +96,7 @@ QSelvanePopup* tst_SelvanePopup::openPopup()
 {
     auto* popup = new QSelvanePopup(m_owner.get());
     popup->resize(300, 200);
-    popup->setWindowModality(Qt::ApplicationModal);
-    popup->centreOver(m_owner.get());
-    popup->show();
+    popup->showCentredOver(m_owner.get());
     return popup;
 }
 
@@ -245,7 +243,23 @@ void tst_SelvanePopup::centreOver()
     QCOMPARE(popup->pos(), m_owner->mapToGlobal(QPoint(0, 0)) - QPoint(100, 100) + expected);
     popup->centreOver(nullptr); // nothing to centre over: stays
     QCOMPARE(popup->pos(), m_owner->mapToGlobal(QPoint(0, 0)) - QPoint(100, 100) + expected);
+
     delete popup;
+
+    // Opened the common way it is modal, shown, and stands where the same
+    // popup made modal, centred and shown by hand stands.
+    auto* byHand = new QSelvanePopup(m_owner.get());
+    byHand->setFixedSize(popupSize);
+    byHand->setWindowModality(Qt::ApplicationModal);
+    byHand->centreOver(m_owner.get());
+    byHand->show();
+    auto* shown = new QSelvanePopup(m_owner.get());
+    shown->setFixedSize(popupSize);
+    shown->showCentredOver(m_owner.get());
+    QCOMPARE(shown->windowModality(), Qt::ApplicationModal);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), shown);
+    QCOMPARE(shown->geometry(), byHand->geometry());
 }
 
 void tst_SelvanePopup::pageContentFillsPage()
