@@ -24,6 +24,12 @@ class QSelvaneMenuItem;
 class QSelvaneWindow;
 class QWidget;
 
+// The font a page has in the application: the main window's Arial at the
+// device window's regular weight and 22 pixels. Every screen of the device UI
+// shown without the device window around it takes it, or it would draw in
+// the platform's fallback font.
+QFont galleryDeviceFont();
+
 // A black stand-in for (part of) the device window, white text in the
 // window's 22-pixel Arial, of a fixed size.
 QWidget* galleryBlackScreen(int width = 1280, int height = 720);

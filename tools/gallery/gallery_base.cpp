@@ -1,6 +1,7 @@
 // Gallery screens of the device UI's base: buttons and switches in every
 // state, and the message, keyboard, confirm and count-down popups.
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "QSelvaneButton.h"
 #include "QSelvaneConfirmAction.h"
@@ -24,16 +25,14 @@ QWidget* deviceScreen()
     pal.setColor(QPalette::WindowText, Qt::white);
     screen->setPalette(pal);
     screen->setAutoFillBackground(true);
-    screen->setFont(QFont(QStringLiteral("Arial")));
+    screen->setFont(galleryDeviceFont());
     return screen;
 }
 
 template <class Popup> Popup* showOver(QWidget* screen, Popup* popup)
 {
     screen->show();
-    popup->setWindowModality(Qt::ApplicationModal);
-    popup->centreOver(screen);
-    popup->show();
+    popup->showCentredOver(screen);
     return popup;
 }
 

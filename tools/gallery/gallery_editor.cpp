@@ -3,6 +3,7 @@
 // a selection (project view, and the question before the selection goes),
 // and the project selector that opens when nothing was handed over.
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "FakeDevice.h"
 #include "QSelvaneButton.h"
@@ -31,6 +32,7 @@ QSelvaneEditorPage* editorPage(GalleryContext& context, const char* handedOver)
     lister.listRecords();
     context.device.setParam("db", "", "editor_next_wav", handedOver);
     auto* page = new QSelvaneEditorPage;
+    page->setFont(galleryDeviceFont());
     page->resize(1280, 720);
     QPalette pal = page->palette();
     pal.setBrush(QPalette::Window, Qt::black);

@@ -5,6 +5,7 @@
 // disk managers, project deletion, export, confirmations, messages) and the
 // page while the device formats a drive.
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "FakeDevice.h"
 #include "QSelvaneButton.h"
@@ -51,12 +52,12 @@ void restoreOnDestroy(QWidget* page, FakeDevice& device, const std::vector<Setti
 }
 
 // The page as the device window shows it: in a 1280 x 720 black window
-// whose font is Arial.
+// with the window's font.
 QWidget* showPage(GalleryContext& context, const std::vector<Setting>& database = {})
 {
     auto* window = new QWidget;
     window->resize(1280, 720);
-    window->setFont(QFont(QStringLiteral("Arial")));
+    window->setFont(galleryDeviceFont());
     QPalette pal = window->palette();
     pal.setBrush(QPalette::Window, Qt::black);
     window->setPalette(pal);

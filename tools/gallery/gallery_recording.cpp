@@ -2,6 +2,7 @@
 // session, as they open over the device window, and the recording page ready,
 // recording, with its stop armed, and without a usable drive.
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "FakeDevice.h"
 #include "QSelvane.h"
@@ -27,7 +28,7 @@ QSelvaneWindow* deviceWindow()
     pal.setBrush(QPalette::Window, Qt::black);
     window->setPalette(pal);
     window->setAutoFillBackground(true);
-    window->setFont(QFont(QStringLiteral("Arial")));
+    window->setFont(galleryDeviceFont());
     window->show();
     // The pages of these screens stand where the window is logged in: its
     // login page would show through them.

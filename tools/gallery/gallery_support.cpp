@@ -18,6 +18,14 @@
 #include <algorithm>
 #include <iterator>
 
+QFont galleryDeviceFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setWeight(QFont::Normal);
+    font.setPixelSize(QSelvaneWindow::FontPixels);
+    return font;
+}
+
 QWidget* galleryBlackScreen(int width, int height)
 {
     auto* screen = new QWidget;
@@ -41,9 +49,7 @@ void galleryDeviceLook(QWidget* widget)
     colours.setBrush(QPalette::WindowText, Qt::white);
     widget->setPalette(colours);
     widget->setAutoFillBackground(true);
-    QFont text(QStringLiteral("Arial"));
-    text.setPixelSize(22);
-    widget->setFont(text);
+    widget->setFont(galleryDeviceFont());
 }
 
 void galleryLoadAudioModels(QWidget* screen, bool docked)

@@ -4,6 +4,7 @@
 // marks around the cursor that bound the selection), each loaded from a peak
 // file written to a temporary folder.
 #include "Gallery.h"
+#include "GallerySupport.h"
 #include "PeakFileWriter.h"
 #include "waveform/DrawBarGraph.h"
 
@@ -24,6 +25,7 @@ QWidget* waveformViews(bool projectSelected)
     const std::string folder = dir.path().toStdString() + "/";
 
     auto* page = new QWidget;
+    page->setFont(galleryDeviceFont());
     page->resize(1280, 470);
     QPalette palette = page->palette();
     palette.setColor(QPalette::Window, Qt::black);
