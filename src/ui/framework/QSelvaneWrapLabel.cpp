@@ -66,11 +66,11 @@ int QSelvaneWrapLabel::brokenHeight(int textWidth) const
 }
 
 // QLabel prefers the width of its longest word. A layout that aligns its
-// items sizes them at their preferred width and height, so a broken label
-// prefers the width it was given and the height it needs there.
+// items sizes them at their preferred width and height, so once placed, a
+// broken label prefers the width it was given and the height it needs there.
 QSize QSelvaneWrapLabel::sizeHint() const
 {
-    if (wordsFit(width() - chrome().width()))
+    if (!testAttribute(Qt::WA_Resized) || wordsFit(width() - chrome().width()))
         return QLabel::sizeHint();
     return QSize(width(), heightForWidth(width()));
 }
@@ -94,8 +94,13 @@ int QSelvaneWrapLabel::heightForWidth(int width) const
 void QSelvaneWrapLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width() &&
-        !wordsFit(event->size().width() - chrome().width()))
+    if (event->size().width() == event->oldSize().width())
+        return;
+    // The preferred size follows the width while the text is broken, and
+    // changes again when it no longer is.
+    const bool fitted = wordsFit(event->oldSize().width() - chrome().width());
+    const bool fits = wordsFit(event->size().width() - chrome().width());
+    if (!fits || fits != fitted)
         updateGeometry();
 }
 
