@@ -57,9 +57,7 @@ template <class Page> void showMessagesOver(Page* page)
 {
     QObject::connect(page, &Page::showMessagePopup, page, [page](const QString& text, int) {
         auto* message = new QSelvaneMessage(text, QSelvaneMessage::NoButton, page);
-        message->setWindowModality(Qt::ApplicationModal);
-        message->centreOver(page);
-        message->show();
+        message->showCentredOver(page);
     });
 }
 

@@ -209,9 +209,7 @@ GALLERY_SCREEN(folderMgmtRename, "folder-mgmt-project-rename")
     rename->setNamePrefix(QStringLiteral("20240311_"));
     rename->setProjectName(QStringLiteral("Morning_Show"));
     rename->setupUi();
-    rename->setWindowModality(Qt::ApplicationModal);
-    rename->centreOver(page);
-    rename->show();
+    rename->showCentredOver(page);
     return window;
 }
 
