@@ -720,6 +720,10 @@ void tst_FolderPage::refusedCommandReported_data()
                                         << "stopped"
                                         << "The device did not start the playback."
                                         << ":/images/play-white.png";
+    QTest::newRow("playlist start refused") << true << "playback_start"
+                                            << "stopped"
+                                            << "The device did not start the playback."
+                                            << ":/images/play-white.png";
 }
 
 // A command the device refuses is reported, and the buttons show what the
