@@ -136,8 +136,8 @@ void tst_EditorPagePlayback::replayAfterEnd()
     if (fileView) {
         QVERIFY(showWithRecording(300));
     } else {
-        QVERIFY(showProject(
-            {trackItem(kWav, kDat, 0, 14400), trackItem(kWav, kDat, 960000, 974400)}));
+        QVERIFY(
+            showProject({trackItem(kWav, kDat, 0, 14400), trackItem(kWav, kDat, 960000, 974400)}));
         clickView(projectView());
     }
     const auto cursor = [this, fileView] {

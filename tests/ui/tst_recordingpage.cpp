@@ -205,16 +205,16 @@ void tst_RecordingPage::remainingTime_data()
     // Two-digit hours at most: the clock stops at the end of its range.
     QTest::newRow("last minute of the range")
         << "internal"
-        << "wav" << QList<int>{(99 * 60 + 59) * 11, 0, 0} << "99:59:00 Remaining" << white
-        << ready << green << kRecReady;
+        << "wav" << QList<int>{(99 * 60 + 59) * 11, 0, 0} << "99:59:00 Remaining" << white << ready
+        << green << kRecReady;
     QTest::newRow("one minute beyond the range")
         << "internal"
         << "wav" << QList<int>{100 * 60 * 11, 0, 0} << "99:59:59 Remaining" << white << ready
         << green << kRecReady;
     QTest::newRow("the largest free space does not overflow")
         << "internal"
-        << "wav" << QList<int>{2147483647, 0, 0} << "99:59:59 Remaining" << white << ready
-        << green << kRecReady;
+        << "wav" << QList<int>{2147483647, 0, 0} << "99:59:59 Remaining" << white << ready << green
+        << kRecReady;
 }
 
 void tst_RecordingPage::remainingTime()

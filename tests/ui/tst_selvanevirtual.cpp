@@ -400,10 +400,10 @@ void tst_SelvaneVirtual::regularWhateverParentFont()
         QSelvaneVirtual keyboard(1, &parent);
         keyboard.label.setText(QStringLiteral("Enter Message"));
         keyboard.lineEdit.setText(QStringLiteral("Studio B"));
-        for (QWidget* shown : {static_cast<QWidget*>(&keyboard.label),
-                               static_cast<QWidget*>(&keyboard.lineEdit),
-                               static_cast<QWidget*>(keyboard.key(0)),
-                               static_cast<QWidget*>(keyboard.key(QSelvaneVirtual::KeyOk))}) {
+        for (QWidget* shown :
+             {static_cast<QWidget*>(&keyboard.label), static_cast<QWidget*>(&keyboard.lineEdit),
+              static_cast<QWidget*>(keyboard.key(0)),
+              static_cast<QWidget*>(keyboard.key(QSelvaneVirtual::KeyOk))}) {
             if (shown->font().weight() != QFont::Normal || shown->font().italic())
                 return QImage();
         }

@@ -635,8 +635,8 @@ void TestStatusBar::upload_data()
     QTest::newRow("negative progress reads 0")
         << QStringList{"event started", "info 42", "info -7"} << "FTP 0%" << true << green << 0;
     QTest::newRow("progress beyond any int reads 100")
-        << QStringList{"event started", "info 99999999999999999999"} << "FTP 100%" << true
-        << green << 0;
+        << QStringList{"event started", "info 99999999999999999999"} << "FTP 100%" << true << green
+        << 0;
     QTest::newRow("unknown state only shows it")
         << QStringList{"event paused"} << "FTP" << false << grey << 0;
 }

@@ -112,9 +112,9 @@ bool QSelvaneMixerBasePage::requestRadioMode(QSelvaneButton* radio, bool headpho
     showRadioMode(radio, headphoneMixer);
     radio->repaint();
     const TMatrixSettings::MatrixOpts options = matrix->matrixOpts();
-    const TMatrixSettings::MatrixOpts wanted =
-        headphoneMixer ? options | TMatrixSettings::OptHeadphoneMixer
-                       : options & ~TMatrixSettings::OptHeadphoneMixer;
+    const TMatrixSettings::MatrixOpts wanted = headphoneMixer
+                                                   ? options | TMatrixSettings::OptHeadphoneMixer
+                                                   : options & ~TMatrixSettings::OptHeadphoneMixer;
     if (matrix->setMatrixOptions(wanted, true))
         return true;
     showRadioMode(radio, matrix->matrixOpts() & TMatrixSettings::OptHeadphoneMixer);
