@@ -220,6 +220,10 @@ private:
     // Tells the settings page that the AES67 module's state has changed.
     void announceAes67Change();
 
+    // Closes the open questions whose answer would act on the device: after
+    // a drop there is no device to answer (QSelvaneWindow_Popups.cpp).
+    void closeQuestions();
+
     // Start-up and drops (QSelvaneWindow_Startup.cpp).
     void resetPagesAfterLogin();
     void resetModels();
@@ -241,4 +245,7 @@ private:
     bool drainPosted = false;
     // A slice of the drain is running.
     bool draining = false;
+    // dropCount when the open question was asked: its answer belongs to
+    // that connection only.
+    int questionDrops = 0;
 };

@@ -295,6 +295,7 @@ void QSelvaneWindow::stateChanged(RpcConnection::ConnectionState state)
         deferredMessages.clear();
         droppedMessages = 0;
         reinitWaiting = false;
+        closeQuestions();
         resetModels();
         pushAudioLevels(true);
         refreshStatus();
