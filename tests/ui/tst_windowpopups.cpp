@@ -1,9 +1,13 @@
 // The device window's one message popup, against the demo device over
 // loopback: a newer notice reuses the open one (its text and its time), a
-// question replaces a notice and is replaced by nothing, and the answer to
-// the shutdown question.
+// question replaces a notice and is replaced by nothing, the answer to the
+// shutdown question, and the questions a drop of the link closes.
 
+#include "QSelvaneConfirmAction.h"
+#include "QSelvaneFolderPage.h"
+#include "QSelvaneSettingsPage.h"
 #include "QSelvaneStatusBar.h"
+#include "TComRpcHelper.h"
 #include "WindowHarness.h"
 
 #include <QElapsedTimer>
@@ -26,6 +30,8 @@ private slots:
     void questionReplacesNoticeAndStays();
     void questionAnswers_data();
     void questionAnswers();
+    void dropClosesQuestions_data();
+    void dropClosesQuestions();
 
 private:
     QSelvaneWindow* window() const { return m_rig.window(); }
@@ -182,6 +188,87 @@ void TestWindowPopups::questionAnswers()
         QCOMPARE(WindowRig::messageText(), message);
         QCOMPARE(window()->messagePopup->buttons(), int(QSelvaneMessage::NoButton));
     }
+}
+
+void TestWindowPopups::dropClosesQuestions_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("request"); // what OK would send; empty: nothing
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("shutdown question of the device") << "shutdown"
+                                                     << "shutdown" << true;
+    QTest::newRow("confirmation of a page") << "page confirmation"
+                                            << "delete" << true;
+    QTest::newRow("question of a menu") << "menu question"
+                                        << "restart" << true;
+    QTest::newRow("notice") << "notice" << QString() << false;
+}
+
+// A question open when the link drops is gone with it: pressing OK once the
+// link is back (to the same device or another) sends nothing.
+void TestWindowPopups::dropClosesQuestions()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, request);
+    QFETCH(bool, closes);
+    zel::CCom* com = zel::CCom::instance();
+    // A page's slot as the pages write it: OK sends the action.
+    const auto sendOnOk = [](QSelvanePopup* popup, const QString& action) {
+        return [popup, action] {
+            if (popup->result != 0)
+                return;
+            RpcParams params(RpcParams::DoVerb);
+            params.setValue("action", action.toStdString());
+            zel::CCom::instance()->sendMsg(params, 0);
+        };
+    };
+    QPointer<QSelvanePopup> popup;
+    if (asked == "shutdown") {
+        window()->showConfirmPopup(QSelvaneWindow::ActionShutdown, QStringLiteral("Shut down?"));
+        popup = window()->messagePopup.data();
+    } else if (asked == "page confirmation") {
+        auto* ask = new QSelvaneConfirmAction(window()->folderPage);
+        ask->setMessage(QStringLiteral("Delete file"));
+        ask->setupUi();
+        QObject::connect(ask, &QSelvanePopup::popupClosed, window()->folderPage,
+                         sendOnOk(ask, request));
+        popup = ask;
+    } else if (asked == "menu question") {
+        auto* ask = new QSelvaneMessage(QStringLiteral("Restart?"), QSelvaneMessage::CancelAndOk,
+                                        window()->settingsPage);
+        QObject::connect(ask, &QSelvanePopup::popupClosed, window()->settingsPage,
+                         sendOnOk(ask, request));
+        popup = ask;
+    } else {
+        window()->showMessagePopup(QStringLiteral("System is restarting..."), 0);
+        popup = window()->messagePopup.data();
+    }
+    QVERIFY(popup);
+    if (!popup->isVisible()) {
+        popup->setWindowModality(Qt::ApplicationModal);
+        popup->centreOver(window());
+        popup->show();
+    }
+    QCOMPARE(PopupHelper::waitForPopup(), popup.data());
+
+    m_rig.fake().dropConnections();
+    QTRY_COMPARE(com->connectionState(), RpcConnection::UnconnectedState);
+    QCOMPARE(popup && popup->isVisible(), !closes);
+    if (!closes)
+        return;
+    QCOMPARE(window()->pendingAction, int(QSelvaneWindow::NoAction));
+
+    QVERIFY(m_rig.reconnect());
+    m_rig.fake().clearRequests();
+    if (popup)
+        QVERIFY(!PopupHelper::clickButton(popup, QStringLiteral("OK")));
+    // Everything sent before has arrived once the marker's answer is back.
+    RpcParams marker(RpcParams::DoVerb);
+    marker.setValue("action", "marker");
+    QVERIFY(TComRpcHelper(com).call(marker, 5000));
+    QCOMPARE(m_rig.fake().count("DO", request.toStdString()), 0);
+    QCOMPARE(int(m_rig.fake().requests().size()), 1);
 }
 
 QTEST_MAIN(TestWindowPopups)

@@ -210,12 +210,19 @@ private:
     // Removes the first waiting notification into message; false when none
     // waits or a synchronous request waits (it is then taken after it).
     bool takeDeferredMessage(RpcMessage& message);
+    // Asks the event loop for the next slice of the drain, once, when
+    // messages wait and no synchronous request does.
+    void postDrain();
     void dispatchDeferredMessage(const RpcMessage& message);
     void processAes67ModuleInfo(const RpcParams& info);
     // The system events the window handles itself; false for any other type.
     bool processSystemEvent(const std::string& type, const RpcParams& event);
     // Tells the settings page that the AES67 module's state has changed.
     void announceAes67Change();
+
+    // Closes the open questions whose answer would act on the device: after
+    // a drop there is no device to answer (QSelvaneWindow_Popups.cpp).
+    void closeQuestions();
 
     // Start-up and drops (QSelvaneWindow_Startup.cpp).
     void resetPagesAfterLogin();
@@ -232,4 +239,13 @@ private:
     int dropCount = 0;
     // Notifications dropped from the full queue since it was last drained.
     int droppedMessages = 0;
+    // A "reinit" waits in deferredMessages (never more than one does).
+    bool reinitWaiting = false;
+    // A slice of the drain is posted to the window and not yet delivered.
+    bool drainPosted = false;
+    // A slice of the drain is running.
+    bool draining = false;
+    // dropCount when the open question was asked: its answer belongs to
+    // that connection only.
+    int questionDrops = 0;
 };

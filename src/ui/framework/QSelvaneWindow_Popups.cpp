@@ -3,9 +3,12 @@
 // nothing replaces until it is answered.
 #include "QSelvaneWindow.h"
 
+#include "QSelvaneConfirmAction.h"
+#include "QSelvaneCountDownPopup.h"
 #include "QSelvaneMessage.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace {
 
@@ -16,6 +19,17 @@ void showOver(QSelvaneMessage* popup, QWidget* window)
 {
     popup->showCentredOver(window);
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+}
+
+// A popup whose OK would make a request of the device: a question, or the
+// confirmation of a page. The waiting dialog of a drive operation is not one:
+// its operation ends with the connection by itself.
+bool asksTheDevice(const QSelvanePopup* popup)
+{
+    if (const auto* message = qobject_cast<const QSelvaneMessage*>(popup))
+        return (message->buttons() & QSelvaneMessage::OkButton) != 0;
+    return qobject_cast<const QSelvaneConfirmAction*>(popup) &&
+           !qobject_cast<const QSelvaneCountDownPopup*>(popup);
 }
 
 } // namespace
@@ -54,6 +68,7 @@ void QSelvaneWindow::showConfirmPopup(int action, const QString& text)
     messagePopup = new QSelvaneMessage(text, QSelvaneMessage::CancelAndOk, this);
     connect(messagePopup, &QSelvanePopup::popupClosed, this, &QSelvaneWindow::messagePopupClosed);
     pendingAction = action;
+    questionDrops = dropCount;
     showOver(messagePopup, this);
 }
 
@@ -67,8 +82,25 @@ void QSelvaneWindow::messagePopupClosed()
     const int action = pendingAction;
     pendingAction = NoAction;
     messagePopup = nullptr;
-    if (result != 0)
+    // An answer never reaches a later connection than the one it was asked on.
+    if (result != 0 || questionDrops != dropCount)
         return;
     if (action == ActionShutdown && !TComDevice::instance()->shutdown())
         showMessagePopup(tr("Failed to proceed!"), 0);
+}
+
+void QSelvaneWindow::closeQuestions()
+{
+    QList<QPointer<QSelvanePopup>> open;
+    for (QSelvanePopup* popup : findChildren<QSelvanePopup*>())
+        if (popup->isVisible() && asksTheDevice(popup))
+            open << popup;
+    // Closed as cancelled; an earlier close may already have taken a later one.
+    for (const QPointer<QSelvanePopup>& popup : open) {
+        if (!popup)
+            continue;
+        popup->result = 1;
+        popup->hide();
+        popup->close();
+    }
 }
