@@ -1,0 +1,274 @@
+// What a device that hangs or floods costs the operator, in the whole main
+// window logged in to the demo device.
+//
+// ThreePagesOnHungDevice: the device stops answering (it keeps the connection
+// open and reads, but answers and sends nothing) right after the login; the
+// operator then opens three pages from the home page in a row. The figure is
+// the time during which input was blocked, summed over the three clicks (a
+// click returns only when the requests of its page have ended). Today's
+// reference is one time-out per request, about 5 s each.
+//
+// FloodThenClick: the stand-alone fake device (tools/fakedevice, in its own
+// process so that its send buffers do not count) floods the window with
+// "reinit" events and 32 KB notifications, 400 a second for 40 s. The figures
+// are the growth of this process's resident memory during the flood and 10 s
+// after it, and how long a click on a home tile, posted when the flood ends,
+// waits until its page is shown. Targets: growth under 20 MB, the click
+// served within 1 s.
+//
+// Run a Release build without sanitizers (each run takes about a minute):
+//   build/release/bench/bench_stall [--benchmark_filter=Hung|Flood]
+// FAKEDEVICE names the fake device program when it is not at
+// ../tools/fakedevice/fakedevice from this program.
+
+#include "Brindlemor.h"
+#include "CCom.h"
+#include "DemoDevice.h"
+#include "FakeDevice.h"
+#include "PopupHelper.h"
+#include "QSelvane.h"
+#include "QSelvaneButton.h"
+#include "QSelvaneLoginPage.h"
+#include "QSelvaneMainPage.h"
+#include "QSelvaneSwitch.h"
+#include "QSelvaneVirtual.h"
+#include "QSelvaneWindow.h"
+#include "TAudioSettings.h"
+#include "TComDevice.h"
+#include "TComRavennaController.h"
+#include "TMatrixSettings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr quint16 FloodPort = 7112;
+constexpr int FloodAfterMs = 8000;
+constexpr int FloodMs = 40000;
+constexpr int AfterFloodMs = 10000;
+
+// Resident memory of this process in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+void resetProcessObjects()
+{
+    PopupHelper::closeAllPopups();
+    TComDevice::instance()->reset(true);
+    TAudioSettings::instance()->reset();
+    TMatrixSettings::instance()->reset();
+    TComRavennaController::instance()->reset();
+    zel::CCom::instance()->close();
+}
+
+// The operator logs in; true when the home page came.
+bool logIn(QSelvaneWindow* window)
+{
+    QSelvaneSwitch* level = window->loginPage->levelSwitch(QSelvane::OperatorLevel);
+    if (level->isEnabled())
+        QTest::mouseClick(level, Qt::LeftButton);
+    QTest::mouseClick(window->loginPage->button(), Qt::LeftButton);
+    auto* keyboard = PopupHelper::waitForPopup<QSelvaneVirtual>();
+    if (!keyboard)
+        return false;
+    keyboard->lineEdit.setText(QString::fromLatin1(DemoOperatorPassword));
+    if (!PopupHelper::closePopup(keyboard, 0))
+        return false;
+    return window->currentPage == QSelvane::PageMain;
+}
+
+void BM_ThreePagesOnHungDevice(benchmark::State& state)
+{
+    const QSelvaneMainPage::Tile tiles[] = {QSelvaneMainPage::TileSettings,
+                                            QSelvaneMainPage::TileTools,
+                                            QSelvaneMainPage::TileStatus};
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        FakeDevice dev;
+        loadDemoDevice(dev);
+        if (!dir.isValid() || !dev.start()) {
+            state.SkipWithError("no folder or no device");
+            return;
+        }
+        Brindlemor main(dir.path());
+        main.show();
+        auto* window = main.findChild<QSelvaneWindow*>();
+        if (!QTest::qWaitForWindowExposed(&main) || !window ||
+            !dev.connectClient(*zel::CCom::instance(), 1) || !logIn(window)) {
+            state.SkipWithError("no login");
+            return;
+        }
+        dev.setHung(true);
+        const std::size_t before = dev.requests().size();
+        double blockedMs = 0;
+        int opened = 0;
+        for (QSelvaneMainPage::Tile tile : tiles) {
+            window->pageActivated(QSelvane::PageMain);
+            QElapsedTimer clock;
+            clock.start();
+            QTest::mouseClick(window->mainPage->tileButton(tile), Qt::LeftButton);
+            blockedMs += double(clock.nsecsElapsed()) / 1e6;
+            opened += window->currentPage != QSelvane::PageMain ? 1 : 0;
+        }
+        state.SetIterationTime(blockedMs / 1000);
+        state.counters["requests"] = double(dev.requests().size() - before);
+        state.counters["pages_shown"] = opened;
+        resetProcessObjects();
+    }
+}
+
+QString fakeDeviceProgram()
+{
+    const QString named = qEnvironmentVariable("FAKEDEVICE");
+    return named.isEmpty()
+               ? QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/fakedevice/fakedevice")
+               : named;
+}
+
+// Waits, serving events, until the fake device printed a line holding text.
+bool waitForLine(QProcess& fake, QByteArray& seen, const char* text, int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [&] {
+            seen += fake.readAllStandardOutput();
+            const int at = seen.indexOf(text);
+            if (at < 0)
+                return false;
+            seen.remove(0, at + int(qstrlen(text)));
+            return true;
+        },
+        timeoutMs);
+}
+
+// Posted like real input, so that it waits behind whatever the window has
+// queued; returns the milliseconds until the tile's page was shown, or -1.
+double clickServedMs(QSelvaneWindow* window, QSelvaneMainPage::Tile tile, int timeoutMs)
+{
+    QWidget* button = window->mainPage->tileButton(tile);
+    const QPoint at = button->rect().center();
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at,
+                                                        Qt::LeftButton, Qt::LeftButton,
+                                                        Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at,
+                                                        Qt::LeftButton, Qt::NoButton,
+                                                        Qt::NoModifier));
+    if (!QTest::qWaitFor([&] { return window->currentPage != QSelvane::PageMain; }, timeoutMs))
+        return -1;
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void BM_FloodThenClick(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        QProcess fake;
+        fake.setProcessChannelMode(QProcess::SeparateChannels);
+        fake.start(fakeDeviceProgram(),
+                   {QStringLiteral("--demo"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                    QStringLiteral("--port"), QString::number(FloodPort),
+                    QStringLiteral("--flood-after"), QString::number(FloodAfterMs / 1000.0),
+                    QStringLiteral("--flood-for"), QString::number(FloodMs / 1000.0)});
+        QByteArray seen;
+        if (!dir.isValid() || !waitForLine(fake, seen, "listening", 10000)) {
+            state.SkipWithError("the fake device did not start");
+            return;
+        }
+        Brindlemor main(dir.path());
+        main.show();
+        auto* window = main.findChild<QSelvaneWindow*>();
+        zel::CCom* com = zel::CCom::instance();
+        if (!QTest::qWaitForWindowExposed(&main) || !window ||
+            !com->open(QStringLiteral("127.0.0.1"), FloodPort, 1) ||
+            !QTest::qWaitFor([&] { return com->connectionState() == RpcConnection::ConnectedState; },
+                             10000) ||
+            !logIn(window)) {
+            state.SkipWithError("no login");
+            return;
+        }
+        if (!waitForLine(fake, seen, "flood started", FloodAfterMs + 10000)) {
+            state.SkipWithError("no flood");
+            return;
+        }
+        const qint64 start = residentBytes();
+        qint64 peakDuring = start;
+        qint64 peakAfter = 0;
+        bool ended = false;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            const qint64 now = residentBytes();
+            (ended ? peakAfter : peakDuring) = std::max(ended ? peakAfter : peakDuring, now);
+        });
+        sampler.start(200);
+        if (!waitForLine(fake, seen, "flood ended", FloodMs + 20000)) {
+            state.SkipWithError("the flood did not end");
+            return;
+        }
+        ended = true;
+        const bool home = window->currentPage == QSelvane::PageMain;
+        const double clickMs = home ? clickServedMs(window, QSelvaneMainPage::TileMixer, AfterFloodMs)
+                                    : -2;
+        QTest::qWait(AfterFloodMs);
+        const qint64 end = residentBytes();
+        sampler.stop();
+        const double mb = 1024.0 * 1024.0;
+        state.SetIterationTime(FloodMs / 1000.0);
+        state.counters["rss_start_MB"] = double(start) / mb;
+        state.counters["growth_during_MB"] = double(peakDuring - start) / mb;
+        state.counters["growth_after_MB"] = double(std::max(peakAfter, end) - start) / mb;
+        state.counters["growth_end_MB"] = double(end - start) / mb;
+        // -1: not shown within 10 s; -2: the window had left the home page.
+        state.counters["click_ms"] = clickMs;
+        state.counters["connected"] = com->connectionState() == RpcConnection::ConnectedState;
+        resetProcessObjects();
+        fake.kill();
+        fake.waitForFinished(5000);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ThreePagesOnHungDevice)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodThenClick)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(
+    benchmark::kSecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
