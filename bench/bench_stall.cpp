@@ -102,9 +102,8 @@ bool logIn(QSelvaneWindow* window)
 
 void BM_ThreePagesOnHungDevice(benchmark::State& state)
 {
-    const QSelvaneMainPage::Tile tiles[] = {QSelvaneMainPage::TileSettings,
-                                            QSelvaneMainPage::TileTools,
-                                            QSelvaneMainPage::TileStatus};
+    const QSelvaneMainPage::Tile tiles[] = {
+        QSelvaneMainPage::TileSettings, QSelvaneMainPage::TileTools, QSelvaneMainPage::TileStatus};
     for (auto _ : state) {
         QTemporaryDir dir;
         FakeDevice dev;
@@ -143,9 +142,9 @@ void BM_ThreePagesOnHungDevice(benchmark::State& state)
 QString fakeDeviceProgram()
 {
     const QString named = qEnvironmentVariable("FAKEDEVICE");
-    return named.isEmpty()
-               ? QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/fakedevice/fakedevice")
-               : named;
+    return named.isEmpty() ? QCoreApplication::applicationDirPath() +
+                                 QStringLiteral("/../tools/fakedevice/fakedevice")
+                           : named;
 }
 
 // Waits, serving events, until the fake device printed a line holding text.
@@ -171,12 +170,12 @@ double clickServedMs(QSelvaneWindow* window, QSelvaneMainPage::Tile tile, int ti
     const QPoint at = button->rect().center();
     QElapsedTimer clock;
     clock.start();
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at,
-                                                        Qt::LeftButton, Qt::LeftButton,
-                                                        Qt::NoModifier));
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at,
-                                                        Qt::LeftButton, Qt::NoButton,
-                                                        Qt::NoModifier));
+    QCoreApplication::postEvent(button,
+                                new QMouseEvent(QEvent::MouseButtonPress, at, Qt::LeftButton,
+                                                Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button,
+                                new QMouseEvent(QEvent::MouseButtonRelease, at, Qt::LeftButton,
+                                                Qt::NoButton, Qt::NoModifier));
     if (!QTest::qWaitFor([&] { return window->currentPage != QSelvane::PageMain; }, timeoutMs))
         return -1;
     return double(clock.nsecsElapsed()) / 1e6;
@@ -204,8 +203,8 @@ void BM_FloodThenClick(benchmark::State& state)
         zel::CCom* com = zel::CCom::instance();
         if (!QTest::qWaitForWindowExposed(&main) || !window ||
             !com->open(QStringLiteral("127.0.0.1"), FloodPort, 1) ||
-            !QTest::qWaitFor([&] { return com->connectionState() == RpcConnection::ConnectedState; },
-                             10000) ||
+            !QTest::qWaitFor(
+                [&] { return com->connectionState() == RpcConnection::ConnectedState; }, 10000) ||
             !logIn(window)) {
             state.SkipWithError("no login");
             return;
@@ -230,8 +229,8 @@ void BM_FloodThenClick(benchmark::State& state)
         }
         ended = true;
         const bool home = window->currentPage == QSelvane::PageMain;
-        const double clickMs = home ? clickServedMs(window, QSelvaneMainPage::TileMixer, AfterFloodMs)
-                                    : -2;
+        const double clickMs =
+            home ? clickServedMs(window, QSelvaneMainPage::TileMixer, AfterFloodMs) : -2;
         QTest::qWait(AfterFloodMs);
         const qint64 end = residentBytes();
         sampler.stop();
@@ -257,8 +256,11 @@ BENCHMARK(BM_ThreePagesOnHungDevice)
     ->Repetitions(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloodThenClick)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(
-    benchmark::kSecond);
+BENCHMARK(BM_FloodThenClick)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {

@@ -238,9 +238,9 @@ void tst_CComStall::hangIsLoggedWithoutValues()
     int at = 0;
     for (const QString& pattern : expected) {
         const int found = LogCapture::find(pattern, at);
-        QVERIFY2(found >= 0, qPrintable(pattern + QStringLiteral(" after line ") +
-                                        QString::number(at) + QStringLiteral(" of\n") +
-                                        LogCapture::lines().join(QLatin1Char('\n'))));
+        QVERIFY2(found >= 0,
+                 qPrintable(pattern + QStringLiteral(" after line ") + QString::number(at) +
+                            QStringLiteral(" of\n") + LogCapture::lines().join(QLatin1Char('\n'))));
         at = found + 1;
     }
     for (const char* once : {"timed out", "stopped answering", "not sent", "answers again"}) {

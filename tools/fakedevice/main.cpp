@@ -172,9 +172,10 @@ int main(int argc, char** argv)
     parser.addOption(secondsOption("hang-after", "Stop answering and sending anything, without "
                                                  "closing, this long after the first client "
                                                  "connected."));
-    parser.addOption(secondsOption("flood-after", "Flood every client with notifications (\"reinit\" "
-                                                  "events and padded INFOs in turn) this long "
-                                                  "after the first client connected."));
+    parser.addOption(secondsOption("flood-after",
+                                   "Flood every client with notifications (\"reinit\" "
+                                   "events and padded INFOs in turn) this long "
+                                   "after the first client connected."));
     parser.addOption(secondsOption("flood-for", "Stop the flood after this long (0: never)."));
     parser.addOption({QStringLiteral("flood-rate"),
                       QStringLiteral("Notifications a second in the flood (400)."),
