@@ -13,8 +13,9 @@
 // "reinit" events and 32 KB notifications, 400 a second for 40 s. The figures
 // are the growth of this process's resident memory during the flood and 10 s
 // after it, and how long a click on a home tile, posted when the flood ends,
-// waits until its page is shown. Targets: growth under 20 MB, the click
-// served within 1 s.
+// waits until its page is shown, counted from the flood's end (a window that
+// has not served it a minute after the end is given up on). Targets: growth
+// under 20 MB, the click served within 1 s.
 //
 // Run a Release build without sanitizers (each run takes about a minute):
 //   build/release/bench/bench_stall [--benchmark_filter=Hung|Flood]
@@ -52,9 +53,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -64,15 +69,76 @@ constexpr int FloodAfterMs = 8000;
 constexpr int FloodMs = 40000;
 constexpr int AfterFloodMs = 10000;
 
-// Resident memory of this process in bytes.
+constexpr int GiveUpMs = 60000;
+
+// Resident memory of this process in bytes (safe from any thread).
 qint64 residentBytes()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
         return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+    long long size = 0;
+    long long resident = 0;
+    const int read = std::fscanf(statm, "%lld %lld", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * sysconf(_SC_PAGESIZE) : 0;
 }
+
+// Watches from a thread of its own, so that a window whose event loop serves
+// nothing is measured all the same: the peak resident memory during the flood
+// and after it, and, when the window has not served the click GiveUpMs after
+// the flood's end, the figures so far and the end of the program.
+class FloodWatch
+{
+public:
+    FloodWatch()
+    {
+        m_start = residentBytes();
+        m_clock.start();
+        m_thread = std::thread([this] { run(); });
+    }
+    ~FloodWatch() { stop(); }
+
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void clickServed() { m_served = true; }
+    qint64 elapsed() const { return m_clock.elapsed(); }
+    qint64 start() const { return m_start; }
+    qint64 peakDuring() const { return m_peakDuring; }
+    qint64 peakAfter() const { return m_peakAfter; }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            const qint64 now = m_clock.elapsed();
+            std::atomic<qint64>& peak = now < FloodMs ? m_peakDuring : m_peakAfter;
+            peak = std::max(peak.load(), residentBytes());
+            if (!m_served && now > FloodMs + GiveUpMs) {
+                const double mb = 1024.0 * 1024.0;
+                std::printf("BM_FloodThenClick gave up: the click was not served %d s after the "
+                            "flood ended; growth during the flood %.1f MB, after it %.1f MB\n",
+                            GiveUpMs / 1000, double(m_peakDuring - m_start) / mb,
+                            double(m_peakAfter - m_start) / mb);
+                std::fflush(stdout);
+                std::_Exit(3);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    QElapsedTimer m_clock;
+    qint64 m_start = 0;
+    std::atomic<qint64> m_peakDuring{0};
+    std::atomic<qint64> m_peakAfter{0};
+    std::atomic<bool> m_served{false};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 void resetProcessObjects()
 {
@@ -147,19 +213,27 @@ QString fakeDeviceProgram()
                            : named;
 }
 
-// Waits, serving events, until the fake device printed a line holding text.
-bool waitForLine(QProcess& fake, QByteArray& seen, const char* text, int timeoutMs)
+// Waits, serving events, until the fake device's output holds text; the
+// output goes to a file, so that the fake device never waits for us to read.
+bool waitForOutput(const QString& path, const char* text, int timeoutMs)
 {
     return QTest::qWaitFor(
         [&] {
-            seen += fake.readAllStandardOutput();
-            const int at = seen.indexOf(text);
-            if (at < 0)
-                return false;
-            seen.remove(0, at + int(qstrlen(text)));
-            return true;
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
         },
         timeoutMs);
+}
+
+// The flood's counts as the fake device printed them at its end.
+QByteArray floodSummary(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray all = file.readAll();
+    const int at = all.indexOf("flood ended");
+    return at < 0 ? QByteArray("flood not ended") : all.mid(at, all.indexOf('\n', at) - at);
 }
 
 // Posted like real input, so that it waits behind whatever the window has
@@ -185,15 +259,16 @@ void BM_FloodThenClick(benchmark::State& state)
 {
     for (auto _ : state) {
         QTemporaryDir dir;
+        const QString output = dir.filePath(QStringLiteral("fakedevice.out"));
         QProcess fake;
-        fake.setProcessChannelMode(QProcess::SeparateChannels);
+        fake.setStandardOutputFile(output);
+        fake.setStandardErrorFile(QProcess::nullDevice());
         fake.start(fakeDeviceProgram(),
                    {QStringLiteral("--demo"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
                     QStringLiteral("--port"), QString::number(FloodPort),
                     QStringLiteral("--flood-after"), QString::number(FloodAfterMs / 1000.0),
                     QStringLiteral("--flood-for"), QString::number(FloodMs / 1000.0)});
-        QByteArray seen;
-        if (!dir.isValid() || !waitForLine(fake, seen, "listening", 10000)) {
+        if (!dir.isValid() || !waitForOutput(output, "listening", 10000)) {
             state.SkipWithError("the fake device did not start");
             return;
         }
@@ -209,40 +284,42 @@ void BM_FloodThenClick(benchmark::State& state)
             state.SkipWithError("no login");
             return;
         }
-        if (!waitForLine(fake, seen, "flood started", FloodAfterMs + 10000)) {
+        if (!waitForOutput(output, "flood started", FloodAfterMs + 10000)) {
             state.SkipWithError("no flood");
             return;
         }
-        const qint64 start = residentBytes();
-        qint64 peakDuring = start;
-        qint64 peakAfter = 0;
-        bool ended = false;
-        QTimer sampler;
-        QObject::connect(&sampler, &QTimer::timeout, [&] {
-            const qint64 now = residentBytes();
-            (ended ? peakAfter : peakDuring) = std::max(ended ? peakAfter : peakDuring, now);
-        });
-        sampler.start(200);
-        if (!waitForLine(fake, seen, "flood ended", FloodMs + 20000)) {
-            state.SkipWithError("the flood did not end");
+        // From here on the fake device keeps its own time: the flood ends
+        // FloodMs later whatever this process is doing.
+        FloodWatch watch;
+        if (!QTest::qWaitFor([&] { return watch.elapsed() >= FloodMs; }, FloodMs + GiveUpMs)) {
+            state.SkipWithError("the event loop never came back");
             return;
         }
-        ended = true;
         const bool home = window->currentPage == QSelvane::PageMain;
         const double clickMs =
-            home ? clickServedMs(window, QSelvaneMainPage::TileMixer, AfterFloodMs) : -2;
-        QTest::qWait(AfterFloodMs);
+            home ? clickServedMs(window, QSelvaneMainPage::TileMixer, GiveUpMs) : -2;
+        watch.clickServed();
+        // The click counts from the flood's end, so a window still busy with
+        // it when the end came is charged for that too.
+        const double servedAfterEndMs = clickMs < 0 ? clickMs : double(watch.elapsed() - FloodMs);
+        if (!QTest::qWaitFor([&] { return watch.elapsed() >= FloodMs + AfterFloodMs; },
+                             AfterFloodMs + GiveUpMs)) {
+            state.SkipWithError("the event loop never came back");
+            return;
+        }
         const qint64 end = residentBytes();
-        sampler.stop();
+        watch.stop();
+        const qint64 start = watch.start();
         const double mb = 1024.0 * 1024.0;
         state.SetIterationTime(FloodMs / 1000.0);
         state.counters["rss_start_MB"] = double(start) / mb;
-        state.counters["growth_during_MB"] = double(peakDuring - start) / mb;
-        state.counters["growth_after_MB"] = double(std::max(peakAfter, end) - start) / mb;
+        state.counters["growth_during_MB"] = double(watch.peakDuring() - start) / mb;
+        state.counters["growth_after_MB"] = double(std::max(watch.peakAfter(), end) - start) / mb;
         state.counters["growth_end_MB"] = double(end - start) / mb;
-        // -1: not shown within 10 s; -2: the window had left the home page.
-        state.counters["click_ms"] = clickMs;
+        // -1: not shown in time; -2: the window had left the home page.
+        state.counters["click_after_end_ms"] = servedAfterEndMs;
         state.counters["connected"] = com->connectionState() == RpcConnection::ConnectedState;
+        std::fprintf(stderr, "bench_stall: %s\n", floodSummary(output).constData());
         resetProcessObjects();
         fake.kill();
         fake.waitForFinished(5000);
