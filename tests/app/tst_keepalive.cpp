@@ -1,7 +1,8 @@
-// The keep-alive of the device window inside the main window, on its real
-// timers: a device that stops answering is noticed by the probe, the link is
-// closed and opened again, and the operator is back on the login page with
-// nothing loaded. One slow test (about twenty seconds).
+// The device window inside the main window, on their real timers. The
+// keep-alive: a device that stops answering is noticed by the probe, the link
+// is closed and opened again, and the operator is back on the login page with
+// nothing loaded (one slow test, about twenty seconds). A link that drops
+// while the device is being named after a login leaves nothing up either.
 #include "Brindlemor.h"
 #include "CCom.h"
 #include "DemoDevice.h"
@@ -19,6 +20,7 @@
 #include "TAudioSettings.h"
 #include "TComDevice.h"
 #include "TComRavennaController.h"
+#include "TComRpcHelper.h"
 #include "TMatrixSettings.h"
 
 #include <QDir>
@@ -35,8 +37,27 @@ class TestKeepAlive : public QObject
 private slots:
     void cleanup();
     void silentDeviceIsReconnected();
+    void dropWhileTheDeviceIsNamed();
     void hungDeviceCostsOneTimeOut();
+
+private:
+    // Chooses the operator level, presses "Log in" and types the password;
+    // the login's requests have run when it returns.
+    static bool logIn(QSelvaneWindow* window);
 };
+
+bool TestKeepAlive::logIn(QSelvaneWindow* window)
+{
+    QSelvaneSwitch* operatorLevel = window->loginPage->levelSwitch(QSelvane::OperatorLevel);
+    if (operatorLevel->isEnabled())
+        QTest::mouseClick(operatorLevel, Qt::LeftButton);
+    QTest::mouseClick(window->loginPage->button(), Qt::LeftButton);
+    auto* keyboard = PopupHelper::waitForPopup<QSelvaneVirtual>();
+    if (!keyboard)
+        return false;
+    keyboard->lineEdit.setText(QString::fromLatin1(DemoOperatorPassword));
+    return PopupHelper::closePopup(keyboard, 0);
+}
 
 void TestKeepAlive::cleanup()
 {
@@ -63,14 +84,7 @@ void TestKeepAlive::silentDeviceIsReconnected()
 
     auto* window = main.findChild<QSelvaneWindow*>();
     QVERIFY(window);
-    QSelvaneSwitch* operatorLevel = window->loginPage->levelSwitch(QSelvane::OperatorLevel);
-    if (operatorLevel->isEnabled())
-        QTest::mouseClick(operatorLevel, Qt::LeftButton);
-    QTest::mouseClick(window->loginPage->button(), Qt::LeftButton);
-    auto* keyboard = PopupHelper::waitForPopup<QSelvaneVirtual>();
-    QVERIFY(keyboard);
-    keyboard->lineEdit.setText(QString::fromLatin1(DemoOperatorPassword));
-    QVERIFY(PopupHelper::closePopup(keyboard, 0));
+    QVERIFY(logIn(window));
     QCOMPARE(window->currentPage, int(QSelvane::PageMain));
     QVERIFY(TComDevice::instance()->initialised);
     auto* bottomBar = main.findChild<QWidget*>(QStringLiteral("bottomBar"));
@@ -98,6 +112,57 @@ void TestKeepAlive::silentDeviceIsReconnected()
     QCOMPARE(TMatrixSettings::instance()->state(), -1);
 }
 
+void TestKeepAlive::dropWhileTheDeviceIsNamed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    FakeDevice dev;
+    loadDemoDevice(dev);
+    FAKE_DEVICE_START(dev);
+    dev.on("PARAM", "", "tabname").drop().times(1);
+    Brindlemor main(dir.path());
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    zel::CCom* com = zel::CCom::instance();
+    QVERIFY(dev.connectClient(*com, 1));
+    auto* window = main.findChild<QSelvaneWindow*>();
+    QVERIFY(window);
+    auto* bottomBar = main.findChild<QWidget*>(QStringLiteral("bottomBar"));
+    QVERIFY(bottomBar);
+    int named = 0;
+    connect(window, &QSelvaneWindow::loginClicked, this, [&named] { ++named; });
+
+    QVERIFY(logIn(window));
+
+    // Back on the login page with nothing up on the dead link, and it stays
+    // so once the link is back.
+    QVERIFY(com->connectionState() != RpcConnection::ConnectedState);
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(window->currentPage, int(QSelvane::PageLogin));
+        QVERIFY(window->statusBar->isHidden());
+        QVERIFY(!bottomBar->isVisible());
+        QCOMPARE(named, 0);
+        QVERIFY(!TComDevice::instance()->initialised);
+        QCOMPARE(dev.count("DO", "subscribe"), 0);
+        if (round == 0) {
+            com->close();
+            QVERIFY(dev.connectClient(*com, 1));
+            // The main window's answers to the state changes have run by
+            // the time this request has its answer.
+            RpcParams marker(RpcParams::DoVerb);
+            marker.setValue("action", "marker");
+            QVERIFY(TComRpcHelper(com).call(marker, 5000));
+        }
+    }
+
+    // The next login is the whole one.
+    QVERIFY(logIn(window));
+    QCOMPARE(window->currentPage, int(QSelvane::PageMain));
+    QVERIFY(bottomBar->isVisible());
+    QCOMPARE(named, 1);
+    QVERIFY(TComDevice::instance()->initialised);
+}
+
 // A device that hangs while the operator works: the first page that asks it
 // waits for one time-out, the next page and the keep-alive's probe give up at
 // once without sending, and the link is reopened. The program's own log tells
@@ -123,14 +188,7 @@ void TestKeepAlive::hungDeviceCostsOneTimeOut()
     QVERIFY(dev.connectClient(*com, 1));
     auto* window = main.findChild<QSelvaneWindow*>();
     QVERIFY(window);
-    QSelvaneSwitch* operatorLevel = window->loginPage->levelSwitch(QSelvane::OperatorLevel);
-    if (operatorLevel->isEnabled())
-        QTest::mouseClick(operatorLevel, Qt::LeftButton);
-    QTest::mouseClick(window->loginPage->button(), Qt::LeftButton);
-    auto* keyboard = PopupHelper::waitForPopup<QSelvaneVirtual>();
-    QVERIFY(keyboard);
-    keyboard->lineEdit.setText(QString::fromLatin1(DemoOperatorPassword));
-    QVERIFY(PopupHelper::closePopup(keyboard, 0));
+    QVERIFY(logIn(window));
     QCOMPARE(window->currentPage, int(QSelvane::PageMain));
 
     dev.setHung(true);

@@ -2,7 +2,8 @@
 
 // The device window against the demo device, as after a connect from the main
 // window: the process-wide facade with a UDP port for audio levels, and the
-// main window's part in a drop (the login page comes back 1 ms later). Call
+// main window's part in a drop (after a login the window announced, the login
+// page comes back 1 ms later). Call
 // start() in init() and stop() in cleanup():
 //
 //   QVERIFY2(m_rig.start(), qPrintable(m_rig.error()));
@@ -30,15 +31,7 @@ public:
             return false;
         }
         zel::CCom* com = zel::CCom::instance();
-        // The main window's answer to a drop while logged in.
-        QObject::connect(com, &zel::CCom::stateChanged, m_rig.window(),
-                         [this, window = m_rig.window()](RpcConnection::ConnectionState state) {
-                             if (state == RpcConnection::ConnectedState || !returnToLogin)
-                                 return;
-                             QTimer::singleShot(1, window, [window] {
-                                 window->pageActivated(QSelvane::PageLogin);
-                             });
-                         });
+        followMainWindow(m_rig.window());
         m_levelPort = freeUdpPort();
         com->close();
         if (m_levelPort == 0 || !fake().connectClient(*com, m_levelPort)) {
@@ -50,6 +43,7 @@ public:
 
     void stop()
     {
+        m_bottomBarShown = false;
         m_rig.stop();
         forgetModels();
     }
@@ -79,6 +73,12 @@ public:
         TMatrixSettings::instance()->reset();
         TComRavennaController::instance()->reset();
     }
+
+    // Whether the main window would show its bottom bar now: from the
+    // window's loginClicked until the return to the login page after a drop.
+    bool bottomBarShown() const { return m_bottomBarShown; }
+    // How often the window has announced a login since start().
+    int loginsAnnounced() const { return m_loginsAnnounced; }
 
     QSelvaneWindow* window() const { return m_rig.window(); }
     FakeDevice& fake() { return m_rig.fake(); }
@@ -114,6 +114,32 @@ public:
     }
 
 private:
+    // The main window's part, as it does it: a login announced by the window
+    // shows the bottom bar; a drop while the bar is shown brings the login
+    // page back 1 ms later, once every receiver has seen the change. A drop
+    // before the announcement leaves the page to the window.
+    void followMainWindow(QSelvaneWindow* window)
+    {
+        m_bottomBarShown = false;
+        m_loginsAnnounced = 0;
+        QObject::connect(window, &QSelvaneWindow::loginClicked, window, [this] {
+            ++m_loginsAnnounced;
+            m_bottomBarShown = true;
+        });
+        QObject::connect(zel::CCom::instance(), &zel::CCom::stateChanged, window,
+                         [this, window](RpcConnection::ConnectionState state) {
+                             if (state == RpcConnection::ConnectedState || !returnToLogin ||
+                                 !m_bottomBarShown)
+                                 return;
+                             QTimer::singleShot(1, window, [this, window] {
+                                 if (!m_bottomBarShown)
+                                     return;
+                                 m_bottomBarShown = false;
+                                 window->pageActivated(QSelvane::PageLogin);
+                             });
+                         });
+    }
+
     static quint16 freeUdpPort()
     {
         QUdpSocket probe;
@@ -129,6 +155,8 @@ public:
 
 private:
     WindowRig m_rig;
+    bool m_bottomBarShown = false;
+    int m_loginsAnnounced = 0;
     quint16 m_levelPort = 0;
     QString m_error;
 };

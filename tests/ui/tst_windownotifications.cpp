@@ -72,6 +72,9 @@ private slots:
     void notProcessedInsideALaterRequest();
     void floodIsProcessedInOrder();
     void queueIsBounded();
+    void floodIsDrainedInSlices();
+    void waitingReinitIsNotQueuedAgain_data();
+    void waitingReinitIsNotQueuedAgain();
     void dropForgetsWaitingNotifications();
 
 private:
@@ -536,6 +539,102 @@ void TestWindowNotifications::queueIsBounded()
     QCOMPARE(seen.size(), 10000 + 1);
     QCOMPARE(seen.first(), levelOf(2000));
     QCOMPARE(seen[9999], levelOf(11999));
+}
+
+void TestWindowNotifications::floodIsDrainedInSlices()
+{
+    // A flood that waits for a request, then the drain: a timer of the
+    // window's thread and a posted event run while it lasts, and nothing is
+    // reordered.
+    constexpr int count = 5000;
+    QList<int> seen;
+    recordBatteryLevels(seen);
+    const auto levelOf = [](int i) { return i % 97 + 1; };
+    fake().on("DO", "slow").delay(300).reply();
+    QTimer::singleShot(20, window(), [&] {
+        for (int i = 0; i < count; ++i)
+            fake().sendInfo("battery_level", "", {{"level", std::to_string(levelOf(i))}});
+    });
+    RpcParams slow(RpcParams::DoVerb);
+    slow.setValue("action", "slow");
+    QVERIFY(TComRpcHelper(zel::CCom::instance()).call(slow, 5000));
+    QVERIFY(seen.isEmpty());
+
+    // What the drain had done each time the timer and the event were served.
+    QList<int> atTicks;
+    QTimer ticker;
+    ticker.setInterval(0);
+    connect(&ticker, &QTimer::timeout, window(), [&] { atTicks << seen.size(); });
+    ticker.start();
+    int atPostedEvent = -1;
+    QMetaObject::invokeMethod(
+        window(), [&] { atPostedEvent = seen.size(); }, Qt::QueuedConnection);
+
+    QTRY_VERIFY_WITH_TIMEOUT(seen.size() == count, 60000);
+    ticker.stop();
+    QVERIFY(atPostedEvent >= 0 && atPostedEvent < count);
+    int between = 0;
+    for (int at : atTicks)
+        between += at > 0 && at < count ? 1 : 0;
+    QVERIFY2(between >= 2, qPrintable(QString::number(between)));
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(seen[i], levelOf(i));
+}
+
+void TestWindowNotifications::waitingReinitIsNotQueuedAgain_data()
+{
+    // What the device sends while a request waits: "reinit" or a battery level.
+    QTest::addColumn<QStringList>("sent");
+
+    QTest::newRow("one") << QStringList{"reinit"};
+    QTest::newRow("three in a row") << QStringList{"reinit", "reinit", "reinit"};
+    QTest::newRow("with news between") << QStringList{"reinit", "61", "reinit", "62", "reinit"};
+    QTest::newRow("news first") << QStringList{"63", "reinit", "64", "reinit"};
+}
+
+void TestWindowNotifications::waitingReinitIsNotQueuedAgain()
+{
+    QFETCH(QStringList, sent);
+    QList<int> news;
+    for (const QString& item : sent)
+        if (item != "reinit")
+            news << item.toInt();
+    QList<int> seen;
+    recordBatteryLevels(seen);
+    FakeDevice::Script& slowScript = fake().on("DO", "slow");
+    for (const QString& item : sent) {
+        RpcParams params(item == "reinit" ? RpcParams::EventVerb : RpcParams::InfoVerb);
+        if (item == "reinit") {
+            params.setValue("event_type", "reinit");
+        } else {
+            params.setValue("info_type", "battery_level");
+            params.setValue("level", item.toStdString());
+        }
+        slowScript.notifyBefore(params);
+    }
+    slowScript.reply();
+    fake().clearRequests();
+
+    RpcParams slow(RpcParams::DoVerb);
+    slow.setValue("action", "slow");
+    QVERIFY(TComRpcHelper(zel::CCom::instance()).call(slow, 5000));
+    QVERIFY(settle());
+
+    // One reload, whatever the number of reinits waiting.
+    QCOMPARE(m_rig.countRequests("PARAM", "device_opts"), 1);
+    QCOMPARE(m_rig.countRequests("DO", "event_type", "audio_levels"), 1);
+    QVERIFY(TComDevice::instance()->initialised);
+    // The news among them is neither lost nor reordered.
+    QList<int> seenNews;
+    for (int level : seen)
+        if (news.contains(level))
+            seenNews << level;
+    QCOMPARE(seenNews, news);
+
+    // Once taken, a reinit no longer waits: the next one loads again.
+    QVERIFY(fake().sendEvent("reinit"));
+    QVERIFY(settle());
+    QCOMPARE(m_rig.countRequests("PARAM", "device_opts"), 2);
 }
 
 void TestWindowNotifications::dropForgetsWaitingNotifications()

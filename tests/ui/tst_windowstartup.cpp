@@ -65,6 +65,8 @@ private slots:
     void reconnectAwayFromTheLoginPageStartsAgain();
     void dropDuringTheStartup_data();
     void dropDuringTheStartup();
+    void reinitOnTheLoginPageLoadsNothing_data();
+    void reinitOnTheLoginPageLoadsNothing();
     void remoteNumberStoredOnTheDevice_data();
     void remoteNumberStoredOnTheDevice();
 
@@ -325,36 +327,41 @@ void TestWindowStartup::reconnectAwayFromTheLoginPageStartsAgain()
 void TestWindowStartup::dropDuringTheStartup_data()
 {
     QTest::addColumn<QString>("verb");
-    QTest::addColumn<QString>("key"); // the request during which the link drops
+    QTest::addColumn<QString>("key");    // the request during which the link drops
+    QTest::addColumn<bool>("announced"); // the main window heard of the login
 
     QTest::newRow("tab name") << "PARAM"
-                              << "tabname";
+                              << "tabname" << false;
     QTest::newRow("device model") << "PARAM"
-                                  << "aoip_version";
+                                  << "aoip_version" << true;
     QTest::newRow("remote numbers") << "PARAM"
-                                    << "remote_aoip1";
+                                    << "remote_aoip1" << true;
     QTest::newRow("level subscription") << "DO"
-                                        << "event_type";
+                                        << "event_type" << true;
     QTest::newRow("matrix model") << "PARAM"
-                                  << "matrix_in1";
+                                  << "matrix_in1" << true;
     QTest::newRow("audio model") << "PARAM"
-                                 << "input1";
+                                 << "input1" << true;
     QTest::newRow("soft keys") << "PARAM"
-                               << "softkey1";
+                               << "softkey1" << true;
 }
 
 void TestWindowStartup::dropDuringTheStartup()
 {
     QFETCH(QString, verb);
     QFETCH(QString, key);
+    QFETCH(bool, announced);
     fake().on(verb.toStdString(), "", key.toStdString()).drop().times(1);
 
     m_rig.rig().pressLogIn(QSelvane::OperatorLevel);
     QVERIFY(WindowRig::typePassword(DemoOperatorPassword));
 
-    // Nothing half loaded, nothing running, back on the login page.
+    // Nothing half loaded, nothing running, back on the login page, and the
+    // main window's bottom bar not left up on the dead link.
     QTRY_COMPARE(window()->currentPage, int(QSelvane::PageLogin));
     QVERIFY(window()->statusBar->isHidden());
+    QVERIFY(!m_rig.bottomBarShown());
+    QCOMPARE(m_rig.loginsAnnounced(), announced ? 1 : 0);
     QVERIFY(!TComDevice::instance()->initialised);
     QVERIFY(TComDevice::instance()->networks.empty());
     QCOMPARE(TAudioSettings::instance()->state(), -1);
@@ -372,6 +379,45 @@ void TestWindowStartup::dropDuringTheStartup()
     QCOMPARE(m_rig.countRequests("PARAM", "device_opts"), 1);
     QCOMPARE(m_rig.countRequests("DO", "event_type", "comm_events"), 1);
     QCOMPARE(runningTimers(window()), QList<int>({5000, 15000}));
+    QCOMPARE(m_rig.loginsAnnounced(), announced ? 2 : 1);
+    QVERIFY(m_rig.bottomBarShown());
+}
+
+void TestWindowStartup::reinitOnTheLoginPageLoadsNothing_data()
+{
+    QTest::addColumn<bool>("loggedInBefore"); // then dropped: the login page is back
+
+    QTest::newRow("before any login") << false;
+    QTest::newRow("after a drop") << true;
+}
+
+void TestWindowStartup::reinitOnTheLoginPageLoadsNothing()
+{
+    QFETCH(bool, loggedInBefore);
+    if (loggedInBefore) {
+        QVERIFY(m_rig.logIn());
+        QVERIFY(m_rig.reconnect());
+        QTRY_COMPARE(window()->currentPage, int(QSelvane::PageLogin));
+    }
+    fake().clearRequests();
+
+    QVERIFY(fake().sendEvent("reinit"));
+    // A notice sent after it shows once the reinit has had its turn.
+    QVERIFY(fake().sendEvent("display", {{"message", "after the reinit"}}));
+    QCOMPARE(WindowRig::messageText(), QString("after the reinit"));
+
+    roundTrip();
+    QCOMPARE(int(fake().requests().size()), 1); // the round trip's own
+    QVERIFY(!TComDevice::instance()->initialised);
+    QCOMPARE(TAudioSettings::instance()->state(), -1);
+    QCOMPARE(runningTimers(window()), QList<int>());
+    QCOMPARE(window()->currentPage, int(QSelvane::PageLogin));
+
+    // The next login loads the device once.
+    QVERIFY(PopupHelper::closeAllPopups());
+    QVERIFY(m_rig.logIn());
+    QCOMPARE(m_rig.countRequests("PARAM", "device_opts"), 1);
+    QCOMPARE(m_rig.countRequests("DO", "event_type", "audio_levels"), 1);
 }
 
 void TestWindowStartup::remoteNumberStoredOnTheDevice_data()

@@ -210,6 +210,9 @@ private:
     // Removes the first waiting notification into message; false when none
     // waits or a synchronous request waits (it is then taken after it).
     bool takeDeferredMessage(RpcMessage& message);
+    // Asks the event loop for the next slice of the drain, once, when
+    // messages wait and no synchronous request does.
+    void postDrain();
     void dispatchDeferredMessage(const RpcMessage& message);
     void processAes67ModuleInfo(const RpcParams& info);
     // The system events the window handles itself; false for any other type.
@@ -232,4 +235,10 @@ private:
     int dropCount = 0;
     // Notifications dropped from the full queue since it was last drained.
     int droppedMessages = 0;
+    // A "reinit" waits in deferredMessages (never more than one does).
+    bool reinitWaiting = false;
+    // A slice of the drain is posted to the window and not yet delivered.
+    bool drainPosted = false;
+    // A slice of the drain is running.
+    bool draining = false;
 };

@@ -1,8 +1,9 @@
 // Intake, deferral and routing of the device's notifications. Audio levels go
 // to the shown page at once; everything else waits in deferredMessages and is
-// routed from the event loop, one message at a time, while no synchronous
-// request waits: a handler never runs in the middle of the window's own work
-// or inside another request's nested loop.
+// routed from the event loop, in arrival order, while no synchronous request
+// waits: a handler never runs in the middle of the window's own work or inside
+// another request's nested loop. The queue is drained in short slices, so a
+// device that floods it cannot hold the operator's input or the timers.
 #include "QSelvaneWindow.h"
 
 #include "CCom.h"
@@ -22,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <limits>
@@ -44,6 +46,11 @@ const std::string kStateError = "error";
 // back as many during one request; a device that floods beyond that loses its
 // oldest news rather than the program its memory.
 constexpr int MaxDeferredMessages = 10000;
+
+// One slice of the drain: at most this many notifications, and no more once
+// this much time has gone (a handler that asks the device takes longer).
+constexpr int SliceMessages = 100;
+constexpr qint64 SliceMs = 10;
 
 constexpr int InputLevelCount = 24;
 constexpr int OutputLevelCount = 7;
@@ -115,6 +122,11 @@ QString localized(const std::string& text)
     return QSelvaneLocalize::instance().text(text);
 }
 
+bool isReinit(const RpcParams& params)
+{
+    return params.verb == RpcParams::EventVerb && *params.value(Rpc::KeyEventType, true) == kReinit;
+}
+
 } // namespace
 
 void QSelvaneWindow::messageReceived(const RpcMessage& message)
@@ -129,15 +141,26 @@ void QSelvaneWindow::messageReceived(const RpcMessage& message)
         pushAudioLevels(false);
         return;
     }
+    if (isReinit(params)) {
+        // Before a login nothing is loaded: the login loads it all.
+        if (currentPage == QSelvane::PageLogin)
+            return;
+        // The reload that waits reads everything a second one would.
+        if (reinitWaiting)
+            return;
+    }
     if (deferredMessages.size() >= MaxDeferredMessages) {
+        if (isReinit(deferredMessages.first().params()))
+            reinitWaiting = false;
         deferredMessages.removeFirst();
         if (droppedMessages++ == 0)
             qWarning() << "Device notifications arrive faster than they can be handled;"
                        << "the oldest waiting ones are dropped";
     }
     deferredMessages.append(message);
-    if (zel::CCom::instance()->isIdle())
-        QCoreApplication::postEvent(this, new QSelvaneEvent(QSelvaneEvent::DeferredMessage, -1, 0));
+    if (isReinit(params))
+        reinitWaiting = true;
+    postDrain();
 }
 
 void QSelvaneWindow::takeAudioLevels(const RpcParams& params)
@@ -159,9 +182,30 @@ void QSelvaneWindow::sendSyncMsgCompleted()
 
 void QSelvaneWindow::processDeferredMessages()
 {
+    // A handler that opens a popup paints it in a short loop of its own; the
+    // messages after it wait for the running slice rather than overtake it.
+    if (draining)
+        return;
+    draining = true;
+    QElapsedTimer clock;
+    clock.start();
     RpcMessage message;
-    while (takeDeferredMessage(message))
+    for (int taken = 0;
+         taken < SliceMessages && clock.elapsed() < SliceMs && takeDeferredMessage(message);
+         ++taken)
         dispatchDeferredMessage(message);
+    draining = false;
+    // The rest after whatever else waits in the event loop.
+    postDrain();
+}
+
+void QSelvaneWindow::postDrain()
+{
+    // While a request waits the queue waits for its end (sendSyncMsgCompleted).
+    if (drainPosted || deferredMessages.isEmpty() || !zel::CCom::instance()->isIdle())
+        return;
+    drainPosted = true;
+    QCoreApplication::postEvent(this, new QSelvaneEvent(QSelvaneEvent::DeferredMessage, -1, 0));
 }
 
 bool QSelvaneWindow::takeDeferredMessage(RpcMessage& message)
@@ -172,6 +216,8 @@ bool QSelvaneWindow::takeDeferredMessage(RpcMessage& message)
     if (deferredMessages.isEmpty() || !zel::CCom::instance()->isIdle())
         return false;
     message = deferredMessages.takeFirst();
+    if (isReinit(message.params()))
+        reinitWaiting = false;
     if (deferredMessages.isEmpty() && droppedMessages > 0) {
         qWarning() << "Device notifications: dropped" << droppedMessages
                    << "that could not wait any longer";
@@ -197,9 +243,8 @@ void QSelvaneWindow::customEvent(QEvent* event)
     // Keys have no effect on the device window.
     if (static_cast<QSelvaneEvent*>(event)->kind != QSelvaneEvent::DeferredMessage)
         return;
-    RpcMessage message;
-    if (takeDeferredMessage(message))
-        dispatchDeferredMessage(message);
+    drainPosted = false;
+    processDeferredMessages();
 }
 
 void QSelvaneWindow::processInfoMessage(const RpcParams& info)
@@ -265,6 +310,9 @@ void QSelvaneWindow::processEventMessage(const RpcParams& event)
 {
     const std::string& type = *event.value(Rpc::KeyEventType, true);
     if (type.empty())
+        return;
+    // Nothing is loaded before a login, so there is nothing to reload.
+    if (type == kReinit && currentPage == QSelvane::PageLogin)
         return;
     if (!processSystemEvent(type, event))
         TComDevice::instance()->handleEvent(event);

@@ -92,8 +92,17 @@ void QSelvaneWindow::loginCompleted()
     request.addGet("tabname");
     TComRpcHelper::ValueMap values;
     TComRpcHelper::ValueMap refused;
+    const int drops = dropCount;
     TComRpcHelper(zel::CCom::instance())
         .callMapProgress(request, values, refused, RequestTimeoutMs);
+    // The device went while it was being named: this login is over. The main
+    // window has not heard of it and leaves the page alone, so the window
+    // goes back to its login page itself rather than show a device that is
+    // not there.
+    if (drops != dropCount || !isConnected()) {
+        pageActivated(QSelvane::PageLogin);
+        return;
+    }
     const auto name = values.find("tabname");
     emit loginClicked(name != values.end() ? fromDeviceText(name->second) : QString());
 
@@ -285,6 +294,7 @@ void QSelvaneWindow::stateChanged(RpcConnection::ConnectionState state)
         // News of the device that has gone is not for the next one.
         deferredMessages.clear();
         droppedMessages = 0;
+        reinitWaiting = false;
         resetModels();
         pushAudioLevels(true);
         refreshStatus();
