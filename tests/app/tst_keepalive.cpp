@@ -1,8 +1,11 @@
 // The device window inside the main window, on their real timers. The
 // keep-alive: a device that stops answering is noticed by the probe, the link
 // is closed and opened again, and the operator is back on the login page with
-// nothing loaded (one slow test, about twenty seconds). A link that drops
-// while the device is being named after a login leaves nothing up either.
+// nothing loaded (one slow test, about twenty seconds); a device that hangs
+// while the operator works costs one time-out, and the log tells when it
+// stopped answering and when the link was reopened (about fifteen seconds).
+// A link that drops while the device is being named after a login leaves
+// nothing up either.
 #include "Brindlemor.h"
 #include "CCom.h"
 #include "DemoDevice.h"
