@@ -50,6 +50,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,7 +92,7 @@ qint64 residentBytes()
 class FloodWatch
 {
 public:
-    FloodWatch()
+    explicit FloodWatch(qint64 fakePid) : m_fakePid(fakePid)
     {
         m_start = residentBytes();
         m_clock.start();
@@ -125,12 +126,15 @@ private:
                             GiveUpMs / 1000, double(m_peakDuring - m_start) / mb,
                             double(m_peakAfter - m_start) / mb);
                 std::fflush(stdout);
+                if (m_fakePid > 0)
+                    ::kill(pid_t(m_fakePid), SIGKILL);
                 std::_Exit(3);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
 
+    qint64 m_fakePid = 0;
     QElapsedTimer m_clock;
     qint64 m_start = 0;
     std::atomic<qint64> m_peakDuring{0};
@@ -290,14 +294,14 @@ void BM_FloodThenClick(benchmark::State& state)
         }
         // From here on the fake device keeps its own time: the flood ends
         // FloodMs later whatever this process is doing.
-        FloodWatch watch;
+        FloodWatch watch(fake.processId());
         if (!QTest::qWaitFor([&] { return watch.elapsed() >= FloodMs; }, FloodMs + GiveUpMs)) {
             state.SkipWithError("the event loop never came back");
             return;
         }
         const bool home = window->currentPage == QSelvane::PageMain;
         const double clickMs =
-            home ? clickServedMs(window, QSelvaneMainPage::TileMixer, GiveUpMs) : -2;
+            home ? clickServedMs(window, QSelvaneMainPage::TileSettings, GiveUpMs) : -2;
         watch.clickServed();
         // The click counts from the flood's end, so a window still busy with
         // it when the end came is charged for that too.
