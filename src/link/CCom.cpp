@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QUdpSocket>
+#include <QtDebug>
 
 namespace zel {
 
@@ -22,6 +23,29 @@ const std::string AudioLevels = "audio_levels";
 constexpr quint16 LevelsOverTcp = 1;
 // Datagrams handled per readyRead; the rest wait for the next turn of the loop.
 constexpr int MaxDatagramsPerRead = 256;
+
+// What a log line may tell of a request: its verb, target and action, never a
+// value (values carry passwords). Both texts are our own protocol words; they
+// are still cut short and kept printable.
+QString requestLabel(int verb, const std::string& target, const std::string& action)
+{
+    const auto word = [](const std::string& value) {
+        QString text = QString::fromLatin1(value.data(), int(qMin<std::size_t>(value.size(), 40)));
+        for (QChar& c : text) {
+            if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+                c = QLatin1Char('?');
+        }
+        return text;
+    };
+    return QStringLiteral("verb=%1, target=%2, action=%3")
+        .arg(QLatin1String(RpcParams::verbWord(verb)), word(target), word(action));
+}
+
+QString requestLabel(const RpcParams& request)
+{
+    return requestLabel(request.verb, *request.value(Rpc::KeyTarget, true),
+                        *request.value(Rpc::KeyAction, true));
+}
 
 } // namespace
 
@@ -103,10 +127,16 @@ int CCom::sendSyncMsg(const RpcParams& request, RpcParams& reply, int, int timeo
 {
     if (!m_idle)
         return -1;
+    if (refuseWhileStalled(request))
+        return RpcConnection::TimeoutError;
     const RpcAsyncCall call =
         m_connection.asyncCall(RpcMessage::request(request), timeoutSeconds(timeoutMs));
     if (call.error() != RpcConnection::NoError)
         return call.error();
+    m_requestVerb = request.verb;
+    m_requestTarget = *request.value(Rpc::KeyTarget, true);
+    m_requestAction = *request.value(Rpc::KeyAction, true);
+    m_requestSeconds = timeoutSeconds(timeoutMs);
 
     emit busyStateChanged(true);
     auto* watcher = new RpcAsyncCallWatcher(call, this);
@@ -137,8 +167,51 @@ void CCom::callCompleted(RpcAsyncCallWatcher* watcher)
     } else {
         m_result = outcome.code();
     }
+    logOutcome();
     m_waiting = false;
     watcher->deleteLater();
+}
+
+// A device that stopped answering costs the operator one time-out, not one per
+// request: until it is heard from again, requests fail as that one did.
+bool CCom::refuseWhileStalled(const RpcParams& request) const
+{
+    if (!m_connection.isStalled() || m_connection.state() != RpcConnection::ConnectedState)
+        return false;
+    qWarning().noquote() << QStringLiteral("CCom::sendSyncMsg(%1) not sent: no answer since a "
+                                           "time-out (address=%2:%3)")
+                                .arg(requestLabel(request), m_host)
+                                .arg(m_port);
+    return true;
+}
+
+void CCom::logOutcome() const
+{
+    const QString label = requestLabel(m_requestVerb, m_requestTarget, m_requestAction);
+    QString outcome;
+    if (m_result == RpcConnection::TimeoutError) {
+        qCritical().noquote() << QStringLiteral("CCom::sendSyncMsg(%1) timed out after %2 s "
+                                                "(address=%3:%4)")
+                                     .arg(label)
+                                     .arg(m_requestSeconds)
+                                     .arg(m_host)
+                                     .arg(m_port);
+        return;
+    }
+    if (m_result > 0) {
+        outcome = QStringLiteral("error=%1").arg(m_result);
+    } else if (m_result == 0) {
+        const std::string& ret = *m_reply.value(ReturnKey, true);
+        if (ret == ReturnError)
+            outcome = QStringLiteral("return=ERROR");
+        else if (ret == ReturnProgress)
+            outcome = QStringLiteral("some keys refused");
+    }
+    if (!outcome.isEmpty())
+        qWarning().noquote() << QStringLiteral("CCom::sendSyncMsg(%1) refused by the device: %2 "
+                                               "(address=%3:%4)")
+                                    .arg(label, outcome, m_host)
+                                    .arg(m_port);
 }
 
 void CCom::sortReply(const RpcParams& received)

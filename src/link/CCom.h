@@ -69,6 +69,8 @@ private slots:
 
 private:
     void sortReply(const RpcParams& received);
+    bool refuseWhileStalled(const RpcParams& request) const;
+    void logOutcome() const;
     int runDatabaseRequest(RpcParams& request, int timeoutMs);
 
     RpcClientConnection m_connection;
@@ -83,6 +85,11 @@ private:
     int m_result = 0;
     RpcParams m_reply;
     RpcParams m_errors;
+    // Of the synchronous request in progress, what the log may tell.
+    int m_requestVerb = 0;
+    std::string m_requestTarget;
+    std::string m_requestAction;
+    int m_requestSeconds = 0;
 };
 
 } // namespace zel

@@ -13,6 +13,7 @@ void RpcClientConnection::connectToHost(const QString& host, quint16 port)
     setActive(true);
     m_countdown = -1;
     setPeer(host, port);
+    logEvent("connectToHost");
     timer()->start(1000);
     connectSocket();
 }
@@ -32,8 +33,10 @@ void RpcClientConnection::timerEvent()
     RpcConnection::timerEvent();
     if (!isActive() || state() != UnconnectedState || m_countdown <= 0)
         return;
-    if (--m_countdown == 0)
+    if (--m_countdown == 0) {
+        logEvent("reconnect");
         connectSocket();
+    }
 }
 
 void RpcClientConnection::socketConnected()

@@ -38,10 +38,32 @@ void RpcConnection::beginLink()
 {
     ++m_generation;
     m_reader.reset();
+    m_stalled = false;
+}
+
+void RpcConnection::noteUnanswered()
+{
+    if (m_stalled)
+        return;
+    m_stalled = true;
+    qCritical().noquote() << QStringLiteral("RpcConnection::timerEvent(address=%1:%2): the device "
+                                            "stopped answering; synchronous requests fail at once "
+                                            "until it sends again or the link is opened anew")
+                                 .arg(m_host)
+                                 .arg(m_port);
+}
+
+void RpcConnection::noteHeard()
+{
+    if (!m_stalled)
+        return;
+    m_stalled = false;
+    logEvent("dispatchMessage", QStringLiteral("the device answers again"));
 }
 
 void RpcConnection::close()
 {
+    logEvent("close");
     m_active = false;
     m_timer->stop();
     beginLink();
@@ -84,6 +106,28 @@ void RpcConnection::logError(const char* operation, int code) const
                                  .arg(code);
 }
 
+// Connection events an operator reads after the fact; at warning level, since
+// the log does not keep informational messages.
+void RpcConnection::logEvent(const char* operation, const QString& detail) const
+{
+    QString line = QStringLiteral("RpcConnection::%1(address=%2:%3)")
+                       .arg(QLatin1String(operation), m_host)
+                       .arg(m_port);
+    if (!detail.isEmpty())
+        line += QStringLiteral(": ") + detail;
+    qWarning().noquote() << line;
+}
+
+void RpcConnection::changeState(ConnectionState state)
+{
+    m_state = state;
+    qWarning().noquote() << QStringLiteral("RpcConnection::stateChanged(address=%1:%2, state=%3)")
+                                .arg(m_host)
+                                .arg(m_port)
+                                .arg(int(state));
+    emit stateChanged(m_state);
+}
+
 void RpcConnection::notifyErrorOccurred(RpcConnection::ConnectionError code)
 {
     logError("notifyErrorOccurred", code);
@@ -107,8 +151,7 @@ void RpcConnection::socketConnected()
     // gone must not be reported as connected.
     if (m_socket->state() != QAbstractSocket::ConnectedState)
         return;
-    m_state = ConnectedState;
-    emit stateChanged(m_state);
+    changeState(ConnectedState);
 }
 
 void RpcConnection::socketChanged(QAbstractSocket::SocketState socketState)
@@ -127,8 +170,7 @@ void RpcConnection::socketChanged(QAbstractSocket::SocketState socketState)
     }
     if (mapped == m_state)
         return;
-    m_state = mapped;
-    emit stateChanged(m_state);
+    changeState(mapped);
     dropHeldNotifications();
     cancelAllCalls();
 }

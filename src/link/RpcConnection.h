@@ -61,6 +61,10 @@ public:
     QString host() const { return m_host; }
     quint16 port() const { return m_port; }
     int pendingCallCount() const { return int(m_pending.size()); }
+    // A call timed out and nothing has arrived from the device since; a new
+    // link clears it. Waiting again for a device that does not answer would
+    // only block the operator once more.
+    bool isStalled() const { return m_stalled; }
     int heldNotificationCount() const { return m_held.size(); }
 
     void close();
@@ -104,6 +108,7 @@ protected:
     // Starts a fresh link: a new generation and a clean reader.
     void beginLink();
     void logError(const char* operation, int code) const;
+    void logEvent(const char* operation, const QString& detail = QString()) const;
     void frameReaderError(int code) override;
     void expireCalls();
 
@@ -119,6 +124,9 @@ private:
     void dispatchErrorReply(qint32 id, qint32 code);
     bool mergePartial(const RpcAsyncCall& call, const RpcParams& partial, char separator);
     void completeWithError(const RpcAsyncCall& call, const RpcParams& partial);
+    void noteUnanswered();
+    void noteHeard();
+    void changeState(ConnectionState state);
 
     bool m_active = false;
     bool m_holdNotifications = false;
@@ -133,6 +141,7 @@ private:
     QTimer* m_timer = nullptr;
     QTcpSocket* m_socket = nullptr;
     bool m_feeding = false;
+    bool m_stalled = false;
     // Bumped by close, by a protocol error and by every (re)connect: frames still
     // in the reader's hands from an earlier link are not dispatched.
     quint32 m_generation = 0;

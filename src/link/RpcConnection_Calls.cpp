@@ -171,6 +171,8 @@ void RpcConnection::expireCalls()
     }
     for (const RpcAsyncCall& call : expired)
         failCall(call, TimeoutError);
+    if (!expired.empty())
+        noteUnanswered();
     deliverHeldNotifications();
 }
 
@@ -229,6 +231,7 @@ void RpcConnection::dispatchMessage(const char* frame, quint32 size)
         return;
     if (!frame || size < RpcFrame::HeaderSize)
         return;
+    noteHeard();
     const RpcFrame::Header header = RpcFrame::readHeader(frame);
     // Only payloads that something reads are decoded: an error reply carries
     // its code in the header, and a frame of unknown type has no reader.

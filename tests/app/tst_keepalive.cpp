@@ -1,16 +1,21 @@
 // The device window inside the main window, on their real timers. The
 // keep-alive: a device that stops answering is noticed by the probe, the link
 // is closed and opened again, and the operator is back on the login page with
-// nothing loaded (one slow test, about twenty seconds). A link that drops
-// while the device is being named after a login leaves nothing up either.
+// nothing loaded (one slow test, about twenty seconds); a device that hangs
+// while the operator works costs one time-out, and the log tells when it
+// stopped answering and when the link was reopened (about fifteen seconds).
+// A link that drops while the device is being named after a login leaves
+// nothing up either.
 #include "Brindlemor.h"
 #include "CCom.h"
 #include "DemoDevice.h"
 #include "FakeDevice.h"
+#include "MessageHandler.h"
 #include "PopupHelper.h"
 #include "QSelvane.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneLoginPage.h"
+#include "QSelvaneMainPage.h"
 #include "QSelvaneStatusBar.h"
 #include "QSelvaneSwitch.h"
 #include "QSelvaneVirtual.h"
@@ -21,7 +26,10 @@
 #include "TComRpcHelper.h"
 #include "TMatrixSettings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +41,7 @@ private slots:
     void cleanup();
     void silentDeviceIsReconnected();
     void dropWhileTheDeviceIsNamed();
+    void hungDeviceCostsOneTimeOut();
 
 private:
     // Chooses the operator level, presses "Log in" and types the password;
@@ -155,6 +164,92 @@ void TestKeepAlive::dropWhileTheDeviceIsNamed()
     QVERIFY(bottomBar->isVisible());
     QCOMPARE(named, 1);
     QVERIFY(TComDevice::instance()->initialised);
+}
+
+// A device that hangs while the operator works: the first page that asks it
+// waits for one time-out, the next page and the keep-alive's probe give up at
+// once without sending, and the link is reopened. The program's own log tells
+// when the device stopped answering and when the link was reopened, without a
+// value. One slow test (about fifteen seconds).
+void TestKeepAlive::hungDeviceCostsOneTimeOut()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    FakeDevice dev;
+    loadDemoDevice(dev);
+    FAKE_DEVICE_START(dev);
+    Brindlemor main(dir.path());
+    struct Handler
+    {
+        Handler() : previous(qInstallMessageHandler(messageHandler)) {}
+        ~Handler() { qInstallMessageHandler(previous); }
+        QtMessageHandler previous;
+    } handler;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    zel::CCom* com = zel::CCom::instance();
+    QVERIFY(dev.connectClient(*com, 1));
+    auto* window = main.findChild<QSelvaneWindow*>();
+    QVERIFY(window);
+    QVERIFY(logIn(window));
+    QCOMPARE(window->currentPage, int(QSelvane::PageMain));
+
+    dev.setHung(true);
+    const int accepted = dev.acceptedCount();
+    QTest::mouseClick(window->mainPage->tileButton(QSelvaneMainPage::TileSettings), Qt::LeftButton);
+    QVERIFY(!dev.requests().empty());
+    const std::size_t asked = dev.requests().size();
+    window->pageActivated(QSelvane::PageMain);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(window->mainPage->tileButton(QSelvaneMainPage::TileTools), Qt::LeftButton);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+
+    QTRY_VERIFY_WITH_TIMEOUT(dev.acceptedCount() > accepted, 20000);
+    // Neither the second page nor the probe waited on the silent device.
+    QCOMPARE(dev.requests().size(), asked);
+    QTRY_COMPARE(com->connectionState(), RpcConnection::ConnectedState);
+    QTRY_COMPARE(window->currentPage, int(QSelvane::PageLogin));
+    QVERIFY(!com->connection().isStalled());
+
+    const QStringList files = QDir(dir.path() + QStringLiteral("/logs")).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QFile file(dir.path() + QStringLiteral("/logs/") + files.first());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+    const QString address = QStringLiteral("address=127.0.0.1:%1").arg(dev.port());
+    // In this order, each line with its time of day.
+    const QStringList expected = {
+        QStringLiteral(" error .*timed out after 5 s \\(%1\\)").arg(address),
+        QStringLiteral(" error .*\\(%1\\): the device stopped answering").arg(address),
+        QStringLiteral(" info  .*not sent: no answer since a time-out \\(%1\\)").arg(address),
+        QStringLiteral(" info  RpcConnection::close\\(%1\\)").arg(address),
+        QStringLiteral(" info  RpcConnection::stateChanged\\(%1, state=0\\)").arg(address),
+        QStringLiteral(" info  RpcConnection::connectToHost\\(%1\\)").arg(address),
+        QStringLiteral(" info  RpcConnection::stateChanged\\(%1, state=3\\)").arg(address),
+    };
+    int at = 0;
+    for (const QString& pattern : expected) {
+        const QRegularExpression re(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}") + pattern);
+        while (at < lines.size() && !re.match(lines.at(at)).hasMatch())
+            ++at;
+        QVERIFY2(at < lines.size(),
+                 qPrintable(pattern + QLatin1Char('\n') + lines.join(QLatin1Char('\n'))));
+        ++at;
+    }
+    const QStringList passwords = {QString::fromLatin1(DemoOperatorPassword),
+                                   QString::fromLatin1(DemoExpertPassword),
+                                   QString::fromLatin1(DemoAdministratorPassword)};
+    QStringList secrets = passwords;
+    for (const char* key : {"password_ol", "password_el", "password_al"})
+        secrets << QString::fromStdString(dev.param("db", "", key));
+    for (const QString& line : lines) {
+        if (!line.contains(QLatin1String("CCom::")) &&
+            !line.contains(QLatin1String("RpcConnection::")))
+            continue;
+        for (const QString& secret : secrets)
+            QVERIFY2(!line.contains(secret), qPrintable(line));
+    }
 }
 
 QTEST_MAIN(TestKeepAlive)

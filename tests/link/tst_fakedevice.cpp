@@ -1,6 +1,7 @@
 // The fake device's frames checked against bytes written out by hand, so that a
 // fault shared by the fake device and the link code cannot hide.
 #include "FakeDevice.h"
+#include "RpcClientConnection.h"
 
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -36,6 +37,7 @@ private slots:
     void replyBytes();
     void notificationAndErrorReplyBytes();
     void datagramBytes();
+    void floodAndHang();
 };
 
 void tst_FakeDevice::replyBytes()
@@ -103,6 +105,49 @@ void tst_FakeDevice::datagramBytes()
     // "EVENT;event_type:audio_levels;in1:-20;" is 38 bytes: length 62 = 0x3e.
     QCOMPARE(datagram, header("3e000000 ffffffff 04000000 00000000") +
                            "EVENT;event_type:audio_levels;in1:-20;");
+}
+
+// The flood sends "reinit" events and padded INFOs in turn; a hung device
+// sends nothing at all, flood included, until it is woken up.
+void tst_FakeDevice::floodAndHang()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    RpcClientConnection link;
+    QVERIFY(dev.connectClient(link));
+    std::vector<RpcParams> received;
+    connect(&link, &RpcConnection::messageReceived, this,
+            [&](const RpcMessage& message) { received.push_back(message.params()); });
+
+    dev.startFlood(400, 1000);
+    QTRY_VERIFY(received.size() >= 20);
+    dev.stopFlood();
+    for (std::size_t i = 0; i < received.size(); ++i) {
+        const RpcParams& params = received[i];
+        if (i % 2 == 0) {
+            QCOMPARE(params.verb, int(RpcParams::EventVerb));
+            QCOMPARE(*params.value("event_type", true), std::string("reinit"));
+        } else {
+            QCOMPARE(params.verb, int(RpcParams::InfoVerb));
+            QCOMPARE(params.value("padding", true)->size(), std::size_t(1000));
+        }
+    }
+
+    dev.setHung(true);
+    received.clear();
+    dev.startFlood(400, 1000);
+    QVERIFY(!dev.sendEvent("while hung"));
+    QTRY_VERIFY(dev.floodSkipped() >= 20);
+    QCOMPARE(dev.floodSent(), qint64(0));
+    dev.stopFlood();
+    RpcAsyncCall call = link.asyncCall(RpcMessage::request(RpcParams(RpcParams::DoVerb)), 0);
+    QVERIFY(dev.waitForRequests(1));
+    dev.setHung(false);
+    // The stream is ordered: whatever the hung device had sent would come first.
+    QVERIFY(dev.sendEvent("awake"));
+    QTRY_COMPARE(received.size(), std::size_t(1));
+    QCOMPARE(*received[0].value("event_type", true), std::string("awake"));
+    QVERIFY(!call.isFinished());
 }
 
 QTEST_GUILESS_MAIN(tst_FakeDevice)

@@ -27,6 +27,7 @@ public:
         socket()->abort();
     }
     void setLowDelay() { socket()->setSocketOption(QAbstractSocket::LowDelayOption, 1); }
+    qint64 backlog() const { return socket()->bytesToWrite(); }
 };
 
 class FakeDeviceServer : public QTcpServer
@@ -403,7 +404,8 @@ void FakeDevice::handleRequest(FakeDeviceLink* link, const RpcMessage& message)
     if (!request.action.empty())
         ++m_counts[request.verb + '/' + request.action];
     emit requestReceived(request.id);
-    answer(link, request);
+    if (!m_hung)
+        answer(link, request);
 }
 
 void FakeDevice::answer(FakeDeviceLink* link, const Request& request)
@@ -464,7 +466,7 @@ void FakeDevice::runScript(FakeDeviceLink* link, const Request& request, Script&
     const Script copy = script;
     QPointer<FakeDeviceLink> target(link);
     QTimer::singleShot(script.m_delayMs, this, [this, target, request, copy] {
-        if (target)
+        if (target && !m_hung)
             sendFrames(target, request, copy);
     });
 }
@@ -511,6 +513,8 @@ void FakeDevice::sendFrames(FakeDeviceLink* link, const Request& request, const 
 
 bool FakeDevice::sendNotification(const RpcParams& params, qint32 id)
 {
+    if (m_hung)
+        return false;
     bool sent = false;
     for (const QPointer<FakeDeviceLink>& link : m_links) {
         if (link)
@@ -538,6 +542,8 @@ bool FakeDevice::sendInfo(const std::string& infoType, const std::string& infoSo
 
 bool FakeDevice::sendRaw(const QByteArray& bytes)
 {
+    if (m_hung)
+        return false;
     bool sent = false;
     for (const QPointer<FakeDeviceLink>& link : m_links) {
         if (link)
@@ -548,6 +554,8 @@ bool FakeDevice::sendRaw(const QByteArray& bytes)
 
 bool FakeDevice::sendDatagram(quint16 port, const QByteArray& bytes)
 {
+    if (m_hung)
+        return false;
     return m_udp->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), port) == bytes.size();
 }
 
@@ -556,4 +564,51 @@ bool FakeDevice::sendLevels(quint16 port, const Values& levels)
     RpcParams params = paramsOf(RpcParams::EventVerb, levels);
     params.setValue(Rpc::KeyEventType, "audio_levels", RpcParams::Replace);
     return sendDatagram(port, frame(-1, RpcMessage::NotificationMessage, params));
+}
+
+// ---- Flood --------------------------------------------------------------------
+
+void FakeDevice::startFlood(int perSecond, int notificationBytes)
+{
+    RpcParams reinit(RpcParams::EventVerb);
+    reinit.setValue(Rpc::KeyEventType, "reinit", RpcParams::Replace);
+    RpcParams padded(RpcParams::InfoVerb);
+    padded.setValue(Rpc::KeyInfoType, "flood", RpcParams::Replace);
+    padded.setValue(Rpc::KeyInfoSource, "fake", RpcParams::Replace);
+    padded.setValue("padding", std::string(std::size_t(qMax(notificationBytes, 0)), 'x'),
+                    RpcParams::Replace);
+    m_floodFrames[0] = frame(-1, RpcMessage::NotificationMessage, reinit);
+    m_floodFrames[1] = frame(-1, RpcMessage::NotificationMessage, padded);
+    m_floodRate = qMax(perSecond, 1);
+    m_floodSent = 0;
+    m_floodSkipped = 0;
+    if (!m_floodTimer) {
+        m_floodTimer = new QTimer(this);
+        m_floodTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_floodTimer, &QTimer::timeout, this, &FakeDevice::floodTick);
+    }
+    m_floodClock.start();
+    m_floodTimer->start(5);
+}
+
+void FakeDevice::stopFlood()
+{
+    if (m_floodTimer)
+        m_floodTimer->stop();
+}
+
+void FakeDevice::floodTick()
+{
+    // Catches up by the clock, so the rate holds whatever the timer's jitter.
+    constexpr qint64 MaxBacklog = 8 * 1024 * 1024;
+    const qint64 due = m_floodClock.elapsed() * m_floodRate / 1000;
+    for (qint64 n = m_floodSent + m_floodSkipped; n < due; ++n) {
+        const QByteArray& bytes = m_floodFrames[n % 2];
+        bool sent = false;
+        for (const QPointer<FakeDeviceLink>& link : m_links) {
+            if (link && !m_hung && link->backlog() < MaxBacklog)
+                sent = link->writeRaw(bytes) || sent;
+        }
+        ++(sent ? m_floodSent : m_floodSkipped);
+    }
 }

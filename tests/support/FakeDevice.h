@@ -68,6 +68,14 @@
 //   dev.connectionCount(), dev.acceptedCount(), signals clientConnected/clientDisconnected
 //   dev.setAccepting(false)   accept and close at once; dev.dropConnections()
 //   dev.stopListening()       refuse connections; start(dev.port()) listens again
+//
+// Whole-device failures
+//   dev.setHung(true)         keeps every connection open and still accepts new ones,
+//                             logs requests but answers none and sends nothing at all
+//   dev.startFlood(400, 32768) notifications at that rate to every client, "reinit"
+//                             events and INFOs padded to that size in turn; a client
+//                             that does not read is skipped once 8 MB wait for it
+//   dev.stopFlood(), dev.floodSent(), dev.floodSkipped()
 
 #include "RpcMessage.h"
 #include "RpcParams.h"
@@ -87,6 +95,7 @@
 #include <vector>
 
 class QTcpServer;
+class QTimer;
 class QUdpSocket;
 class FakeDeviceLink;
 class RpcClientConnection;
@@ -216,6 +225,13 @@ public:
     void setAccepting(bool accepting) { m_accepting = accepting; }
     void dropConnections();
 
+    void setHung(bool hung) { m_hung = hung; }
+    bool isHung() const { return m_hung; }
+    void startFlood(int perSecond, int notificationBytes = 32768);
+    void stopFlood();
+    qint64 floodSent() const { return m_floodSent; }
+    qint64 floodSkipped() const { return m_floodSkipped; }
+
     // The frame a fake device writes for these params (tests compare bytes).
     static QByteArray frame(qint32 id, RpcMessage::Type type, const RpcParams& params,
                             qint32 code = 0);
@@ -230,6 +246,7 @@ signals:
 
 private:
     void adopt(qintptr descriptor);
+    void floodTick();
     void handleRequest(FakeDeviceLink* link, const RpcMessage& message);
     void answer(FakeDeviceLink* link, const Request& request);
     void runScript(FakeDeviceLink* link, const Request& request, Script& script);
@@ -255,4 +272,11 @@ private:
     std::vector<Request> m_requests;
     std::map<std::string, int> m_counts;
     QElapsedTimer m_clock;
+    bool m_hung = false;
+    QTimer* m_floodTimer = nullptr;
+    QElapsedTimer m_floodClock;
+    int m_floodRate = 0;
+    QByteArray m_floodFrames[2];
+    qint64 m_floodSent = 0;
+    qint64 m_floodSkipped = 0;
 };

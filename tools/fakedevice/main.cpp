@@ -2,12 +2,18 @@
 // application can be tried against it.
 //
 //   fakedevice [--demo] [--port 7001] [--bind 0.0.0.0] [--params FILE] [--levels UDPPORT]
+//              [--hang-after SECONDS] [--flood-after SECONDS] [--flood-for SECONDS]
+//              [--flood-rate N] [--flood-size BYTES]
 //
 // --demo serves a complete, consistent demo device (see DemoDevice.h); --params
 // is read after it and can change any of its values.
 // FILE holds one parameter a line, "target network key value" ("-" for no
 // network, the value runs to the end of the line; '#' starts a comment line).
 // --levels sends audio levels to 127.0.0.1:UDPPORT every 150 ms.
+// The misbehaviours count from the first client's connection: --hang-after stops
+// answering and sending anything without closing; --flood-after sends "reinit"
+// events and padded INFO notifications in turn, --flood-rate a second (400) of
+// --flood-size bytes (32768), for --flood-for seconds (0: until the end).
 #include "DemoDevice.h"
 #include "FakeDevice.h"
 
@@ -64,6 +70,82 @@ QString describe(const FakeDevice::Request& request)
     return text;
 }
 
+struct Misbehaviour
+{
+    bool valid = true;
+    int hangAfterMs = -1;
+    int floodAfterMs = -1;
+    int floodForMs = 0;
+    int floodRate = 400;
+    int floodSize = 32768;
+};
+
+// A number of seconds (fractions allowed) as milliseconds; -1 when absent.
+bool readSeconds(const QCommandLineParser& parser, const char* name, int& ms)
+{
+    const QString option = QString::fromLatin1(name);
+    if (!parser.isSet(option))
+        return true;
+    bool ok = false;
+    const double seconds = parser.value(option).toDouble(&ok);
+    if (!ok || seconds < 0 || seconds > 86400) {
+        std::fprintf(stderr, "fakedevice: --%s takes seconds from 0 to 86400\n", name);
+        return false;
+    }
+    ms = int(seconds * 1000);
+    return true;
+}
+
+bool readCount(const QCommandLineParser& parser, const char* name, int max, int& value)
+{
+    bool ok = false;
+    value = int(parser.value(QString::fromLatin1(name)).toUInt(&ok));
+    if (!ok || value < 1 || value > max) {
+        std::fprintf(stderr, "fakedevice: --%s must be 1..%d\n", name, max);
+        return false;
+    }
+    return true;
+}
+
+Misbehaviour readMisbehaviour(const QCommandLineParser& parser)
+{
+    Misbehaviour m;
+    m.valid = readSeconds(parser, "hang-after", m.hangAfterMs) &&
+              readSeconds(parser, "flood-after", m.floodAfterMs) &&
+              readSeconds(parser, "flood-for", m.floodForMs) &&
+              readCount(parser, "flood-rate", 100000, m.floodRate) &&
+              readCount(parser, "flood-size", 16 * 1024 * 1024, m.floodSize);
+    return m;
+}
+
+void announce(const char* text)
+{
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
+void scheduleMisbehaviour(FakeDevice& dev, const Misbehaviour& m)
+{
+    if (m.hangAfterMs >= 0)
+        QTimer::singleShot(m.hangAfterMs, &dev, [&dev] {
+            dev.setHung(true);
+            announce("hung: answering nothing from now on");
+        });
+    if (m.floodAfterMs < 0)
+        return;
+    QTimer::singleShot(m.floodAfterMs, &dev, [&dev, m] {
+        dev.startFlood(m.floodRate, m.floodSize);
+        announce("flood started");
+        if (m.floodForMs > 0)
+            QTimer::singleShot(m.floodForMs, &dev, [&dev] {
+                dev.stopFlood();
+                std::printf("flood ended: %lld sent, %lld skipped\n", (long long)dev.floodSent(),
+                            (long long)dev.floodSkipped());
+                std::fflush(stdout);
+            });
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,6 +165,24 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("levels"),
                       QStringLiteral("Send audio levels to this local UDP port."),
                       QStringLiteral("udpport")});
+    const auto secondsOption = [](const char* name, const char* text) {
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(text),
+                                  QStringLiteral("seconds"));
+    };
+    parser.addOption(secondsOption("hang-after", "Stop answering and sending anything, without "
+                                                 "closing, this long after the first client "
+                                                 "connected."));
+    parser.addOption(secondsOption("flood-after",
+                                   "Flood every client with notifications (\"reinit\" "
+                                   "events and padded INFOs in turn) this long "
+                                   "after the first client connected."));
+    parser.addOption(secondsOption("flood-for", "Stop the flood after this long (0: never)."));
+    parser.addOption({QStringLiteral("flood-rate"),
+                      QStringLiteral("Notifications a second in the flood (400)."),
+                      QStringLiteral("count"), QStringLiteral("400")});
+    parser.addOption({QStringLiteral("flood-size"),
+                      QStringLiteral("Size of the padded notifications in bytes (32768)."),
+                      QStringLiteral("bytes"), QStringLiteral("32768")});
     parser.process(app);
 
     bool ok = false;
@@ -98,6 +198,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    const Misbehaviour misbehaviour = readMisbehaviour(parser);
+    if (!misbehaviour.valid)
+        return 2;
+
     FakeDevice dev;
     if (parser.isSet(QStringLiteral("demo")))
         loadDemoDevice(dev);
@@ -111,9 +215,13 @@ int main(int argc, char** argv)
     std::printf("fakedevice: listening on %s:%u\n", qPrintable(address.toString()), port);
     std::fflush(stdout);
 
-    QObject::connect(&dev, &FakeDevice::clientConnected, &dev, [] {
+    bool firstClient = true;
+    QObject::connect(&dev, &FakeDevice::clientConnected, &dev, [&] {
         std::printf("client connected\n");
         std::fflush(stdout);
+        if (firstClient)
+            scheduleMisbehaviour(dev, misbehaviour);
+        firstClient = false;
     });
     QObject::connect(&dev, &FakeDevice::clientDisconnected, &dev, [] {
         std::printf("client disconnected\n");
