@@ -31,6 +31,12 @@ DeviceInfoDialog::DeviceInfoDialog(QWidget* parent)
     DeviceFields::addField(grid, 4, tr("Audio Levels"), audioLevelsBox, this);
 
     DeviceFields::addButtonRow(grid, 5, 0, okButton, cancelButton);
+    // The fields were made in member order; Tab follows the form as it reads.
+    setTabOrder(addressEdit, nameEdit);
+    setTabOrder(nameEdit, portEdit);
+    setTabOrder(portEdit, audioLevelsBox);
+    setTabOrder(audioLevelsBox, okButton);
+    setTabOrder(okButton, cancelButton);
 
     connect(okButton, &QPushButton::clicked, this, &DeviceInfoDialog::okClicked);
     connect(cancelButton, &QPushButton::clicked, this, &DeviceInfoDialog::cancelClicked);

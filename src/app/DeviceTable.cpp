@@ -41,6 +41,9 @@ void setUp(QTableView* view, QStandardItemModel* model, const QStringList& heade
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A device is chosen as a whole row, with the arrow keys or a click: Tab
+    // leaves the table for the dialog's buttons instead of walking its cells.
+    view->setTabKeyNavigation(false);
     view->setSortingEnabled(true);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Conversions.h"
+
 #include <QHostAddress>
 #include <QStringList>
 #include <QtGlobal>
@@ -22,24 +24,8 @@ struct RecentDevice
     // ("192.13" is 192.0.0.13), IPv6 and more, which the link cannot open.
     static QHostAddress dottedQuad(const QString& text)
     {
-        const QStringList parts = text.split(QLatin1Char('.'));
-        if (parts.size() != 4)
-            return QHostAddress();
         quint32 value = 0;
-        for (const QString& part : parts) {
-            if (part.isEmpty() || part.size() > 3)
-                return QHostAddress();
-            uint number = 0;
-            for (const QChar c : part) {
-                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                    return QHostAddress();
-                number = number * 10 + uint(c.unicode() - '0');
-            }
-            if (number > 255)
-                return QHostAddress();
-            value = (value << 8) | number;
-        }
-        return QHostAddress(value);
+        return readDottedQuad(text, value) ? QHostAddress(value) : QHostAddress();
     }
 
     bool isValid() const

@@ -1,5 +1,7 @@
 #include "Conversions.h"
 
+#include <QVector>
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -368,4 +370,33 @@ std::size_t splitString(const std::string& text, std::list<std::string>& tokens,
                         const char* separators)
 {
     return splitPlain(text, tokens, separators);
+}
+
+bool readDottedQuad(const QString& text, quint32& address)
+{
+    const QVector<QStringRef> parts = text.splitRef(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    quint32 value = 0;
+    for (const QStringRef& part : parts) {
+        if (part.isEmpty() || part.size() > 3)
+            return false;
+        quint32 number = 0;
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            number = number * 10 + quint32(c.unicode() - '0');
+        }
+        if (number > 255)
+            return false;
+        value = (value << 8) | number;
+    }
+    address = value;
+    return true;
+}
+
+bool isDottedQuad(const QString& text)
+{
+    quint32 ignored = 0;
+    return readDottedQuad(text, ignored);
 }

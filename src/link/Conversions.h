@@ -7,6 +7,7 @@
 // (numbers) or as nothing (lists), never as an error or an exception; only
 // readDecimal reports it, as its result.
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstddef>
@@ -85,3 +86,11 @@ std::size_t splitString(const std::string& text, std::vector<std::string>& token
                         const char* separators);
 std::size_t splitString(const std::string& text, std::list<std::string>& tokens,
                         const char* separators);
+
+// IPv4 addresses as the operator types them and the link opens them: four
+// decimal numbers 0..255, of one to three digits each, joined by dots, and
+// nothing else. Short forms ("192.13" would be 192.0.0.13), spaces, signs,
+// hexadecimal and IPv6 are refused. On success address holds the four
+// numbers, the first in the highest byte; on failure it is unchanged.
+bool readDottedQuad(const QString& text, quint32& address);
+bool isDottedQuad(const QString& text);

@@ -84,6 +84,9 @@ private slots:
     void splitString_data();
     void splitString();
     void splitStringCountsWholeOutput();
+
+    void dottedQuad_data();
+    void dottedQuad();
 };
 
 // toInt and toLong are both 32-bit and read the same way.
@@ -717,6 +720,45 @@ void tst_Conversions::splitStringCountsWholeOutput()
     QCOMPARE(::splitString("a b", vec, " "), std::size_t(3));
     std::list<std::string> lst{"old", "older"};
     QCOMPARE(::splitString("", lst, " "), std::size_t(2));
+}
+
+// One reading of a typed IPv4 address for the device lists and the
+// settings menus alike.
+void tst_Conversions::dottedQuad_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<quint32>("address");
+
+    QTest::newRow("private address") << "192.168.1.10" << true << 0xC0A8010Au;
+    QTest::newRow("all zero") << "0.0.0.0" << true << 0u;
+    QTest::newRow("all highest") << "255.255.255.255" << true << 0xFFFFFFFFu;
+    QTest::newRow("leading zeros") << "010.001.000.007" << true << 0x0A010007u;
+    QTest::newRow("part above 255") << "10.0.0.256" << false << 0u;
+    QTest::newRow("four digits") << "10.0.0.0255" << false << 0u;
+    QTest::newRow("short form") << "192.13" << false << 0u;
+    QTest::newRow("five parts") << "1.2.3.4.5" << false << 0u;
+    QTest::newRow("empty part") << "10..0.1" << false << 0u;
+    QTest::newRow("trailing dot") << "10.0.0.1." << false << 0u;
+    QTest::newRow("empty") << "" << false << 0u;
+    QTest::newRow("space") << " 10.0.0.1" << false << 0u;
+    QTest::newRow("sign") << "+10.0.0.1" << false << 0u;
+    QTest::newRow("hexadecimal") << "0x0A.0.0.1" << false << 0u;
+    QTest::newRow("host name") << "localhost" << false << 0u;
+    QTest::newRow("IPv6") << "::1" << false << 0u;
+    QTest::newRow("digits of another script") << QString::fromUtf8("\u0661.0.0.1") << false << 0u;
+}
+
+void tst_Conversions::dottedQuad()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(quint32, address);
+    const quint32 untouched = 0x5A5A5A5Au;
+    quint32 read = untouched;
+    QCOMPARE(readDottedQuad(text, read), accepted);
+    QCOMPARE(read, accepted ? address : untouched);
+    QCOMPARE(isDottedQuad(text), accepted);
 }
 
 QTEST_GUILESS_MAIN(tst_Conversions)

@@ -2,16 +2,19 @@
 
 #include "CredentialProtection.h"
 #include "FakeDevice.h"
+#include "RpcParams.h"
+
+#include <QTimer>
 
 #include <string>
 
 // What the AoIP/SIP settings, the SIP account menus, the codec menus and the
 // auto bit rate menu read and change on the demo device: the AoIP module's
 // settings and the accounts' names and password (the password kept
-// protected, as the device keeps it), the relay switch, and the Opus
-// bit-rate adaptation with its lists. The codecs offered are
-// loadDemoCodecs'. Call after loadDemoStatus and loadDemoCalls (their
-// accounts are kept).
+// protected, as the device keeps it), the accounts' registration, the relay
+// switch, and the Opus bit-rate adaptation with its lists. The codecs
+// offered are loadDemoCodecs'. Call after loadDemoStatus and loadDemoCalls
+// (their accounts are kept).
 namespace {
 
 constexpr const char* kDemoSipPassword = "studio-a-secret";
@@ -54,6 +57,50 @@ void loadAoIP(FakeDevice& device)
     const std::string clear = kDemoSipPassword;
     if (encryptPassword(clear.data(), int(clear.size()), &protectedText) > 0)
         device.setParam("network", "aoip", "sip_password", protectedText.toStdString());
+}
+
+// The module's status: its version and each account's registration state
+// word (with the cause of a failed one, when there is one). The device
+// answers these without a network, and announces an account's registration
+// to a client as soon as it subscribes to that account's news.
+const char* const kStatusNetwork = "";
+
+void announceRegistration(FakeDevice& device, const std::string& info, const std::string& suffix)
+{
+    RpcParams news(RpcParams::InfoVerb);
+    news.setValue("info_type", info);
+    news.setValue("sip_state" + suffix,
+                  device.param("network", kStatusNetwork, "sip_state" + suffix));
+    const std::string cause = device.param("network", kStatusNetwork, "sip_state_cause" + suffix);
+    if (!cause.empty())
+        news.setValue("sip_state_cause" + suffix, cause);
+    device.sendNotification(news);
+}
+
+void loadRegistration(FakeDevice& device)
+{
+    static const char* const kStatus[][2] = {
+        {"aoip_version", "2.4"},
+        {"sip_state", "registered"},
+        {"sip_state2", "unregistered"},
+    };
+    for (const auto& pair : kStatus)
+        device.setParam("network", kStatusNetwork, pair[0], pair[1]);
+
+    FakeDevice* dev = &device;
+    device.on("DO", "subscribe", "info").compute([dev](const FakeDevice::Request& request) {
+        const std::string info = request.value("info");
+        const char* suffix = info == "sip_registration"    ? ""
+                             : info == "sip_registration2" ? "2"
+                                                           : nullptr;
+        // The news follows the subscription's answer.
+        if (suffix) {
+            const std::string keySuffix = suffix;
+            QTimer::singleShot(
+                0, dev, [dev, info, keySuffix] { announceRegistration(*dev, info, keySuffix); });
+        }
+        return FakeDevice::Values{};
+    });
 }
 
 // The adaptation's values and the lists of what it may take. A list and a
@@ -104,6 +151,7 @@ void loadAutoBitRate(FakeDevice& device)
 void loadDemoSipCoding(FakeDevice& device)
 {
     loadAoIP(device);
+    loadRegistration(device);
     device.setParam("audio", "", "relay", "off");
     loadAutoBitRate(device);
 }

@@ -74,9 +74,6 @@ void loadValues(FakeDevice& device)
     };
     for (const auto& row : kNetworks)
         device.setParam("network", row[0], row[1], row[2]);
-    if (!device.hasParam("network", "", "aoip_version"))
-        device.setParam("network", "", "aoip_version",
-                        device.param("network", "aoip", "aoip_version"));
 }
 
 // Transmit and receive reports of the call's one stream, as the device

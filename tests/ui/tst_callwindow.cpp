@@ -5,9 +5,9 @@
 // on the demo device by itself, and the pages' notices shown by the window.
 //
 // The window's intake of notifications stands aside here: the test hands
-// each notification the device sends to the model (and the pages) itself,
-// in arrival order and after the facade has finished receiving it, as the
-// intake does.
+// each notification the device sends to the window's routers itself, in
+// arrival order and after the facade has finished receiving it, as the
+// intake does; the routers pass it on to the model and the pages once.
 
 #include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneAoIPCallPanel.h"
@@ -46,8 +46,8 @@ private slots:
 private:
     QSelvaneWindow* window() const { return m_rig.window(); }
     QSelvaneAoIPCallPage* page() const { return window()->aoipCallPage1; }
-    // Every notification of the device goes to the model and the call
-    // pages from now on, outside the facade's receiving.
+    // Every notification of the device goes to the window's routers from
+    // now on, outside the facade's receiving.
     void routeNotifications();
     bool callEvent(const std::string& type, const FakeDevice::Values& values);
     void dialAndCall(const QString& number);
@@ -74,13 +74,10 @@ void tst_CallWindow::routeNotifications()
             [this](const RpcMessage& message) {
                 const RpcParams params = message.params();
                 QTimer::singleShot(0, window(), [this, params] {
-                    if (params.verb == RpcParams::EventVerb) {
-                        TComDevice::instance()->handleEvent(params);
+                    if (params.verb == RpcParams::EventVerb)
                         window()->processEventMessage(params);
-                    } else if (params.verb == RpcParams::InfoVerb) {
-                        TComDevice::instance()->handleInfo(params);
+                    else if (params.verb == RpcParams::InfoVerb)
                         window()->processInfoMessage(params);
-                    }
                 });
             });
 }
@@ -159,9 +156,16 @@ void tst_CallWindow::callEventsDriveTheTile()
 void tst_CallWindow::aCallIsPlacedAndEndedOnTheDemoDevice()
 {
     routeNotifications();
+    // Each call status the device reports is news once: a sync reported
+    // twice would count as the sync regained.
+    QList<int> statuses;
+    QObject listening;
+    connect(TComDevice::instance(), &TComDevice::audioCallStatusChanged, &listening,
+            [&statuses](TComAudioConnection* call) { statuses << call->callStatus; });
     dialAndCall(QStringLiteral("sip:studio-a@sip.brindlemor.net"));
     QSelvaneAoIPCallPanel* tile = page()->callPanel;
     QTRY_COMPARE_WITH_TIMEOUT(tile->callState, int(Panel::CallIndicationEstablished), 10000);
+    QCOMPARE(statuses.count(TComAudioConnection::CallInSync), 1);
     QCOMPARE(page()->statusLabel->text(), QStringLiteral("Call established (synchronized)"));
     QCOMPARE(tile->numberLabel->text(), QStringLiteral("sip:studio-a@sip.brindlemor.net"));
 

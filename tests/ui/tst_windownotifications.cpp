@@ -94,8 +94,10 @@ private:
 void TestWindowNotifications::init()
 {
     QVERIFY2(m_rig.start(), qPrintable(m_rig.error()));
-    // Only the levels a test sends.
+    // Only the levels and news a test sends: no SIP registration news after
+    // the start-up's subscriptions.
     fake().on("DO", "subscribe", "event_type").reply();
+    fake().on("DO", "subscribe", "info").reply();
     QVERIFY(m_rig.logIn());
 }
 

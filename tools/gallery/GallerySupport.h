@@ -65,6 +65,16 @@ QSelvaneWindow* galleryDeviceWindow(GalleryContext& context,
                                     const QFont& font = QFont(QStringLiteral("Arial")),
                                     const std::function<void()>& forget = {});
 
+// The operator's login on the window's login page: the level chosen, "Log
+// in" pressed and the password typed into the keyboard that opens (a null
+// password leaves the keyboard open; cancel closes it without logging in).
+void galleryPressLogIn(QSelvaneWindow* window, int level);
+void galleryAnswerKeyboard(QSelvaneWindow* window, const QString& text, bool confirm = true);
+
+// What a login started, forgotten: the login level, the device's firmware
+// and the device models, as before any login.
+void galleryForgetLogin();
+
 // How a settings screen opens: logged in at the level with the device model
 // loaded as the start-up loads it, on the home page with the status bar, then
 // on the page at the menus of the path, with the rows of taps tapped in turn.

@@ -18,6 +18,7 @@
 #include "QSelvaneVirtual.h"
 #include "QSelvaneVoiceCallPage.h"
 #include "QSelvaneVoiceCallPanel.h"
+#include "QSelvaneWindow.h"
 #include "TComDevice.h"
 
 #include <QApplication>
@@ -92,7 +93,8 @@ QWidget* aoipScreen(GalleryContext& context, QSelvane::CodecIndex codec, Stage s
     const QString number = codec == QSelvane::CodecStream1
                                ? QStringLiteral("sip:newsdesk@10.20.0.14:5062")
                                : QStringLiteral("sip:studio-a@sip.brindlemor.net");
-    page->setSipAccountState(codec, 1, ISelvaneStatusPanel::SipAccountRegisteredIp);
+    // The accounts' registration as the demo device reports it.
+    QSelvaneWindow::refreshSipAccounts(page);
     page->setCodingText(codec, QSelvaneLocalize::codingText(model->codecInfo(codec)));
     page->setCallState(codec, Indication::CallIndicationIdle);
     if (stage == Stage::Idle)

@@ -1,10 +1,13 @@
 // Gallery screens of the main window: without a connection, connected to the
-// demo device (the device window on its login page), after a login with the
-// bottom bar and the device's name, and the recent devices' menu.
+// demo device (the device window on its login page), after the operator's
+// login (the home page, the bottom bar and the device's name), and the recent
+// devices' menu.
 #include "Gallery.h"
+#include "GallerySupport.h"
 
 #include "Brindlemor.h"
 #include "CCom.h"
+#include "DemoDevice.h"
 #include "FakeDevice.h"
 #include "QSelvaneWindow.h"
 
@@ -62,7 +65,12 @@ GALLERY_SCREEN(mainwindowLoggedIn, "mainwindow-3-logged-in")
         delete window;
         return nullptr;
     }
-    emit window->findChild<QSelvaneWindow*>()->loginClicked(QStringLiteral("brindlemor"));
+    QSelvaneWindow* device = window->findChild<QSelvaneWindow*>();
+    QObject::connect(device, &QObject::destroyed, [] { galleryForgetLogin(); });
+    galleryPressLogIn(device, QSelvane::OperatorLevel);
+    galleryAnswerKeyboard(device, QString::fromLatin1(DemoOperatorPassword));
+    // The start-up after the login loads the device model.
+    gallerySettle(600);
     return window;
 }
 

@@ -11,6 +11,7 @@
 #include "QSelvaneSoftkeys.h"
 #include "QSelvaneStatusBar.h"
 #include "QSelvaneStatusPanel.h"
+#include "QSelvaneWindow.h"
 #include "RpcParams.h"
 #include "TComDevice.h"
 
@@ -107,11 +108,9 @@ void feedCalls(ISelvaneAudioLevels* levels, ISelvaneStatusPanel* status)
 
     status->setChannelMode(1, 1);
     status->setChannelMode(2, 0);
-    status->setSipAccountState(1, 1, ISelvaneStatusPanel::SipAccountRegisteredIp);
+    QSelvaneWindow::refreshSipAccounts(status);
     status->setSipQuality(1, 1, 83, 67);
     status->setSipAccountEnabled(1, 1, true);
-    status->setSipAccountState(1, 2, ISelvaneStatusPanel::SipAccountRefused);
-    status->setSipAccountState(2, 1, ISelvaneStatusPanel::SipAccountRegisteredOther);
     status->setSipQuality(2, 1, 35, -1);
     status->setSipAccountEnabled(2, 1, true);
     status->setCallState(1, ISelvaneStatusPanel::CallIndicationEstablished);
@@ -240,11 +239,10 @@ GALLERY_SCREEN(statusPanelCalls, "status-panel-calls")
     panel->setLevels(1, 6, 9, 14, 11, true);
     panel->setLevels(1, 10, 13, 17, 16, false);
     panel->setLevels(2, 18, 18, 24, 24, true);
-    panel->setSipAccountState(1, 1, ISelvaneStatusPanel::SipAccountRegisteredIp);
+    initialiseDevice(context, false);
+    QSelvaneWindow::refreshSipAccounts(panel);
     panel->setSipQuality(1, 1, 83, 67);
     panel->setSipAccountEnabled(1, 1, true);
-    panel->setSipAccountState(1, 2, ISelvaneStatusPanel::SipAccountRefused);
-    panel->setSipAccountState(2, 1, ISelvaneStatusPanel::SipAccountRegisteredOther);
     panel->setSipQuality(2, 1, 35, -1);
     panel->setSipAccountEnabled(2, 1, true);
     return screen;

@@ -3,15 +3,21 @@
 #include "Gallery.h"
 #include "ISelvaneAudioLevels.h"
 #include "QSelvane.h"
+#include "QSelvaneButton.h"
+#include "QSelvaneLoginPage.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneStatusBar.h"
+#include "QSelvaneSwitch.h"
+#include "QSelvaneVirtual.h"
 #include "QSelvaneWindow.h"
 #include "TAudioSettings.h"
 #include "TComDevice.h"
+#include "TComRavennaController.h"
 #include "TMatrixSettings.h"
 
+#include <QAbstractButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -105,6 +111,36 @@ QSelvaneWindow* galleryDeviceWindow(GalleryContext& context, const QFont& font,
     host->show();
     gallerySettle();
     return window;
+}
+
+void galleryPressLogIn(QSelvaneWindow* window, int level)
+{
+    QAbstractButton* chosen = window->loginPage->levelSwitch(level);
+    if (chosen->isEnabled())
+        chosen->click();
+    window->loginPage->button()->click();
+    gallerySettle();
+}
+
+void galleryAnswerKeyboard(QSelvaneWindow* window, const QString& text, bool confirm)
+{
+    auto* keyboard = window->loginPage->findChild<QSelvaneVirtual*>();
+    if (!keyboard)
+        return;
+    keyboard->lineEdit.setText(text);
+    keyboard->result = confirm ? 0 : 1;
+    keyboard->close();
+    gallerySettle();
+}
+
+void galleryForgetLogin()
+{
+    QSelvane::accessLevel = QSelvane::OperatorLevel;
+    QSelvane::firmwareVersion = QSelvane::UnknownFirmwareVersion;
+    TComDevice::instance()->reset(true);
+    TAudioSettings::instance()->reset();
+    TMatrixSettings::instance()->reset();
+    TComRavennaController::instance()->reset();
 }
 
 QSelvaneWindow* gallerySettingsWindow(GalleryContext& context, const GallerySettingsSetup& setup)

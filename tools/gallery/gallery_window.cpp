@@ -8,18 +8,15 @@
 #include "DemoDevice.h"
 #include "FakeDevice.h"
 #include "QSelvane.h"
-#include "QSelvaneButton.h"
 #include "QSelvaneLoginPage.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneSoftkeys.h"
-#include "QSelvaneSwitch.h"
 #include "QSelvaneVirtual.h"
 #include "QSelvaneWindow.h"
 #include "TComDevice.h"
 #include "TComRavennaController.h"
 #include "TMatrixSettings.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QUdpSocket>
 
@@ -44,30 +41,9 @@ QSelvaneWindow* deviceWindow(GalleryContext& context, int level)
     });
 }
 
-void pressLogIn(QSelvaneWindow* window, int level)
-{
-    QAbstractButton* chosen = window->loginPage->levelSwitch(level);
-    if (chosen->isEnabled())
-        chosen->click();
-    window->loginPage->button()->click();
-    gallerySettle();
-}
-
 QSelvaneVirtual* keyboardOf(QSelvaneWindow* window)
 {
     return window->loginPage->findChild<QSelvaneVirtual*>();
-}
-
-// Types into the open keyboard and confirms it (or cancels it).
-void answerKeyboard(QSelvaneWindow* window, const QString& text, bool confirm = true)
-{
-    QSelvaneVirtual* keyboard = keyboardOf(window);
-    if (!keyboard)
-        return;
-    keyboard->lineEdit.setText(text);
-    keyboard->result = confirm ? 0 : 1;
-    keyboard->close();
-    gallerySettle();
 }
 
 } // namespace
@@ -90,7 +66,7 @@ GALLERY_SCREEN(loginAdministrator, "window-login-administrator")
 GALLERY_SCREEN(loginKeyboard, "window-login-keyboard")
 {
     QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
-    pressLogIn(window, QSelvane::ExpertLevel);
+    galleryPressLogIn(window, QSelvane::ExpertLevel);
     if (QSelvaneVirtual* keyboard = keyboardOf(window))
         keyboard->lineEdit.setText(QStringLiteral("exp"));
     return window->parentWidget();
@@ -99,8 +75,8 @@ GALLERY_SCREEN(loginKeyboard, "window-login-keyboard")
 GALLERY_SCREEN(loginWrongPassword, "window-login-wrong-password")
 {
     QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
-    pressLogIn(window, QSelvane::AdministratorLevel);
-    answerKeyboard(window, QStringLiteral("guess"));
+    galleryPressLogIn(window, QSelvane::AdministratorLevel);
+    galleryAnswerKeyboard(window, QStringLiteral("guess"));
     return window->parentWidget();
 }
 
@@ -108,7 +84,7 @@ GALLERY_SCREEN(loginNotConnected, "window-login-not-connected")
 {
     QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
     context.com.close();
-    pressLogIn(window, QSelvane::OperatorLevel);
+    galleryPressLogIn(window, QSelvane::OperatorLevel);
     return window->parentWidget();
 }
 
@@ -117,7 +93,7 @@ GALLERY_SCREEN(loginNotABrindlemor, "window-login-not-a-brindlemor")
     GalleryDeviceValues values(context.device);
     values.set("general", "", "device", "vastrel");
     QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
-    pressLogIn(window, QSelvane::OperatorLevel);
+    galleryPressLogIn(window, QSelvane::OperatorLevel);
     return window->parentWidget();
 }
 
@@ -125,7 +101,7 @@ GALLERY_SCREEN(loginUnreadablePasswords, "window-login-passwords-unreadable")
 {
     QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
     context.device.refuseKey("db", "", "password_el", "102-unknown parameter");
-    pressLogIn(window, QSelvane::ExpertLevel);
+    galleryPressLogIn(window, QSelvane::ExpertLevel);
     context.device.clearRefusals();
     return window->parentWidget();
 }
@@ -136,16 +112,16 @@ GALLERY_SCREEN(loginNewerFirmware, "window-login-newer-firmware")
     GalleryDeviceValues values(context.device);
     values.set("general", "", "version", "1.02.00");
     QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
-    pressLogIn(window, QSelvane::OperatorLevel);
-    answerKeyboard(window, QString(), false);
+    galleryPressLogIn(window, QSelvane::OperatorLevel);
+    galleryAnswerKeyboard(window, QString(), false);
     return window->parentWidget();
 }
 
 GALLERY_SCREEN(homeAfterLogin, "window-home-after-login")
 {
     QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
-    pressLogIn(window, QSelvane::ExpertLevel);
-    answerKeyboard(window, QString::fromLatin1(DemoExpertPassword));
+    galleryPressLogIn(window, QSelvane::ExpertLevel);
+    galleryAnswerKeyboard(window, QString::fromLatin1(DemoExpertPassword));
     return window->parentWidget();
 }
 
@@ -156,8 +132,8 @@ GALLERY_SCREEN(homeInitialised, "window-home-initialised")
     QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
     TComDevice::instance()->initialize();
     QSelvaneSoftkeys::instance()->load();
-    pressLogIn(window, QSelvane::AdministratorLevel);
-    answerKeyboard(window, QString::fromLatin1(DemoAdministratorPassword));
+    galleryPressLogIn(window, QSelvane::AdministratorLevel);
+    galleryAnswerKeyboard(window, QString::fromLatin1(DemoAdministratorPassword));
     return window->parentWidget();
 }
 
@@ -176,8 +152,8 @@ GALLERY_SCREEN(homeStarted, "window-home-started")
     QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
     zel::CCom* com = &context.com;
     QObject::connect(window, &QObject::destroyed, com, [com] { com->close(); });
-    pressLogIn(window, QSelvane::OperatorLevel);
-    answerKeyboard(window, QString::fromLatin1(DemoOperatorPassword));
+    galleryPressLogIn(window, QSelvane::OperatorLevel);
+    galleryAnswerKeyboard(window, QString::fromLatin1(DemoOperatorPassword));
     gallerySettle(600);
     return window->parentWidget();
 }
@@ -186,8 +162,8 @@ GALLERY_SCREEN(homeStarted, "window-home-started")
 GALLERY_SCREEN(homeDeviceMessage, "window-home-device-message")
 {
     QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
-    pressLogIn(window, QSelvane::OperatorLevel);
-    answerKeyboard(window, QString::fromLatin1(DemoOperatorPassword));
+    galleryPressLogIn(window, QSelvane::OperatorLevel);
+    galleryAnswerKeyboard(window, QString::fromLatin1(DemoOperatorPassword));
     context.device.sendEvent("display", {{"message", "Studio 2 on air in 5 minutes"}});
     gallerySettle(200);
     return window->parentWidget();
@@ -198,8 +174,8 @@ GALLERY_SCREEN(homeDeviceMessage, "window-home-device-message")
 GALLERY_SCREEN(callPageStarted, "window-call1-started")
 {
     QSelvaneWindow* window = deviceWindow(context, QSelvane::OperatorLevel);
-    pressLogIn(window, QSelvane::OperatorLevel);
-    answerKeyboard(window, QString::fromLatin1(DemoOperatorPassword));
+    galleryPressLogIn(window, QSelvane::OperatorLevel);
+    galleryAnswerKeyboard(window, QString::fromLatin1(DemoOperatorPassword));
     window->pageActivated(QSelvane::PageAoIPCall1);
     gallerySettle(100);
     return window->parentWidget();

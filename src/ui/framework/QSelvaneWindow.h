@@ -93,7 +93,10 @@ public:
     void refreshStatus();
     void refreshCodecStatus(ISelvaneStatusPanel* panel, int codec);
     // An ISelvaneStatusPanel::SipAccountIndication of the device's account 1 or 2.
-    int sipAccountIndication(int account);
+    static int sipAccountIndication(int account);
+    // The device model's SIP accounts to the panel's streams, as the window
+    // shows them (the gallery shows its pages with them too).
+    static void refreshSipAccounts(ISelvaneStatusPanel* panel);
     // The remote numbers the device announces, to the call pages.
     void applyRemoteNumbers(const RpcParams& info);
 
@@ -198,7 +201,6 @@ private:
     void idleStreams(ISelvaneStatusPanel* panel, int codec, const TComAudioConnection* connection);
     void liveStreams(ISelvaneStatusPanel* panel, int codec, const TComAudioConnection* connection);
     void refreshNetwork(ISelvaneStatusPanel* panel);
-    void refreshSipAccounts(ISelvaneStatusPanel* panel);
     void showConnectedCall(ISelvaneStatusPanel* panel, int codec,
                            const TComAudioConnection* connection);
     void showCallText(ISelvaneStatusPanel* callPage, int codec,

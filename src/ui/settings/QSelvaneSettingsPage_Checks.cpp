@@ -48,15 +48,7 @@ bool QSelvaneSettingsPage::isIpv4Address(const QString& text, bool emptyAllowed)
 {
     if (text.isEmpty())
         return emptyAllowed;
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() != 4)
-        return false;
-    for (const QString& part : parts) {
-        int value = 0;
-        if (!SettingsRow::readNumber(part, 3, value) || value > 255)
-            return false;
-    }
-    return true;
+    return isDottedQuad(text);
 }
 
 bool QSelvaneSettingsPage::isPortNumber(const QString& text)

@@ -1,6 +1,7 @@
 #include "PageHarness.h"
 
 #include "CCom.h"
+#include "Conversions.h"
 #include "ISelvaneAudioLevels.h"
 #include "RpcMessage.h"
 #include "RpcVocabulary.h"
@@ -12,6 +13,8 @@
 #include <QUdpSocket>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <limits>
 
 namespace {
 
@@ -25,14 +28,16 @@ quint16 freeUdpPort()
     return probe.localPort();
 }
 
-// A level the device sends is a decimal number; anything else is no value.
+// A level the device sends is a decimal number, read with the device
+// window's reader ("1.5" is 1, "+7" is 7, beyond an int its nearest limit);
+// a text that is no number is no value.
 int levelOf(const std::string* text)
 {
-    if (!text)
+    qint64 number = 0;
+    if (!text || !readDecimal(*text, number))
         return ISelvaneAudioLevels::NoLevel;
-    bool ok = false;
-    const int value = QString::fromStdString(*text).toInt(&ok);
-    return ok ? value : ISelvaneAudioLevels::NoLevel;
+    return int(
+        qBound<qint64>(std::numeric_limits<int>::min(), number, std::numeric_limits<int>::max()));
 }
 
 } // namespace
