@@ -293,11 +293,11 @@ void Brindlemor::reportSaveFailure()
 {
     if (saveFailureBox)
         return;
-    const QString text =
-        tr("The configuration could not be saved to\n%1\n"
-           "Recent and known devices changed in this session are not stored.")
-            .arg(QDir::toNativeSeparators(configuration.filePath));
-    saveFailureBox = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    const QString text = tr("The configuration could not be saved to\n%1\n"
+                            "Recent and known devices changed in this session are not stored.")
+                             .arg(QDir::toNativeSeparators(configuration.filePath));
+    saveFailureBox =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     saveFailureBox->setObjectName(QStringLiteral("saveFailureBox"));
     saveFailureBox->setFont(dialogFont());
     saveFailureBox->setTextFormat(Qt::PlainText);

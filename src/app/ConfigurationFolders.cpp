@@ -73,6 +73,6 @@ bool ConfigurationFolders::isInstalledPrefix(const QString& programDirectory)
     const QDir bin(programDirectory);
     if (bin.dirName() != QLatin1String("bin"))
         return false;
-    return QFileInfo::exists(bin.filePath(QStringLiteral("../share/applications/%1.desktop")
-                                              .arg(QLatin1String(kDesktopName))));
+    return QFileInfo::exists(bin.filePath(
+        QStringLiteral("../share/applications/%1.desktop").arg(QLatin1String(kDesktopName))));
 }

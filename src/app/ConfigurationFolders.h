@@ -31,8 +31,7 @@ struct ConfigurationFolders
     static ConfigurationFolders beside(const QString& directory);
     // The user's folders: the file in `configDirectory`, the logs in the
     // "logs" folder of `dataDirectory`.
-    static ConfigurationFolders user(const QString& configDirectory,
-                                     const QString& dataDirectory);
+    static ConfigurationFolders user(const QString& configDirectory, const QString& dataDirectory);
     // The rule above for a program in `programDirectory`.
     static ConfigurationFolders choose(const QString& programDirectory,
                                        const QString& userConfigDirectory,

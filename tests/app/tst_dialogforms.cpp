@@ -495,9 +495,8 @@ void TestDialogForms::aboutBox_data()
     QTest::addColumn<QString>("logs");
     QTest::newRow("beside the program") << "/opt/MyBrindlemorLE"
                                         << "/opt/MyBrindlemorLE/logs";
-    QTest::newRow("in the user's folders")
-        << "/home/operator/.config/MyBrindlemorLE"
-        << "/home/operator/.local/share/MyBrindlemorLE/logs";
+    QTest::newRow("in the user's folders") << "/home/operator/.config/MyBrindlemorLE"
+                                           << "/home/operator/.local/share/MyBrindlemorLE/logs";
     QTest::newRow("a path wider than the box, with markup and a space")
         << "/media/operator/Field Kit <2024> & spares/very long folder name for the codec "
            "remote/My Brindlemor"
@@ -509,8 +508,7 @@ void TestDialogForms::aboutBox()
 {
     QFETCH(QString, configuration);
     QFETCH(QString, logs);
-    const ConfigurationFolders folders{configuration + QStringLiteral("/MyBrindlemorLE.xml"),
-                                       logs};
+    const ConfigurationFolders folders{configuration + QStringLiteral("/MyBrindlemorLE.xml"), logs};
     BrindlemorDialog about(folders);
     QCOMPARE(about.windowTitle(), QStringLiteral("About My Brindlemor (Local Edition)"));
     QCOMPARE(about.windowFlags() & ~Qt::WindowType_Mask, kTitleBarOnly);

@@ -95,8 +95,8 @@ public:
     // The log file appears as the last step of building the window.
     bool waitUntilUp()
     {
-        return QTest::qWaitFor(
-            [this] { return !QDir(logs).entryList(QDir::Files).isEmpty(); }, 30000);
+        return QTest::qWaitFor([this] { return !QDir(logs).entryList(QDir::Files).isEmpty(); },
+                               30000);
     }
 
     QProcess process;
@@ -320,9 +320,9 @@ void TestProgram::filesInTheUserFolders()
     if (!installed) {
         if (::geteuid() == 0) {
             // The folders on the way must let "nobody" reach the program.
-            const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner |
-                                            QFile::ExeOwner | QFile::ReadGroup |
-                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+            const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                            QFile::ExeOther;
             QVERIFY(QFile::setPermissions(dir->path(), open));
             for (const QString& folder : {home, home + QStringLiteral("/runtime")})
                 QVERIFY(giveTo(folder, 65534, 65534));
@@ -339,7 +339,8 @@ void TestProgram::filesInTheUserFolders()
     QVERIFY(program.waitUntilUp());
     QCOMPARE(program.process.state(), QProcess::Running);
 
-    const QString configuration = home + QStringLiteral("/.config/MyBrindlemorLE/MyBrindlemorLE.xml");
+    const QString configuration =
+        home + QStringLiteral("/.config/MyBrindlemorLE/MyBrindlemorLE.xml");
     QCOMPARE(contents(configuration), defaultConfiguration());
     const QStringList logs =
         QDir(home + QStringLiteral("/.local/share/MyBrindlemorLE/logs")).entryList(QDir::Files);

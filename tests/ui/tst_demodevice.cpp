@@ -46,8 +46,8 @@ void TestDemoDevice::aes67PageIsReached_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("password");
     QTest::newRow("operator") << int(QSelvane::OperatorLevel) << DemoOperatorPassword;
-    QTest::newRow("administrator") << int(QSelvane::AdministratorLevel)
-                                   << DemoAdministratorPassword;
+    QTest::newRow("administrator")
+        << int(QSelvane::AdministratorLevel) << DemoAdministratorPassword;
 }
 
 void TestDemoDevice::aes67PageIsReached()

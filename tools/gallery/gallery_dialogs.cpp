@@ -127,7 +127,8 @@ VastrelDiscoveryDialog* discoveryDialog(bool withDevices)
 GALLERY_SCREEN(about, "dialogs-about")
 {
     Q_UNUSED(context)
-    return new BrindlemorDialog(ConfigurationFolders::beside(QStringLiteral("/opt/MyBrindlemorLE")));
+    return new BrindlemorDialog(
+        ConfigurationFolders::beside(QStringLiteral("/opt/MyBrindlemorLE")));
 }
 
 // Installed: the configuration and the logs in the user's folders, two links.

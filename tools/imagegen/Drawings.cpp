@@ -138,8 +138,9 @@ void emblem(QPainter& painter, const QRectF& area)
             painter.setPen(QPen(colour, 9 * u, Qt::SolidLine, Qt::RoundCap));
             painter.setBrush(Qt::NoBrush);
             const int start = side < 0 ? 150 : -30;
-            painter.drawArc(QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
-                            start * 16, 60 * 16);
+            painter.drawArc(
+                QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
+                start * 16, 60 * 16);
         }
     }
 

@@ -115,8 +115,8 @@ bool writeDesktopIcons(const QDir& resources)
         QPainter painter(&icon);
         Drawings::emblem(painter, QRectF(0, 0, size, size));
         painter.end();
-        if (!icon.convertToFormat(QImage::Format_ARGB32).save(
-                QDir(folder).filePath(QStringLiteral("MyBrindlemorLE.png")), "PNG"))
+        if (!icon.convertToFormat(QImage::Format_ARGB32)
+                 .save(QDir(folder).filePath(QStringLiteral("MyBrindlemorLE.png")), "PNG"))
             return false;
     }
     return true;
