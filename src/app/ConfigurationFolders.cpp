@@ -44,13 +44,18 @@ ConfigurationFolders ConfigurationFolders::choose(const QString& programDirector
                                                   const QString& userDataDirectory)
 {
     const ConfigurationFolders besideProgram = beside(programDirectory);
+    const ConfigurationFolders userFolders = user(userConfigDirectory, userDataDirectory);
     // A configuration that is there stays in use, even read-only: its device
-    // lists are the operator's, and a failed save says so.
-    if (QFileInfo::exists(besideProgram.configurationFile))
-        return besideProgram;
+    // lists are the operator's, and a failed save says so. Its logs go where
+    // they can be written, since nothing would say that they are lost.
+    if (QFileInfo::exists(besideProgram.configurationFile)) {
+        if (canCreateFiles(programDirectory))
+            return besideProgram;
+        return {besideProgram.configurationFile, userFolders.logDirectory};
+    }
     if (!isInstalledPrefix(programDirectory) && canCreateFiles(programDirectory))
         return besideProgram;
-    return user(userConfigDirectory, userDataDirectory);
+    return userFolders;
 }
 
 ConfigurationFolders ConfigurationFolders::forThisProgram()

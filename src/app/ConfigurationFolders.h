@@ -6,8 +6,9 @@
 //
 // Beside the executable when that folder takes new files or already holds the
 // configuration, so that a copy unpacked anywhere carries its settings with
-// it. Otherwise (installed where the user cannot write, or installed into a
-// prefix at all) in the user's own folders:
+// it (the logs of a configuration found in a folder that takes no files go to
+// the user's folder). Otherwise (installed where the user cannot write, or
+// installed into a prefix at all) in the user's own folders:
 //
 //   ConfigurationFolders folders = ConfigurationFolders::forThisProgram();
 //   Configuration configuration(folders.configurationFile);

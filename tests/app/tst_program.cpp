@@ -293,14 +293,18 @@ void TestProgram::unusableLogDirectory()
 void TestProgram::filesInTheUserFolders_data()
 {
     QTest::addColumn<bool>("installed");
-    QTest::newRow("started by a user who cannot write its folder") << false;
+    QTest::addColumn<bool>("holdsConfiguration");
+    QTest::newRow("started by a user who cannot write its folder") << false << false;
     // Even where it could write: bin/ of a prefix is no place for logs.
-    QTest::newRow("installed into a prefix") << true;
+    QTest::newRow("installed into a prefix") << true << false;
+    // The configuration found there stays in use; the logs cannot stay.
+    QTest::newRow("a configuration in a folder the user cannot write") << false << true;
 }
 
 void TestProgram::filesInTheUserFolders()
 {
     QFETCH(bool, installed);
+    QFETCH(bool, holdsConfiguration);
     const QString bin = dir->filePath(QStringLiteral("prefix/bin"));
     const QString home = dir->filePath(QStringLiteral("home"));
     QVERIFY(QDir().mkpath(bin));
@@ -313,6 +317,14 @@ void TestProgram::filesInTheUserFolders()
         QFile entry(applications + QStringLiteral("/MyBrindlemorLE.desktop"));
         QVERIFY(entry.open(QIODevice::WriteOnly));
         entry.write("[Desktop Entry]\n");
+    }
+
+    QByteArray found;
+    if (holdsConfiguration) {
+        Configuration beside(bin + QStringLiteral("/MyBrindlemorLE.xml"));
+        beside.maxDevices = 4;
+        QVERIFY(beside.writeConfiguration());
+        found = contents(beside.filePath);
     }
 
     Program program(bin, home + QStringLiteral("/.local/share/MyBrindlemorLE/logs"));
@@ -341,14 +353,22 @@ void TestProgram::filesInTheUserFolders()
 
     const QString configuration =
         home + QStringLiteral("/.config/MyBrindlemorLE/MyBrindlemorLE.xml");
-    QCOMPARE(contents(configuration), defaultConfiguration());
+    if (holdsConfiguration)
+        QVERIFY(!QFile::exists(configuration));
+    else
+        QCOMPARE(contents(configuration), defaultConfiguration());
     const QStringList logs =
         QDir(home + QStringLiteral("/.local/share/MyBrindlemorLE/logs")).entryList(QDir::Files);
     QCOMPARE(logs.size(), 1);
     QVERIFY2(kLogName.match(logs.first()).hasMatch(), qPrintable(logs.first()));
-    // Nothing beside the program.
+    // Nothing new beside the program, and what was there is untouched.
+    QStringList besideProgram = {QStringLiteral("MyBrindlemorLE")};
+    if (holdsConfiguration)
+        besideProgram << QStringLiteral("MyBrindlemorLE.xml");
     QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{QStringLiteral("MyBrindlemorLE")});
+             besideProgram);
+    if (holdsConfiguration)
+        QCOMPARE(contents(bin + QStringLiteral("/MyBrindlemorLE.xml")), found);
 }
 
 void TestProgram::sessionEndClosesTheProgram_data()
