@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev
           qtbase5-dev qtbase5-dev-tools libqt5network5 libqt5test5
           libssl-dev libbenchmark-dev fonts-liberation
-          libqt5svg5-dev breeze-icon-theme)
+          libqt5svg5-dev breeze-icon-theme desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

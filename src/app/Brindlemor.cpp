@@ -3,6 +3,7 @@
 #include "BrindlemorDialog.h"
 #include "CCom.h"
 #include "CLogFile.h"
+#include "DialogFont.h"
 #include "QSelvane.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneWindow.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -71,20 +73,24 @@ void setRoleColour(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 
 } // namespace
 
-Brindlemor::Brindlemor(QWidget* parent) : Brindlemor(QCoreApplication::applicationDirPath(), parent)
+Brindlemor::Brindlemor(QWidget* parent) : Brindlemor(ConfigurationFolders::forThisProgram(), parent)
 {
 }
 
 Brindlemor::Brindlemor(const QString& directory, QWidget* parent)
-    : QMainWindow(parent), configuration(directory + QStringLiteral("/MyBrindlemorLE.xml")),
-      timer(this)
+    : Brindlemor(ConfigurationFolders::beside(directory), parent)
+{
+}
+
+Brindlemor::Brindlemor(const ConfigurationFolders& folders, QWidget* parent)
+    : QMainWindow(parent), folders(folders), configuration(folders.configurationFile), timer(this)
 {
     setupLook();
     setupForm();
     setupMenus();
     setupBody();
     connectSignals();
-    openConfigurationAndLog(directory);
+    openConfigurationAndLog();
     // Last: from here on log lines reach the file.
     mainWindow = this;
 }
@@ -254,20 +260,50 @@ void Brindlemor::connectSignals()
     connect(com, &zel::CCom::busyStateChanged, this, &Brindlemor::busyStateChanged);
 }
 
-void Brindlemor::openConfigurationAndLog(const QString& directory)
+void Brindlemor::openConfigurationAndLog()
 {
-    // A file that cannot be read or written leaves the defaults in place; an
-    // unreadable one stays untouched until a later write keeps it as a backup.
-    if (QFile::exists(configuration.filePath))
+    // A file that cannot be read leaves the defaults in place and stays
+    // untouched until a later write keeps it as a backup. One that cannot be
+    // written is said once the window is up.
+    if (QFile::exists(configuration.filePath)) {
         configuration.readConfiguration();
-    else
-        configuration.writeConfiguration();
+    } else {
+        // The user's folders may not exist yet; a failure shows in the write.
+        QDir().mkpath(folders.configurationDirectory());
+        if (!configuration.writeConfiguration())
+            QTimer::singleShot(0, this, &Brindlemor::reportSaveFailure);
+    }
 
     logFile = new CLogFile(QLatin1String(kProgramName));
     logFile->maxSize = configuration.logMaxBytes();
     logFile->setMaxFiles(configuration.logMaxFiles);
     // Without a log directory the program runs on, logging nothing.
-    logFile->open(directory + QStringLiteral("/logs"));
+    logFile->open(folders.logDirectory);
+}
+
+bool Brindlemor::saveConfiguration()
+{
+    if (configuration.writeConfiguration())
+        return true;
+    reportSaveFailure();
+    return false;
+}
+
+void Brindlemor::reportSaveFailure()
+{
+    if (saveFailureBox)
+        return;
+    const QString text = tr("The configuration could not be saved to\n%1\n"
+                            "Recent and known devices changed in this session are not stored.")
+                             .arg(QDir::toNativeSeparators(configuration.filePath));
+    saveFailureBox =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    saveFailureBox->setObjectName(QStringLiteral("saveFailureBox"));
+    saveFailureBox->setFont(dialogFont());
+    saveFailureBox->setTextFormat(Qt::PlainText);
+    saveFailureBox->setAttribute(Qt::WA_DeleteOnClose);
+    // Window-modal without blocking: a connect in progress goes on.
+    saveFailureBox->open();
 }
 
 bool Brindlemor::start()
@@ -336,6 +372,6 @@ void Brindlemor::closeEvent(QCloseEvent* event)
 
 void Brindlemor::aboutClicked()
 {
-    BrindlemorDialog about(this);
+    BrindlemorDialog about(folders, this);
     about.exec();
 }

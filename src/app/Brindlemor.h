@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Configuration.h"
+#include "ConfigurationFolders.h"
 #include "RpcConnection.h"
 #include "VastrelDiscovery.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -16,6 +18,7 @@ class QCloseEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QMessageBox;
 class QSelvaneButton;
 class QSelvaneWindow;
 class QStatusBar;
@@ -32,12 +35,13 @@ class Brindlemor : public QMainWindow
     Q_DISABLE_COPY(Brindlemor)
 
 public:
-    // The configuration file and the logs directory are kept beside the
-    // executable.
+    // The configuration file and the logs directory are kept where
+    // ConfigurationFolders::forThisProgram puts them.
     explicit Brindlemor(QWidget* parent = nullptr);
     // The same with the configuration file and the logs directory in
     // `directory`, so that tests and tools never touch the program's own.
     explicit Brindlemor(const QString& directory, QWidget* parent = nullptr);
+    explicit Brindlemor(const ConfigurationFolders& folders, QWidget* parent = nullptr);
     ~Brindlemor() override;
 
     // Starts the minute timer and enables the device menu entries.
@@ -77,7 +81,11 @@ private:
     void setupBody();
     void setupBottomBar();
     void connectSignals();
-    void openConfigurationAndLog(const QString& directory);
+    void openConfigurationAndLog();
+    // Writes the configuration; a file that cannot be written is said so,
+    // naming it, since the lists shown would otherwise be lost unseen.
+    bool saveConfiguration();
+    void reportSaveFailure();
 
     // The connect paths end here: checks what the link will be given, opens
     // it and, once it is on its way, shows it and records the device.
@@ -102,7 +110,11 @@ private:
     QAction* manageAction = nullptr;
     QMenu* recentMenu = nullptr;
     QAction* aboutAction = nullptr;
+    // Before the configuration, which is bound to its file.
+    ConfigurationFolders folders;
     Configuration configuration;
+    // The one save failure on screen; another failure while it shows adds none.
+    QPointer<QMessageBox> saveFailureBox;
     std::optional<VastrelDiscovery::Endpoints> discoveryEndpoints;
     QTimer timer;
     CLogFile* logFile = nullptr;

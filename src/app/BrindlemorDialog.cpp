@@ -1,20 +1,22 @@
 #include "BrindlemorDialog.h"
 
+#include "ConfigurationFolders.h"
 #include "DialogFont.h"
 
+#include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
-// The maker's line and web link are the product owner's to supply; until
-// then both name the product plainly, and the link label holds no anchor
-// because there is no site to point to.
 const char* const kCompanyLine =
-    QT_TRANSLATE_NOOP("BrindlemorDialog", "My Brindlemor (Local Edition)");
-const char* const kLinkText = QT_TRANSLATE_NOOP("BrindlemorDialog", "Version 1.01.04.0");
+    QT_TRANSLATE_NOOP("BrindlemorDialog", "Remote control for Brindlemor audio codecs");
+const int kMargin = 20;
+const int kWidth = 350;
 
 QLabel* boldCentred(const QString& text, QWidget* parent)
 {
@@ -26,18 +28,38 @@ QLabel* boldCentred(const QString& text, QWidget* parent)
     return label;
 }
 
+// The folder as a link that opens it in the file manager. A long path is cut
+// in the middle to the dialog's width; the whole path is in the tool tip.
+QLabel* folderLink(const QString& folder, QWidget* parent)
+{
+    const QString path = QDir::toNativeSeparators(QDir::cleanPath(folder));
+    QLabel* link = boldCentred(QString(), parent);
+    const QString shown =
+        QFontMetrics(link->font()).elidedText(path, Qt::ElideMiddle, kWidth - 2 * kMargin);
+    link->setTextFormat(Qt::RichText);
+    link->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                      .arg(QUrl::fromLocalFile(QDir::cleanPath(folder))
+                               .toString(QUrl::FullyEncoded)
+                               .toHtmlEscaped(),
+                           shown.toHtmlEscaped()));
+    link->setToolTip(path);
+    link->setOpenExternalLinks(true);
+    link->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    return link;
+}
+
 } // namespace
 
-BrindlemorDialog::BrindlemorDialog(QWidget* parent)
+BrindlemorDialog::BrindlemorDialog(const ConfigurationFolders& folders, QWidget* parent)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     const QString title = QString::fromLatin1(kProgramTitle);
     setWindowTitle(tr("About %1").arg(title));
     setFont(dialogFont());
-    setFixedSize(350, 272);
+    setFixedSize(kWidth, 272);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->setSpacing(3);
     layout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
@@ -55,11 +77,9 @@ BrindlemorDialog::BrindlemorDialog(QWidget* parent)
     QLabel* company = boldCentred(tr(kCompanyLine), this);
     company->setTextFormat(Qt::PlainText);
     layout->addWidget(company);
-    QLabel* link = boldCentred(tr(kLinkText).toHtmlEscaped(), this);
-    link->setTextFormat(Qt::RichText);
-    link->setOpenExternalLinks(true);
-    link->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    layout->addWidget(link);
+    layout->addWidget(folderLink(folders.configurationDirectory(), this));
+    if (!folders.logsBesideConfiguration())
+        layout->addWidget(folderLink(folders.logDirectory, this));
 }
 
 BrindlemorDialog::~BrindlemorDialog() = default;

@@ -2,12 +2,15 @@
 
 #include <QDialog>
 
+struct ConfigurationFolders;
 class QLabel;
 
-// The about box: logo, title with version, the product line and its link.
-// It has no buttons; the title bar's close button or Escape closes it.
+// The about box: logo, title with version, the product line and a link to the
+// folder that holds the configuration and the log files (two links when the
+// logs are kept apart). It has no buttons; the title bar's close button or
+// Escape closes it.
 //
-//   BrindlemorDialog about(this);
+//   BrindlemorDialog about(folders, this);
 //   about.exec();
 class BrindlemorDialog : public QDialog
 {
@@ -18,7 +21,7 @@ public:
     static constexpr const char* kProgramTitle = "My Brindlemor (Local Edition)";
     static constexpr const char* kProgramVersion = "1.01.04.0";
 
-    explicit BrindlemorDialog(QWidget* parent = nullptr);
+    explicit BrindlemorDialog(const ConfigurationFolders& folders, QWidget* parent = nullptr);
     ~BrindlemorDialog() override;
 
 private:

@@ -89,7 +89,7 @@ void Brindlemor::connectionStarted(const RecentDevice& device)
     manageAction->setEnabled(false);
     if (configuration.addRecent(device)) {
         configuration.updateKnown(device);
-        configuration.writeConfiguration();
+        saveConfiguration();
     }
 }
 

@@ -23,7 +23,7 @@ void Brindlemor::loginClicked(const QString& name)
         // not in the list is not added.
         if (known != configuration.knownDevices.end() && known->name.isEmpty()) {
             known->name = name;
-            configuration.writeConfiguration();
+            saveConfiguration();
         }
     }
     deviceNameLabel->setText(name);

@@ -1,4 +1,5 @@
 #include "Configuration.h"
+#include "ConfigurationFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,6 +188,8 @@ private slots:
     void writeIntoMissingDirectoryFails();
     void interruptedWriteLeavesOldOrNewFile_data();
     void interruptedWriteLeavesOldOrNewFile();
+    void whereTheFilesLive_data();
+    void whereTheFilesLive();
 
 private:
     QString path() const { return dir->filePath(QStringLiteral("MyBrindlemorLE.xml")); }
@@ -673,6 +676,70 @@ void TestConfiguration::writeIntoMissingDirectoryFails()
     QVERIFY(loggedCritical(QStringLiteral("\"writeConfiguration(filename=%1) failed to write file "
                                           "with error ")
                                .arg(c.filePath)));
+}
+
+void TestConfiguration::whereTheFilesLive_data()
+{
+    // The program's folder as it is made in the temporary directory:
+    // "plain" an ordinary folder, "closed" a link to a folder where nothing
+    // can be created (not even by root), "bin" and "installed" a prefix's
+    // bin/ without and with this program's desktop entry, "gone" missing.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("holdsConfiguration");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("a folder that takes files") << "plain" << false << true;
+    QTest::newRow("a folder that takes no files") << "closed" << false << false;
+    QTest::newRow("a folder that is gone") << "gone" << false << false;
+    QTest::newRow("bin of a prefix without the desktop entry") << "bin" << false << true;
+    QTest::newRow("installed into a prefix") << "installed" << false << false;
+    QTest::newRow("installed, with a configuration beside it") << "installed" << true << true;
+}
+
+void TestConfiguration::whereTheFilesLive()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, holdsConfiguration);
+    QFETCH(bool, beside);
+    QString program = dir->filePath(QStringLiteral("program"));
+    if (folder == QLatin1String("closed")) {
+        QVERIFY(QFile::link(QStringLiteral("/proc"), program));
+    } else if (folder == QLatin1String("bin") || folder == QLatin1String("installed")) {
+        program = dir->filePath(QStringLiteral("prefix/bin"));
+        QVERIFY(QDir().mkpath(program));
+        if (folder == QLatin1String("installed")) {
+            QVERIFY(QDir().mkpath(dir->filePath(QStringLiteral("prefix/share/applications"))));
+            QFile entry(dir->filePath(QStringLiteral("prefix/share/applications/%1.desktop")
+                                          .arg(QLatin1String(ConfigurationFolders::kDesktopName))));
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+        }
+    } else if (folder == QLatin1String("plain")) {
+        QVERIFY(QDir().mkpath(program));
+    }
+    if (holdsConfiguration) {
+        Configuration existing(program + QStringLiteral("/MyBrindlemorLE.xml"));
+        QVERIFY(existing.writeConfiguration());
+    }
+    const QStringList before = QDir(program).entryList(QDir::AllEntries | QDir::Hidden);
+    const QString userConfig = dir->filePath(QStringLiteral("home/.config/MyBrindlemorLE"));
+    const QString userData = dir->filePath(QStringLiteral("home/.local/share/MyBrindlemorLE"));
+
+    const ConfigurationFolders chosen = ConfigurationFolders::choose(program, userConfig, userData);
+    if (beside) {
+        QCOMPARE(chosen.configurationFile, program + QStringLiteral("/MyBrindlemorLE.xml"));
+        QCOMPARE(chosen.logDirectory, program + QStringLiteral("/logs"));
+        QCOMPARE(chosen.configurationDirectory(), QFileInfo(program).absoluteFilePath());
+        QVERIFY(chosen.logsBesideConfiguration());
+    } else {
+        QCOMPARE(chosen.configurationFile, userConfig + QStringLiteral("/MyBrindlemorLE.xml"));
+        QCOMPARE(chosen.logDirectory, userData + QStringLiteral("/logs"));
+        QCOMPARE(chosen.configurationDirectory(), userConfig);
+        QVERIFY(!chosen.logsBesideConfiguration());
+    }
+    // Trying the folder leaves nothing behind (/proc changes by itself), and
+    // nothing is made yet.
+    if (folder != QLatin1String("closed"))
+        QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::Hidden), before);
+    QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("home"))));
 }
 
 void TestConfiguration::interruptedWriteLeavesOldOrNewFile_data()

@@ -2,6 +2,7 @@
 // and the about box.
 #include "BrindlemorDialog.h"
 #include "Configuration.h"
+#include "ConfigurationFolders.h"
 #include "ConnectDeviceDialog.h"
 #include "DeviceInfoDialog.h"
 #include "DialogDriver.h"
@@ -10,11 +11,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QUrl>
 #include <QtTest>
 
 using namespace DialogDriver;
@@ -96,6 +100,19 @@ void verifyRefusal(QDialog* form, const QString& label, const QString& says, QWi
 
 } // namespace
 
+// Takes the URLs the desktop would open, in place of the file manager.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
 class TestDialogForms : public QObject
 {
     Q_OBJECT
@@ -119,6 +136,7 @@ private slots:
     void infoRefuses_data();
     void infoRefuses();
 
+    void aboutBox_data();
     void aboutBox();
 };
 
@@ -469,9 +487,29 @@ void TestDialogForms::infoRefuses()
     QCOMPARE(dialog.portEdit->text(), port);
 }
 
+void TestDialogForms::aboutBox_data()
+{
+    // The folders the program keeps its files in: the logs in their own
+    // folder unless it is the configuration's "logs".
+    QTest::addColumn<QString>("configuration");
+    QTest::addColumn<QString>("logs");
+    QTest::newRow("beside the program") << "/opt/MyBrindlemorLE"
+                                        << "/opt/MyBrindlemorLE/logs";
+    QTest::newRow("in the user's folders") << "/home/operator/.config/MyBrindlemorLE"
+                                           << "/home/operator/.local/share/MyBrindlemorLE/logs";
+    QTest::newRow("a path wider than the box, with markup and a space")
+        << "/media/operator/Field Kit <2024> & spares/very long folder name for the codec "
+           "remote/My Brindlemor"
+        << "/media/operator/Field Kit <2024> & spares/very long folder name for the codec "
+           "remote/My Brindlemor/logs";
+}
+
 void TestDialogForms::aboutBox()
 {
-    BrindlemorDialog about;
+    QFETCH(QString, configuration);
+    QFETCH(QString, logs);
+    const ConfigurationFolders folders{configuration + QStringLiteral("/MyBrindlemorLE.xml"), logs};
+    BrindlemorDialog about(folders);
     QCOMPARE(about.windowTitle(), QStringLiteral("About My Brindlemor (Local Edition)"));
     QCOMPARE(about.windowFlags() & ~Qt::WindowType_Mask, kTitleBarOnly);
     QCOMPARE(about.minimumSize(), QSize(350, 272));
@@ -479,21 +517,43 @@ void TestDialogForms::aboutBox()
     QVERIFY(about.findChildren<QAbstractButton*>().isEmpty());
     QVERIFY(about.findChildren<QDialogButtonBox*>().isEmpty());
 
+    QStringList linked = {configuration};
+    if (!folders.logsBesideConfiguration())
+        linked << logs;
     const QList<QLabel*> labels = about.findChildren<QLabel*>();
-    QCOMPARE(labels.size(), 4);
+    QCOMPARE(labels.size(), 3 + linked.size());
     QVERIFY(labels.at(0)->text().isEmpty()); // the logo
     const QPixmap logo = labels.at(0)->pixmap(Qt::ReturnByValue);
     QVERIFY(!logo.isNull());
     QCOMPARE(logo.size(), QImage(QStringLiteral(":/images/MyBrindlemorLE.png")).size());
+    // The program's mark, not a second title: it holds no row of text width.
+    QCOMPARE(logo.width(), logo.height());
     QCOMPARE(labels.at(1)->text(),
              QStringLiteral("My Brindlemor (Local Edition) - Version 1.01.04.0"));
+    QCOMPARE(labels.at(2)->text(), QStringLiteral("Remote control for Brindlemor audio codecs"));
+    QCOMPARE(labels.at(2)->textFormat(), Qt::PlainText);
     for (int i = 1; i < labels.size(); ++i) {
         QVERIFY(!labels.at(i)->text().isEmpty());
         QCOMPARE(labels.at(i)->font().weight(), int(QFont::Bold));
         QVERIFY(labels.at(i)->alignment() & Qt::AlignHCenter);
     }
-    QVERIFY(labels.at(3)->openExternalLinks());
     verifyNothingClipped(&about);
+
+    // Each link names its folder (whole in the tool tip) and opens it.
+    for (int i = 0; i < linked.size(); ++i) {
+        QLabel* link = labels.at(3 + i);
+        QVERIFY(link->openExternalLinks());
+        QCOMPARE(link->toolTip(), linked.at(i));
+        QTextDocument shown;
+        shown.setHtml(link->text());
+        const QString text = shown.toPlainText();
+        QVERIFY2(text == linked.at(i) || text.contains(QChar(0x2026)), qPrintable(text));
+        QVERIFY(link->fontMetrics().horizontalAdvance(text) <= link->width());
+
+        OpenedUrls opened;
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(linked.at(i))});
+    }
 
     QTest::keyClick(&about, Qt::Key_Escape);
     QVERIFY(!about.isVisible());

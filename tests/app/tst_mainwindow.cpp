@@ -6,6 +6,10 @@
 #include "Brindlemor.h"
 #include "BrindlemorDialog.h"
 #include "CCom.h"
+#include "Configuration.h"
+#include "ConfigurationFolders.h"
+#include "ConnectDeviceDialog.h"
+#include "DialogDriver.h"
 #include "FakeDevice.h"
 #include "PopupHelper.h"
 #include "ProcessObjects.h"
@@ -18,8 +22,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -94,6 +101,8 @@ private slots:
     void exitQuestionKeepsTheWindow_data();
     void exitQuestionKeepsTheWindow();
     void exitEndsTheLoopAndTearsDown();
+    void unsavedConfigurationIsSaid_data();
+    void unsavedConfigurationIsSaid();
 
 private:
     Brindlemor* makeWindow();
@@ -477,6 +486,61 @@ void TestMainWindow::exitEndsTheLoopAndTearsDown()
     QVERIFY(!com->connection().isActive());
     QVERIFY(!com->audioSocket());
     QTRY_COMPARE(dev->connectionCount(), 0);
+}
+
+void TestMainWindow::unsavedConfigurationIsSaid_data()
+{
+    QTest::addColumn<bool>("atStart");
+    // Even root cannot create files where the folder leads.
+    QTest::newRow("a folder that takes no files, at start") << true;
+    // A file where the folder was, as when a network home goes away.
+    QTest::newRow("a folder lost while running, at a connect") << false;
+}
+
+void TestMainWindow::unsavedConfigurationIsSaid()
+{
+    QFETCH(bool, atStart);
+    const QString folder = dir->filePath(QStringLiteral("settings"));
+    const QString file = folder + QStringLiteral("/MyBrindlemorLE.xml");
+    if (atStart)
+        QVERIFY(QFile::link(QStringLiteral("/proc"), folder));
+    else
+        QVERIFY(QDir().mkpath(folder));
+    window = std::make_unique<Brindlemor>(ConfigurationFolders::beside(folder));
+    window->start();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    if (!atStart) {
+        QVERIFY(QFile::exists(file));
+        QVERIFY(!child<QMessageBox>("saveFailureBox"));
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const auto answered =
+            DialogDriver::whenModal<ConnectDeviceDialog>([this](ConnectDeviceDialog* dialog) {
+                dialog->addressEdit->setText(QStringLiteral("127.0.0.1"));
+                dialog->portEdit->setText(QString::number(dev->port()));
+                dialog->tcpCheckBox->setChecked(true);
+                QVERIFY(PopupHelper::clickButton(dialog, QStringLiteral("OK")));
+            });
+        child<QAction>("connectAction")->trigger();
+        QVERIFY(*answered);
+    }
+
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = child<QMessageBox>("saveFailureBox")) && box->isVisible());
+    QVERIFY2(box->text().contains(QDir::toNativeSeparators(file)), qPrintable(box->text()));
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    // It does not hold up the connection that is on its way.
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    if (!atStart)
+        QTRY_COMPARE(com->connectionState(), RpcConnection::ConnectedState);
+    QVERIFY(PopupHelper::clickButton(box, QStringLiteral("OK")));
+    QTRY_VERIFY(!child<QMessageBox>("saveFailureBox"));
+    QVERIFY(window->isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -3,16 +3,19 @@
 #include "FakeDevice.h"
 
 // What the status bar and the home page read after login: a portable codec
-// in the field, undocked and on battery, with two AoIP codecs, the recorder,
-// a mobile modem and Wi-Fi, both carrying a data link, and Ethernet as the
+// in its docking station, charging, with two AoIP codecs, the recorder, a
+// mobile modem and Wi-Fi, both carrying a data link, and Ethernet as the
 // default network with its cable plugged in (the second port unplugged).
+// Docked, it offers every page: the mixer's AES67 page and inputs, the docked
+// soft keys. A parameter line "general - docking_detected no" shows it in the
+// field instead.
 void loadDemoStatus(FakeDevice& device)
 {
     static const char* const kGeneral[][2] = {
         {"device_opts", "ip_dcodec,mobile_1,wifi,record_1"},
-        {"docking_detected", "no"},
+        {"docking_detected", "yes"},
         {"battery_level", "76"},
-        {"battery_status", "discharging"},
+        {"battery_status", "charging"},
         {"battery_remaining", "185"},
     };
     for (const auto& pair : kGeneral)

@@ -89,6 +89,9 @@ void TestMixerWindow::loginResetsThePages()
     // the device refuses them here, so what the pages show is the reset alone.
     m_rig.fake().on("PARAM", "", "input1").errorReply(27);
     m_rig.fake().on("PARAM", "", "matrix_in1").errorReply(27);
+    // The demo device stands docked; this one is in the field, so that the
+    // load after the login opens nothing again.
+    m_rig.fake().setParam("general", "", "docking_detected", "no");
     QVERIFY(logIn());
     QVERIFY(!window()->mixerInputPage->node(2, 0)->isEnabled());
     QVERIFY(!buttonAt(window()->mixerInputPage, navPoint(514, 3))->isEnabled());

@@ -4,6 +4,7 @@
 
 #include "BrindlemorDialog.h"
 #include "Configuration.h"
+#include "ConfigurationFolders.h"
 #include "ConnectDeviceDialog.h"
 #include "DeviceInfoDialog.h"
 #include "ManageDevicesDialog.h"
@@ -126,7 +127,17 @@ VastrelDiscoveryDialog* discoveryDialog(bool withDevices)
 GALLERY_SCREEN(about, "dialogs-about")
 {
     Q_UNUSED(context)
-    return new BrindlemorDialog;
+    return new BrindlemorDialog(
+        ConfigurationFolders::beside(QStringLiteral("/opt/MyBrindlemorLE")));
+}
+
+// Installed: the configuration and the logs in the user's folders, two links.
+GALLERY_SCREEN(aboutInstalled, "dialogs-about-installed")
+{
+    Q_UNUSED(context)
+    return new BrindlemorDialog(
+        ConfigurationFolders::user(QStringLiteral("/home/operator/.config/MyBrindlemorLE"),
+                                   QStringLiteral("/home/operator/.local/share/MyBrindlemorLE")));
 }
 
 GALLERY_SCREEN(connectEmpty, "dialogs-connect-empty")

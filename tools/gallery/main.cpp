@@ -1,6 +1,7 @@
 // gallery <folder> [name-filter]: renders the screens whose names contain the
 // filter (all without one) into <folder>/<name>.png. Exit status 1 when a
-// screen fails to render or cannot be written.
+// screen fails to render or cannot be written. With QT_SCALE_FACTOR set (0.85
+// fits the window to a 1366 x 768 screen) the pictures are in screen pixels.
 #include "Gallery.h"
 
 #include "CCom.h"
@@ -39,7 +40,11 @@ QPixmap compose(QWidget* widget)
         popups.append(top);
         bounds |= QRect(top->mapToGlobal(QPoint(0, 0)) - origin, top->size());
     }
-    QPixmap canvas(bounds.size());
+    // In the screen's own pixels: under QT_SCALE_FACTOR the picture shows the
+    // UI as the scaled window does, not scaled back up.
+    const qreal ratio = widget->devicePixelRatioF();
+    QPixmap canvas(bounds.size() * ratio);
+    canvas.setDevicePixelRatio(ratio);
     canvas.fill(Qt::darkGray);
     QPainter painter(&canvas);
     painter.drawPixmap(-bounds.topLeft(), widget->grab());

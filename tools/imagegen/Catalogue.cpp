@@ -85,8 +85,8 @@ void addHomeAndMenus(std::vector<ImageRecipe>& all)
         "menu entry Coding; call page");
     add(all, "book", standard, w, white, breeze("address-book-new"), "menu entry Book; call pages");
     add(all, "shutdown", standard, w, white, breeze("system-shutdown"), "menu row Reboot");
-    add(all, "MyBrindlemorLE", QSize(300, 100), w, QStringLiteral("own colours"), &Drawings::logo,
-        "about box (a placeholder until the product owner supplies the logo)");
+    add(all, "MyBrindlemorLE", QSize(96, 96), w, QStringLiteral("own colours"), &Drawings::logo,
+        "about box and window icon (the desktop icon is the same drawing)");
 }
 
 void addCalls(std::vector<ImageRecipe>& all)

@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QtMath>
 
 namespace {
@@ -102,49 +103,66 @@ void padlock(Canvas& canvas, bool open)
     painter.fillPath(keyhole.simplified(), Qt::black);
 }
 
-// A badge of its own (dark, with the accent border) so that it reads on the
-// light about box as well as on the black device window.
+// The program's emblem, the about box's logo and the desktop icon at every
+// size: a codec's dial in the accent colour on a dark tile, with a level meter
+// on it and the signal leaving it on both sides. Everything is a fraction of
+// the tile, so the 48-pixel icon is the same drawing as the 256-pixel one.
+void emblem(QPainter& painter, const QRectF& area)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal u = area.width() / 256.0;
+    auto at = [&](qreal x, qreal y) { return area.topLeft() + QPointF(x * u, y * u); };
+
+    const QRectF tile(at(12, 12), QSizeF(232 * u, 232 * u));
+    QLinearGradient shade(tile.topLeft(), tile.bottomLeft());
+    shade.setColorAt(0, QColor(40, 48, 64));
+    shade.setColorAt(1, QColor(10, 12, 18));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shade);
+    painter.drawRoundedRect(tile, 48 * u, 48 * u);
+
+    const QPointF centre = at(128, 128);
+    QRadialGradient dial(centre - QPointF(20 * u, 24 * u), 90 * u);
+    dial.setColorAt(0, Ink::accent.lighter(125));
+    dial.setColorAt(1, Ink::accent.darker(115));
+    painter.setBrush(dial);
+    painter.drawEllipse(centre, 72 * u, 72 * u);
+
+    // The signal: two arcs either side of the dial, fading outwards.
+    for (int side = -1; side <= 1; side += 2) {
+        for (int ring = 0; ring < 2; ++ring) {
+            const qreal radius = (88 + ring * 18) * u;
+            QColor colour = Ink::white;
+            colour.setAlpha(ring == 0 ? 230 : 140);
+            painter.setPen(QPen(colour, 9 * u, Qt::SolidLine, Qt::RoundCap));
+            painter.setBrush(Qt::NoBrush);
+            const int start = side < 0 ? 150 : -30;
+            painter.drawArc(
+                QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
+                start * 16, 60 * 16);
+        }
+    }
+
+    // The meter: five bars, the loudest in the middle.
+    const qreal heights[] = {44, 76, 104, 64, 36};
+    const qreal barWidth = 15 * u, pitch = 24 * u;
+    const qreal left = centre.x() - (4 * pitch + barWidth) / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Ink::white);
+    for (int i = 0; i < 5; ++i) {
+        const qreal h = heights[i] * u;
+        painter.drawRoundedRect(QRectF(left + i * pitch, centre.y() - h / 2, barWidth, h),
+                                barWidth / 2, barWidth / 2);
+    }
+    painter.restore();
+}
+
 void logo(Canvas& canvas)
 {
     canvas.markDrawn();
     QPainter painter(&canvas.image());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF badge(1, 1, canvas.width() - 2, canvas.height() - 2);
-    QLinearGradient shade(0, 0, 0, canvas.height());
-    shade.setColorAt(0, QColor(36, 42, 54));
-    shade.setColorAt(1, QColor(12, 14, 20));
-    painter.setPen(line(Ink::accent, 2));
-    painter.setBrush(shade);
-    painter.drawRoundedRect(badge, 14, 14);
-
-    // The emblem: a level meter on an accent disc.
-    const QPointF centre(52, canvas.height() / 2.0);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Ink::accent);
-    painter.drawEllipse(centre, 34, 34);
-    const int heights[] = {14, 28, 42, 24, 34, 18};
-    const qreal barWidth = 5, pitch = 9;
-    const qreal left = centre.x() - (6 * pitch - (pitch - barWidth)) / 2;
-    painter.setBrush(Ink::white);
-    for (int i = 0; i < 6; ++i)
-        painter.drawRoundedRect(
-            QRectF(left + i * pitch, centre.y() - heights[i] / 2.0, barWidth, heights[i]), 2.5,
-            2.5);
-
-    const QRectF textArea(100, 14, canvas.width() - 112, canvas.height() - 28);
-    const QString title = QStringLiteral("My Brindlemor");
-    qreal size = 30;
-    while (size > 12 && QFontMetricsF(boldFont(size)).horizontalAdvance(title) > textArea.width())
-        size -= 1;
-    painter.setFont(boldFont(size));
-    painter.setPen(Ink::white);
-    painter.drawText(QRectF(textArea.left(), textArea.top(), textArea.width(), 40),
-                     Qt::AlignLeft | Qt::AlignVCenter, title);
-    painter.setFont(boldFont(18));
-    painter.setPen(Ink::accent);
-    painter.drawText(QRectF(textArea.left(), textArea.top() + 40, textArea.width(), 28),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Local Edition"));
+    emblem(painter, QRectF(0, 0, canvas.width(), canvas.height()));
 }
 
 // A dot and three arcs; the elements above `bars` are shown faint.

@@ -9,6 +9,7 @@
 #include <QString>
 
 class Canvas;
+class QPainter;
 
 namespace Ink {
 // The device UI is light on black; the variants take the colours its pages
@@ -28,6 +29,8 @@ namespace Drawings {
 
 void switchImage(Canvas& canvas, bool on, bool enabled);
 void padlock(Canvas& canvas, bool open);
+// The program's emblem filling the square `area`; `logo` draws it on a canvas.
+void emblem(QPainter& painter, const QRectF& area);
 void logo(Canvas& canvas);
 void wifiFan(Canvas& canvas, int bars);
 void recordButton(Canvas& canvas, const QColor& ring, const QColor& dot);

@@ -4,10 +4,14 @@
 // writes <resources>/images.qrc (paths ":/images/<name>.png") and
 // <resources>/images/README.md (source and licence of each image). PNGs in
 // that folder that the catalogue no longer names are removed, so the folder,
-// the bundle and the catalogue always agree. Exit status 1 on any failure.
+// the bundle and the catalogue always agree. The desktop icon, the logo's
+// drawing at the sizes desktops ask for, goes into <resources>/desktop/icons
+// in an icon theme's layout, which an install copies as it is. Exit status 1
+// on any failure.
 
 #include "Canvas.h"
 #include "Catalogue.h"
+#include "Drawings.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -97,6 +101,27 @@ QString readmeText(const std::vector<ImageRecipe>& images, const std::vector<Pro
     return text;
 }
 
+// The icon theme's folders are named after the sizes; the file after the
+// program's desktop entry.
+bool writeDesktopIcons(const QDir& resources)
+{
+    for (const int size : {32, 48, 64, 128, 256}) {
+        const QString folder =
+            resources.filePath(QStringLiteral("desktop/icons/hicolor/%1x%1/apps").arg(size));
+        if (!QDir().mkpath(folder))
+            return false;
+        QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+        icon.fill(Qt::transparent);
+        QPainter painter(&icon);
+        Drawings::emblem(painter, QRectF(0, 0, size, size));
+        painter.end();
+        if (!icon.convertToFormat(QImage::Format_ARGB32)
+                 .save(QDir(folder).filePath(QStringLiteral("MyBrindlemorLE.png")), "PNG"))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,6 +179,10 @@ int main(int argc, char** argv)
     if (!writeText(resources.filePath(QStringLiteral("images.qrc")), qrcText(images)) ||
         !writeText(folder.filePath(QStringLiteral("README.md")), readmeText(images, sources))) {
         std::fprintf(stderr, "imagegen: cannot write the bundle list or the README\n");
+        ++failures;
+    }
+    if (!writeDesktopIcons(resources)) {
+        std::fprintf(stderr, "imagegen: cannot write the desktop icons\n");
         ++failures;
     }
     std::printf("imagegen: %d images in %s\n", int(images.size()), qPrintable(folder.path()));
