@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -41,6 +42,41 @@ int pixelsOtherThan(const QImage& image, const QRect& area, const QColor& colour
     return count;
 }
 
+// Pixels of the text drawn in one line, in black on the colour, with nothing
+// cut: what a label showing all of it must draw too.
+int inkOfWholeLine(const QString& text, const QFont& font, const QColor& colour)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 20,
+                 QImage::Format_ARGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(10, 10 + metrics.ascent(), text);
+    painter.end();
+    return pixelsOtherThan(image, image.rect(), colour);
+}
+
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The first and last rows of the area that hold a pixel other than the colour.
+std::pair<int, int> inkRows(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (pixelsOtherThan(image, QRect(area.left(), y, area.width(), 1), colour) > 0) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    return {first, last};
+}
+
 } // namespace
 
 class tst_CallPanels : public QObject
@@ -52,6 +88,8 @@ private slots:
     void aoipTileColourAndPictogramFollowTheState();
     void aoipTileRecoloursOnlyOnAChange();
     void aoipTileKeepsOneNumberPerFamily();
+    void aoipTileShowsALongNumberWhole_data();
+    void aoipTileShowsALongNumberWhole();
     void moduleTileDrawsItsOutlineOnly();
     void sipRowColourFollowsTheRegistration_data();
     void sipRowColourFollowsTheRegistration();
@@ -125,6 +163,64 @@ void tst_CallPanels::aoipTileKeepsOneNumberPerFamily()
     for (int family = 0; family < 3; ++family)
         QVERIFY(tile.remoteNumber(family).isEmpty());
     QVERIFY(tile.numberLabel->text().isEmpty());
+}
+
+// A remote address has no space to wrap at. However long, the number stays
+// inside the tile below the pictogram and is never cut at both ends: it
+// breaks at any character, and what does not fit even then ends in an
+// ellipsis after the first lines.
+void tst_CallPanels::aoipTileShowsALongNumberWhole_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("short") << QStringLiteral("sip:desk@10.0.0.9") << true;
+    QTest::newRow("no break opportunity")
+        << QStringLiteral("sip:newsroomcontributionstudiofour@broadcastcentre.example.net") << true;
+    QTest::newRow("breaks at hyphens")
+        << QStringLiteral("sip:outside-broadcast-van-7@media-gateway.northern-region.example.net")
+        << true;
+    QTest::newRow("longer than the tile holds")
+        << QStringLiteral("sip:") + QString(150, QLatin1Char('w')) +
+               QStringLiteral("@studio.example.net")
+        << false;
+}
+
+void tst_CallPanels::aoipTileShowsALongNumberWhole()
+{
+    QFETCH(QString, number);
+    QFETCH(bool, whole);
+    const QColor ready(Qt::green);
+    QSelvaneAoIPCallPanel tile;
+    tile.setGeometry(0, 0, 620, 230);
+    tile.setCodingText(QStringLiteral("OPUS 48kHz Stereo 64kbit/s"));
+    tile.setCallState(2);
+    tile.setRemoteNumber(number, 0);
+    tile.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tile));
+    QCOMPARE(tile.numberLabel->text(), number);
+
+    // Inside the tile's margins, below the pictogram's corner.
+    const QRect label = tile.numberLabel->geometry();
+    QVERIFY2(QRect(10, 10, 600, 210).contains(label), qPrintable(rectText(label)));
+    QVERIFY2(label.top() >= 85, qPrintable(rectText(label)));
+
+    const QImage image = tile.grab().toImage();
+    const int drawn = pixelsOtherThan(image, label, ready);
+    const int full = inkOfWholeLine(number, tile.numberLabel->font(), ready);
+    const auto [first, last] = inkRows(image, label, ready);
+    QVERIFY(first > label.top());
+    QVERIFY(last < label.bottom());
+    if (whole) {
+        // Every character drawn, on as many lines as it takes.
+        QVERIFY2(qAbs(drawn - full) <= full / 30,
+                 qPrintable(QStringLiteral("%1 of %2 pixels").arg(drawn).arg(full)));
+    } else {
+        // The lines the label holds, from the top of the number on.
+        const int line = tile.numberLabel->fontMetrics().lineSpacing();
+        QVERIFY2(last - first > 2 * line,
+                 qPrintable(QStringLiteral("%1 to %2").arg(first).arg(last)));
+        QVERIFY(drawn < full);
+    }
 }
 
 void tst_CallPanels::moduleTileDrawsItsOutlineOnly()

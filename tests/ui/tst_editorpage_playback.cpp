@@ -26,6 +26,8 @@ private slots:
     void replayAfterEnd_data();
     void replayAfterEnd();
     void playEmptyViewsSendsNothing();
+    void playIconFollowsTheSelectedView_data();
+    void playIconFollowsTheSelectedView();
     void stopRefused();
     void stopWaitsForPendingRequest();
     void save_data();
@@ -65,12 +67,14 @@ void tst_EditorPagePlayback::playFileView()
                                                            {"end_mark", "1440000"}}));
     QVERIFY(page().isDevicePlaying());
     QVERIFY(shows(button("btn_Play"), ":images/stop-white.png"));
+    QVERIFY(page().isFollowingPlayClock());
     QTRY_VERIFY(page().fileCursorMs() > 0);
 
     QTest::mouseClick(button("btn_Play"), Qt::LeftButton);
     QCOMPARE(countOf(*m_dev, "playback_stop"), 1);
     QVERIFY(!page().isDevicePlaying());
     QVERIFY(page().isStopped());
+    QVERIFY(!page().isFollowingPlayClock());
     QVERIFY(shows(button("btn_Play"), ":images/play-white.png"));
     // The next playback starts where this one stopped.
     const qint64 stoppedAt = page().fileCursorMs();
@@ -111,7 +115,8 @@ void tst_EditorPagePlayback::playRefused()
     QVERIFY(page().isStopped());
     QVERIFY(shows(button("btn_Play"), ":images/play-white.png"));
     QVERIFY(PopupHelper::closeAllPopups());
-    QTest::qWait(250);
+    // Nothing moves the cursor on: no clock runs for a playback the device refused.
+    QVERIFY(!page().isFollowingPlayClock());
     QCOMPARE(page().fileCursorMs(), qint64(0));
 }
 
@@ -179,6 +184,54 @@ void tst_EditorPagePlayback::playEmptyViewsSendsNothing()
         QCOMPARE(words(*m_dev), QStringList());
         QVERIFY(page().isStopped());
         QVERIFY(!page().isDevicePlaying());
+    }
+}
+
+// Play is grey while the selected view has nothing to play: from the first
+// show on, and after a button that ends any playback.
+void tst_EditorPagePlayback::playIconFollowsTheSelectedView_data()
+{
+    QTest::addColumn<bool>("handedOver");
+    QTest::addColumn<QStringList>("tracks"); // with the project's source when not empty
+    QTest::addColumn<bool>("fileHasContent");
+    QTest::addColumn<bool>("projectHasContent");
+    QTest::newRow("nothing to play") << false << QStringList() << false << false;
+    QTest::newRow("recording handed over, no track") << true << QStringList() << true << false;
+    QTest::newRow("project with its source and a track")
+        << false << QStringList{trackItem(kWav, kDat, 0, 480000)} << true << true;
+}
+
+void tst_EditorPagePlayback::playIconFollowsTheSelectedView()
+{
+    QFETCH(bool, handedOver);
+    QFETCH(QStringList, tracks);
+    QFETCH(bool, fileHasContent);
+    QFETCH(bool, projectHasContent);
+    if (handedOver) {
+        QVERIFY(showWithRecording());
+    } else if (!tracks.isEmpty()) {
+        QVERIFY(showProject(tracks));
+    } else {
+        page().show();
+        QVERIFY(PopupHelper::clickPopupButton(QStringLiteral("Select")));
+        QVERIFY(PopupHelper::closeAllPopups());
+    }
+    QCOMPARE(fileView()->trackCount() > 0, fileHasContent);
+    QCOMPARE(projectView()->elementCount() > 0, projectHasContent);
+
+    // The file view is selected from the start; then the project view, and
+    // the file view again.
+    const std::pair<DrawBarGraph*, bool> views[] = {{fileView(), fileHasContent},
+                                                    {projectView(), projectHasContent},
+                                                    {fileView(), fileHasContent}};
+    for (const auto& [view, hasContent] : views) {
+        clickView(view);
+        const char* icon = hasContent ? ":images/play-white.png" : ":images/play-grey.png";
+        QVERIFY2(shows(button("btn_Play"), icon), qPrintable(view->objectName()));
+        QTest::mouseClick(button("btn_Next"), Qt::LeftButton);
+        QVERIFY2(shows(button("btn_Play"), icon), qPrintable(view->objectName()));
+        QTest::mouseClick(button("btn_previous"), Qt::LeftButton);
+        QVERIFY2(shows(button("btn_Play"), icon), qPrintable(view->objectName()));
     }
 }
 

@@ -209,6 +209,31 @@ GALLERY_SCREEN(callsAoip1Keyboard, "calls-aoip1-keyboard")
     return screen;
 }
 
+// A remote address longer than the tile is wide (no space to break at),
+// ready to call and, much longer still, in a call.
+QWidget* longNumberScreen(GalleryContext& context, Stage stage, const QString& number)
+{
+    QWidget* screen = aoipScreen(context, QSelvane::CodecStream1, stage);
+    auto* page = screen->findChild<QSelvaneAoIPCallPage*>();
+    page->setRemoteNumber(QSelvane::CodecStream1, number, TComDevice::IpFamily);
+    return screen;
+}
+
+GALLERY_SCREEN(callsAoip1LongNumber, "calls-aoip1-long-number")
+{
+    return longNumberScreen(
+        context, Stage::Dialling,
+        QStringLiteral(
+            "sip:outside-broadcast-van-7@media-gateway.northern-region.example.net:5062"));
+}
+
+GALLERY_SCREEN(callsAoip1VeryLongNumber, "calls-aoip1-very-long-number")
+{
+    return longNumberScreen(context, Stage::InCall,
+                            QStringLiteral("sip:") + QString(150, QLatin1Char('w')) +
+                                QStringLiteral("@studio.example.net"));
+}
+
 GALLERY_SCREEN(callsVoiceIdle, "calls-voice-idle")
 {
     return voiceScreen(context, Stage::Idle);

@@ -1,10 +1,15 @@
 #include "QSelvaneAoIPCallPanel.h"
 
+#include "QSelvaneWrapLabel.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -39,15 +44,68 @@ const StateLook& lookOf(int state)
     return kNoState;
 }
 
-QLabel* makeLabel(QWidget* parent, const QFont& font)
+// A remote address has no space to wrap at: it breaks at any character.
+// One too long even for all the lines the label has keeps its first lines and
+// ends the last in an ellipsis, instead of losing its top and bottom lines.
+class NumberLabel : public QSelvaneWrapLabel
 {
-    auto* label = new QLabel(parent);
+public:
+    using QSelvaneWrapLabel::QSelvaneWrapLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (heightForWidth(width()) <= height())
+            QSelvaneWrapLabel::paintEvent(event);
+        else
+            paintShortened();
+    }
+
+private:
+    void paintShortened()
+    {
+        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTextLayout layout(text(), font());
+        layout.setTextOption(option);
+        // The lines that fit, the last of them at least.
+        std::vector<QTextLine> lines;
+        qreal height = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(area.width());
+            if (!lines.empty() && height + line.height() > area.height())
+                break;
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+            lines.push_back(line);
+        }
+        layout.endLayout();
+        if (lines.empty())
+            return;
+
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setClipRect(area);
+        const QPointF origin(area.left(), area.top() + (area.height() - height) / 2);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            lines[i].draw(&painter, origin);
+        const QTextLine& last = lines.back();
+        const QString rest = text().mid(last.textStart());
+        const QRectF lastRect(origin + last.position(), QSizeF(area.width(), last.height()));
+        painter.drawText(lastRect, Qt::AlignHCenter | Qt::AlignTop,
+                         fontMetrics().elidedText(rest, Qt::ElideRight, area.width()));
+    }
+};
+
+void setUpLabel(QLabel* label, const QFont& font)
+{
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     label->setWordWrap(true);
     label->setFont(font);
     // The coding text and the number come from the device.
     label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 } // namespace
@@ -92,15 +150,19 @@ void QSelvaneAoIPCallPanel::setupUi()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->setSpacing(0);
-    codingLabel = makeLabel(this, big);
+    codingLabel = new QLabel(this);
+    setUpLabel(codingLabel, big);
     codingLabel->setObjectName(QStringLiteral("codingLabel"));
-    numberLabel = makeLabel(this, big);
+    numberLabel = new NumberLabel(this);
+    setUpLabel(numberLabel, big);
     numberLabel->setObjectName(QStringLiteral("numberLabel"));
     // A long coding text wraps clear of the phone pictogram in the corner,
-    // on both sides so that it stays centred.
+    // on both sides so that it stays centred; a long number grows no higher
+    // than the pictogram's foot.
     auto* codingRow = new QHBoxLayout;
     const int clearance = kIconRect.right() + 1 - kMargin;
     codingRow->setContentsMargins(clearance, 0, clearance, 0);
+    codingLabel->setMinimumHeight(kIconRect.bottom() + 1 - kMargin);
     codingRow->addWidget(codingLabel);
     layout->addLayout(codingRow);
     layout->addWidget(numberLabel);

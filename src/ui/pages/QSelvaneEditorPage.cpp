@@ -457,6 +457,7 @@ void QSelvaneEditorPage::showEvent(QShowEvent* event)
     setViewFolders();
     openSource(false);
     updateSelectedEditIcons();
+    updatePlayIcon();
 }
 
 void QSelvaneEditorPage::setViewFolders()

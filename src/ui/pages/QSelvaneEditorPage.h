@@ -87,6 +87,8 @@ public:
     bool isFileViewSelected() const { return fileViewSelected; }
     bool isDevicePlaying() const { return devicePlaying; }
     bool isStopped() const { return stopped; }
+    // Whether the cursor follows the page's play clock.
+    bool isFollowingPlayClock() const;
     int currentStepFactor() const { return stepFactor; }
     std::string projectFileName() const { return projectFile; }
     const ElementList* elementList(EditProjectList list) const;
@@ -198,6 +200,9 @@ private:
     void setProjectPosition(qint64 ms);
     void moveFileCursor(qint64 ms);
     void moveProjectCursor(qint64 ms);
+    // Whether the selected view has anything to play.
+    bool selectedViewHasContent() const;
+    void updatePlayIcon();
     void startPlayback();
     bool startDevicePlayback();
     void startPlayTimer();

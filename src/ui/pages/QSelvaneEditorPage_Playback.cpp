@@ -146,9 +146,7 @@ void QSelvaneEditorPage::slot_onClicked_btn_ZoomOut()
 void QSelvaneEditorPage::slot_onClicked_btn_Play()
 {
     if (stopped) {
-        const bool hasContent =
-            fileViewSelected ? fileView->trackCount() > 0 : projectView->elementCount() > 0;
-        if (hasContent) {
+        if (selectedViewHasContent()) {
             if (!fileViewSelected) {
                 // The track the cursor stands in, and how far into it.
                 int element = 0;
@@ -170,6 +168,26 @@ void QSelvaneEditorPage::slot_onClicked_btn_Play()
     }
     knob->setChecked(true);
     knob->setFocus(Qt::OtherFocusReason);
+}
+
+bool QSelvaneEditorPage::isFollowingPlayClock() const
+{
+    return playClock.isValid() || (playTimer && playTimer->isActive());
+}
+
+bool QSelvaneEditorPage::selectedViewHasContent() const
+{
+    return fileViewSelected ? fileView->trackCount() > 0 : projectView->elementCount() > 0;
+}
+
+// Play is grey while the selected view has nothing to play, as it is when
+// such a view is selected; a running playback keeps its Stop.
+void QSelvaneEditorPage::updatePlayIcon()
+{
+    if (!stopped)
+        return;
+    setImage(btn_Play,
+             selectedViewHasContent() ? ":images/play-white.png" : ":images/play-grey.png");
 }
 
 void QSelvaneEditorPage::startPlayback()
@@ -321,8 +339,8 @@ bool QSelvaneEditorPage::stopPlayback()
         devicePlaying = false;
         filePlaying = projectPlaying = false;
     }
-    setImage(btn_Play, ":images/play-white.png");
     stopped = true;
+    updatePlayIcon();
     stopPlayClock();
     if (playTimer) {
         playTimer->stop();

@@ -164,6 +164,7 @@ void QSelvaneEditorPage::rebuildViews(bool fit)
     fileView->clearMarks();
     for (const EditProjectElement& separator : *elementLists[ListSeparators])
         fileView->addMarkAt(wholeMs(separator.start));
+    updatePlayIcon();
 }
 
 // ---- The source ------------------------------------------------------------------
@@ -249,6 +250,7 @@ void QSelvaneEditorPage::finishOpen()
     setProjectLengthText(projectView->projectLength());
     fileView->update();
     projectView->update();
+    updatePlayIcon();
 }
 
 std::string QSelvaneEditorPage::convertWav(const std::string& name, bool notify)
