@@ -314,6 +314,10 @@ void Brindlemor::fitInto(const QSize& room)
         scrollArea = new QScrollArea(this);
         scrollArea->setObjectName(QStringLiteral("scrollArea"));
         scrollArea->setFrameShape(QFrame::NoFrame);
+        // The style draws the bars' arrows in the window's white: on its
+        // light buttons they would not show.
+        for (QScrollBar* bar : {scrollArea->verticalScrollBar(), scrollArea->horizontalScrollBar()})
+            setRoleColour(bar, QPalette::Button, QColor(127, 127, 127));
         takeCentralWidget();
         scrollArea->setWidget(centralwidget);
         centralwidget->setFixedSize(contentSize);
