@@ -62,6 +62,9 @@ int main(int argc, char* argv[])
     {
         Brindlemor window;
         window.start();
+        // The window has the device's fixed size; on a smaller screen its
+        // content scrolls instead of running off the screen's edge.
+        window.keepWithinScreen();
         window.show();
         result = app.exec();
     }

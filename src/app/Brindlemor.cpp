@@ -19,8 +19,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 Brindlemor* mainWindow = nullptr;
 
@@ -28,6 +32,8 @@ namespace {
 
 const char kProgramName[] = "MyBrindlemorLE";
 const int kTimerIntervalMs = 60000;
+// The device's own screen with the desktop's menu and status lines.
+const QSize kWindowSize(1280, 855);
 
 // Widgets that fill their whole area with the window's colour anyway say so:
 // Qt then paints nothing behind them, which a transparent child of a large
@@ -117,7 +123,7 @@ Brindlemor::~Brindlemor()
 // nothing, while every child made before would lay itself out again.
 void Brindlemor::setupLook()
 {
-    setFixedSize(1280, 855);
+    setFixedSize(kWindowSize);
 
     QPalette palette = this->palette();
     palette.setBrush(QPalette::All, QPalette::Window, Qt::black);
@@ -252,6 +258,81 @@ void Brindlemor::setupBottomBar()
     deviceNameLabel->setFont(nameFont);
 }
 
+void Brindlemor::keepWithinScreen()
+{
+    if (fitsScreen)
+        return;
+    fitsScreen = true;
+    // The native window from here on, so that its screen can be followed
+    // before it first shows.
+    winId();
+    QWindow* window = windowHandle();
+    auto followArea = [this](QScreen* screen) {
+        disconnect(screenArea);
+        if (screen)
+            screenArea = connect(screen, &QScreen::availableGeometryChanged, this,
+                                 &Brindlemor::fitToScreen);
+    };
+    connect(window, &QWindow::screenChanged, this, [this, followArea](QScreen* screen) {
+        followArea(screen);
+        fitToScreen();
+    });
+    followArea(window->screen());
+    fitToScreen();
+}
+
+// Also on every show and move: the frame's size is known only once the
+// window manager has framed the window.
+void Brindlemor::fitToScreen()
+{
+    QWindow* window = windowHandle();
+    if (!window || !window->screen())
+        return;
+    fitInto(window->screen()->availableGeometry().size().shrunkBy(window->frameMargins()));
+}
+
+void Brindlemor::fitInto(const QSize& room)
+{
+    if (room.width() >= kWindowSize.width() && room.height() >= kWindowSize.height()) {
+        if (scrollArea) {
+            QWidget* content = scrollArea->takeWidget();
+            content->setMinimumSize(0, 0);
+            content->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            content->setAutoFillBackground(false);
+            // Deletes the emptied scroll area.
+            setCentralWidget(content);
+            scrollArea = nullptr;
+        }
+        setFixedSize(kWindowSize);
+        return;
+    }
+    if (!scrollArea) {
+        // Unwrapped, the window stands at its full size: its layout gives
+        // the content the size it keeps while scrolled.
+        layout()->activate();
+        const QSize contentSize = centralwidget->size();
+        scrollArea = new QScrollArea(this);
+        scrollArea->setObjectName(QStringLiteral("scrollArea"));
+        scrollArea->setFrameShape(QFrame::NoFrame);
+        // The style draws the bars' arrows in the window's white: on its
+        // light buttons they would not show.
+        for (QScrollBar* bar : {scrollArea->verticalScrollBar(), scrollArea->horizontalScrollBar()})
+            setRoleColour(bar, QPalette::Button, QColor(127, 127, 127));
+        takeCentralWidget();
+        scrollArea->setWidget(centralwidget);
+        centralwidget->setFixedSize(contentSize);
+        setCentralWidget(scrollArea);
+    }
+    // Room for the bars too, so that a window short of height only does not
+    // also scroll across (the rest falls to the room's bounds).
+    const int barWidth = scrollArea->verticalScrollBar()->sizeHint().width();
+    const int barHeight = scrollArea->horizontalScrollBar()->sizeHint().height();
+    const bool down = room.height() < kWindowSize.height();
+    const bool across = room.width() < kWindowSize.width() + (down ? barWidth : 0);
+    const QSize wanted = kWindowSize + QSize(down ? barWidth : 0, across ? barHeight : 0);
+    setFixedSize(wanted.boundedTo(room));
+}
+
 void Brindlemor::connectSignals()
 {
     connect(deviceWindow, &QSelvaneWindow::loginClicked, this, &Brindlemor::loginClicked);
@@ -357,6 +438,20 @@ void Brindlemor::busyStateChanged(bool busy)
         statusbar->showMessage(tr("BUSY"));
     else
         statusbar->clearMessage();
+}
+
+void Brindlemor::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (fitsScreen)
+        fitToScreen();
+}
+
+void Brindlemor::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (fitsScreen)
+        fitToScreen();
 }
 
 void Brindlemor::closeEvent(QCloseEvent* event)

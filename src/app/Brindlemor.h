@@ -19,6 +19,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QMessageBox;
+class QScrollArea;
 class QSelvaneButton;
 class QSelvaneWindow;
 class QStatusBar;
@@ -47,12 +48,23 @@ public:
     // Starts the minute timer and enables the device menu entries.
     bool start();
 
+    // From now on the window fits the free area of the screen it stands on,
+    // again whenever it moves to another screen or that area changes. The
+    // program asks for this; tests and tools keep the window at its size.
+    void keepWithinScreen();
+    // Fits the whole window, frame excluded, into `room`: at its fixed size
+    // when that fits, else as large as fits with the content scrollable so
+    // every part of it stays reachable.
+    void fitInto(const QSize& room);
+
     // Where "Browse..." asks for devices and listens for their answers: the
     // host's own networks unless set. Tests and tools point it at loopback.
     void setDiscoveryEndpoints(const VastrelDiscovery::Endpoints& endpoints);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private slots:
     void activateLoginPage();
@@ -80,6 +92,7 @@ private:
     void setupMenus();
     void setupBody();
     void setupBottomBar();
+    void fitToScreen();
     void connectSignals();
     void openConfigurationAndLog();
     // Writes the configuration; a file that cannot be written is said so,
@@ -98,6 +111,11 @@ private:
     QWidget* centralwidget = nullptr;
     QMenuBar* menubar = nullptr;
     QStatusBar* statusbar = nullptr;
+    // Around the central widget only while the screen is too small for the
+    // window.
+    QScrollArea* scrollArea = nullptr;
+    bool fitsScreen = false;
+    QMetaObject::Connection screenArea;
 
     QSelvaneWindow* deviceWindow = nullptr;
     QWidget* bottomBar = nullptr;

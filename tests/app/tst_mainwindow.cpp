@@ -1,7 +1,8 @@
 // The main window against the fake device: its frame and menus, the
 // connection texts and colours, the busy display, the hand-over after a login
 // and back to the login page after a drop, the message to the device, and the
-// exit question with the teardown that follows it.
+// exit question with the teardown that follows it, and the window on a screen
+// too small for it.
 #include "AppProbes.h"
 #include "Brindlemor.h"
 #include "BrindlemorDialog.h"
@@ -30,7 +31,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -103,6 +108,9 @@ private slots:
     void exitEndsTheLoopAndTearsDown();
     void unsavedConfigurationIsSaid_data();
     void unsavedConfigurationIsSaid();
+    void smallScreenScrollsTheContent_data();
+    void smallScreenScrollsTheContent();
+    void programWindowFitsItsScreen();
 
 private:
     Brindlemor* makeWindow();
@@ -541,6 +549,91 @@ void TestMainWindow::unsavedConfigurationIsSaid()
     QVERIFY(PopupHelper::clickButton(box, QStringLiteral("OK")));
     QTRY_VERIFY(!child<QMessageBox>("saveFailureBox"));
     QVERIFY(window->isVisible());
+}
+
+void TestMainWindow::smallScreenScrollsTheContent_data()
+{
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("across");
+
+    QTest::newRow("full HD") << QSize(1920, 1080) << false << false;
+    QTest::newRow("exactly the window") << QSize(1280, 855) << false << false;
+    // The vertical bar then takes the width the content had.
+    QTest::newRow("one row short") << QSize(1280, 854) << true << true;
+    QTest::newRow("1366 x 768 under a panel") << QSize(1366, 738) << true << false;
+    QTest::newRow("1024 x 768 under a panel") << QSize(1024, 738) << true << true;
+    QTest::newRow("narrow and tall") << QSize(1024, 1000) << false << true;
+    // Tall enough for the window, not for the window and the horizontal bar.
+    QTest::newRow("narrow, one row above the window") << QSize(1024, 856) << true << true;
+}
+
+void TestMainWindow::smallScreenScrollsTheContent()
+{
+    QFETCH(QSize, room);
+    QFETCH(bool, down);
+    QFETCH(bool, across);
+    makeWindow();
+    window->start();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QWidget* content = window->centralWidget();
+    const QRect fullGeometry = content->geometry();
+    const QPoint deviceAt = window->findChild<QSelvaneWindow*>()->mapTo(window.get(), QPoint());
+
+    window->fitInto(room);
+    QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(window->width()).arg(window->height())));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QPointer<QScrollArea> area = qobject_cast<QScrollArea*>(window->centralWidget());
+    if (!down && !across) {
+        QVERIFY(!area);
+        QCOMPARE(window->size(), QSize(1280, 855));
+        return;
+    }
+    QVERIFY(area);
+    QCOMPARE(area->widget(), content);
+    // Scrolled, the content keeps the size it had in the whole window.
+    QCOMPARE(content->size(), fullGeometry.size());
+    QTRY_COMPARE(area->verticalScrollBar()->isVisible(), down);
+    QTRY_COMPARE(area->horizontalScrollBar()->isVisible(), across);
+    // The menu and the status line stay in the window, outside the scrolling.
+    QVERIFY(window->rect().contains(window->menuBar()->geometry()));
+    QVERIFY(window->rect().contains(window->statusBar()->geometry()));
+    QVERIFY(!window->statusBar()->geometry().intersects(area->geometry()));
+
+    // Every part is reachable: both far corners come into view.
+    const QRect view = area->viewport()->rect();
+    QVERIFY(view.contains(content->mapTo(area->viewport(), QPoint(0, 0))));
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    const QPoint corner(content->width() - 1, content->height() - 1);
+    QTRY_VERIFY(view.contains(content->mapTo(area->viewport(), corner)));
+
+    // On a large screen again the window is as it was.
+    window->fitInto(QSize(1920, 1080));
+    QCOMPARE(window->size(), QSize(1280, 855));
+    QCOMPARE(window->centralWidget(), content);
+    QTRY_VERIFY(area.isNull());
+    QTRY_COMPARE(content->geometry(), fullGeometry);
+    QCOMPARE(window->findChild<QSelvaneWindow*>()->mapTo(window.get(), QPoint()), deviceAt);
+    QVERIFY(!content->autoFillBackground());
+}
+
+void TestMainWindow::programWindowFitsItsScreen()
+{
+    makeWindow();
+    window->start();
+    window->keepWithinScreen();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QSize available = window->screen()->availableGeometry().size();
+    const bool small = available.width() < 1280 || available.height() < 855;
+    QTRY_VERIFY(window->frameGeometry().width() <= available.width()
+                && window->frameGeometry().height() <= available.height());
+    QCOMPARE(qobject_cast<QScrollArea*>(window->centralWidget()) != nullptr, small);
+    if (!small)
+        QCOMPARE(window->size(), QSize(1280, 855));
 }
 
 QTEST_MAIN(TestMainWindow)
