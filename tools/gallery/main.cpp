@@ -1,7 +1,7 @@
 // gallery <folder> [name-filter]: renders the screens whose names contain the
 // filter (all without one) into <folder>/<name>.png. Exit status 1 when a
-// screen fails to render or cannot be written. With QT_SCALE_FACTOR set (0.85
-// fits the window to a 1366 x 768 screen) the pictures are in screen pixels.
+// screen fails to render or cannot be written. With QT_SCALE_FACTOR set the
+// pictures are in screen pixels (Qt 5.15 clips widgets at factors below 1).
 #include "Gallery.h"
 
 #include "CCom.h"
