@@ -5,6 +5,7 @@
 #include "Brindlemor.h"
 #include "CCom.h"
 #include "DemoDevice.h"
+#include "DeviceFixture.h"
 #include "FakeDevice.h"
 #include "PopupHelper.h"
 #include "QSelvane.h"

@@ -41,6 +41,10 @@ std::vector<int> announcedParams(const QSignalSpy& spy);
         QVERIFY2(connectFakeDevice((dev), (com), fakeDeviceError), qPrintable(fakeDeviceError));   \
     } while (false)
 
+// Starts dev on 127.0.0.1 at an ephemeral port; the test fails (never skips)
+// when it cannot bind.
+#define FAKE_DEVICE_START(dev) QVERIFY2((dev).start(), qPrintable((dev).errorString()))
+
 #define START_FAKE_DEVICE() QVERIFY2(startDevice(), qPrintable(deviceError()))
 
 class DeviceFixture
