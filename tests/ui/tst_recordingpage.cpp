@@ -89,6 +89,7 @@ private slots:
     void startAndStop();
     void singleStopClickDisarms();
     void refusedStart();
+    void startInFullProject();
     void recordingEndedWhileHidden();
     void busyRecorder_data();
     void busyRecorder();
@@ -501,6 +502,18 @@ void tst_RecordingPage::refusedStart()
     QTest::mouseClick(m_page->stopButton, Qt::LeftButton);
     QVERIFY(!m_page->isStopArmed());
     QCOMPARE(m_dev->count("DO", "record_stop"), 0);
+}
+
+// A project at the recorder's limit of files: the start tells so in the limit
+// message and starts nothing.
+void tst_RecordingPage::startInFullProject()
+{
+    m_dev->on("DO", "get_record_index").reply({{"get_record_index", "1000"}});
+    showPage();
+    QTest::mouseClick(m_page->recordButton, Qt::LeftButton);
+    QCOMPARE(openMessage(), QString(TRecordSession::FilesLimitText));
+    QCOMPARE(m_dev->count("DO", "record_start"), 0);
+    QCOMPARE(m_page->session().state(), TRecordSession::None);
 }
 
 // A recording that ended on the device while the page was hidden: shown
