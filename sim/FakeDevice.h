@@ -10,7 +10,7 @@
 //   FakeDevice dev;
 //   FAKE_DEVICE_START(dev);                    // 127.0.0.1, ephemeral port; the test
 //                                              // FAILS (never skips) when it cannot bind
-//                                              // (DeviceFixture.h, with the tests)
+//                                              // (DeviceRig.h, with the tests)
 //   zel::CCom com;                             // or *zel::CCom::instance()
 //   QVERIFY(dev.connectClient(com));           // open + wait for state 3 (audio port 0)
 //   QVERIFY(dev.connectClient(com, udpPort));  // ... with an audio-level port

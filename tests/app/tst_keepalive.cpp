@@ -5,7 +5,7 @@
 #include "Brindlemor.h"
 #include "CCom.h"
 #include "DemoDevice.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "PopupHelper.h"
 #include "QSelvane.h"

@@ -6,7 +6,7 @@
 #include "Brindlemor.h"
 #include "BrindlemorDialog.h"
 #include "CCom.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "PopupHelper.h"
 #include "ProcessObjects.h"

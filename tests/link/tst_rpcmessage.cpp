@@ -1,4 +1,4 @@
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "RpcClientConnection.h"
 #include "RpcFrame.h"

@@ -143,7 +143,7 @@ private:
     bool manageDrive(const char* button, bool confirm = true);
 };
 
-// ---- Harness --------------------------------------------------------------------------
+// ---- Rig --------------------------------------------------------------------------
 
 void tst_FolderManagement::init()
 {

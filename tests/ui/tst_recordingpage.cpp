@@ -1,4 +1,4 @@
-// The recording page in its harness: the facade connected to the demo
+// The recording page in its rig: the facade connected to the demo
 // device's recorder over loopback, the page shown at 1280 x 720. What the
 // page shows when it is shown (drives, sources, folders, prefix, remaining
 // time), the selections it writes, the start, the two-click stop with its

@@ -4,7 +4,7 @@
 // the shutdown question.
 
 #include "QSelvaneStatusBar.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
