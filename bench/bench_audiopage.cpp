@@ -13,7 +13,7 @@
 // It prints the share of one core the page costs (the target is under 1 %).
 
 #include "DemoDevice.h"
-#include "PageHarness.h"
+#include "PageRig.h"
 #include "QSelvaneAudioPage.h"
 
 #include <QApplication>
@@ -46,7 +46,7 @@ public:
     FakeDevice::Values next()
     {
         FakeDevice::Values values;
-        for (int i = 0; i < PageHarness::LevelCount; ++i) {
+        for (int i = 0; i < PageRig::LevelCount; ++i) {
             int& level = m_levels[i];
             level += m_random.bounded(-6, 7);
             level = level < 0 ? 0 : level > 50 ? 50 : level;
@@ -59,7 +59,7 @@ public:
 
 private:
     QRandomGenerator m_random{150};
-    std::array<int, PageHarness::LevelCount> m_levels{};
+    std::array<int, PageRig::LevelCount> m_levels{};
 };
 
 void runEventLoop(int ms)
@@ -71,41 +71,41 @@ void runEventLoop(int ms)
 
 void BM_AudioPageLevels(benchmark::State& state, bool shown)
 {
-    PageHarness harness;
-    if (!harness.start()) {
-        state.SkipWithError(qPrintable(harness.error()));
+    PageRig rig;
+    if (!rig.start()) {
+        state.SkipWithError(qPrintable(rig.error()));
         return;
     }
-    loadDemoDevice(harness.device());
-    PageHarness::setDeviceEquipment(harness.device(), true, "ravenna,record_1");
-    auto* page = new QSelvaneAudioPage(harness.host());
-    if (!harness.show(page)) {
+    loadDemoDevice(rig.device());
+    PageRig::setDeviceEquipment(rig.device(), true, "ravenna,record_1");
+    auto* page = new QSelvaneAudioPage(rig.host());
+    if (!rig.show(page)) {
         state.SkipWithError("the page is not shown");
         return;
     }
     page->resetView();
-    if (!harness.initializeDevice() || !harness.startMatrix() || !harness.startAudio()) {
+    if (!rig.initializeDevice() || !rig.startMatrix() || !rig.startAudio()) {
         state.SkipWithError("the device model does not start");
         return;
     }
     if (shown)
-        harness.feedLevels(page);
+        rig.feedLevels(page);
     else
-        harness.host()->hide();
+        rig.host()->hide();
 
     MovingLevels levels;
     QTimer sender;
-    QObject::connect(&sender, &QTimer::timeout, [&] { harness.sendLevels(levels.next()); });
+    QObject::connect(&sender, &QTimer::timeout, [&] { rig.sendLevels(levels.next()); });
     sender.setTimerType(Qt::PreciseTimer);
     sender.start(PeriodMs);
     runEventLoop(SettleMs);
 
-    const int before = harness.levelEvents();
+    const int before = rig.levelEvents();
     for (auto _ : state)
         runEventLoop(RunMs);
-    state.counters["level_events"] = harness.levelEvents() - before;
+    state.counters["level_events"] = rig.levelEvents() - before;
     sender.stop();
-    harness.stop();
+    rig.stop();
 }
 
 BENCHMARK_CAPTURE(BM_AudioPageLevels, shown, true)

@@ -6,6 +6,7 @@
 #include "Brindlemor.h"
 #include "CCom.h"
 #include "ConnectDeviceDialog.h"
+#include "DeviceRig.h"
 #include "DialogDriver.h"
 #include "FakeDevice.h"
 #include "ManageDevicesDialog.h"

@@ -9,6 +9,7 @@
 #include "Brindlemor.h"
 #include "CCom.h"
 #include "DemoDevice.h"
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "MessageHandler.h"
 #include "PopupHelper.h"

@@ -10,6 +10,7 @@
 #include "Configuration.h"
 #include "ConfigurationFolders.h"
 #include "ConnectDeviceDialog.h"
+#include "DeviceRig.h"
 #include "DialogDriver.h"
 #include "FakeDevice.h"
 #include "PopupHelper.h"

@@ -1,5 +1,6 @@
 // The facade against the fake device over loopback sockets.
 #include "CCom.h"
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
 #include "TestParams.h"

@@ -2,6 +2,7 @@
 // facade against a hung fake device over loopback, how it recovers, and what
 // it writes to the log while this happens.
 #include "CCom.h"
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "TestParams.h"
 

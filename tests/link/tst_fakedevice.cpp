@@ -1,5 +1,6 @@
 // The fake device's frames checked against bytes written out by hand, so that a
 // fault shared by the fake device and the link code cannot hide.
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "RpcClientConnection.h"
 

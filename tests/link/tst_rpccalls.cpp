@@ -1,6 +1,7 @@
 // Calls on an RPC connection against the fake device: ids, immediate failures,
 // merging of partial replies, final ERROR replies, error replies, time-outs,
 // cancellation and the notifications held back while calls are pending.
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "RpcAsyncCallWatcher.h"
 #include "RpcClientConnection.h"

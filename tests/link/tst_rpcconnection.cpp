@@ -1,6 +1,7 @@
 // The RPC client connection against the fake device: connect and reconnect on
 // the tenth tick, close, protocol errors that drop the link, and frames the
 // client does not expect.
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "RpcClientConnection.h"
 #include "RpcFrame.h"

@@ -1,3 +1,4 @@
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "RpcClientConnection.h"
 #include "RpcFrame.h"

@@ -1,7 +1,7 @@
 #include "CCom.h"
 #include "CredentialProtection.h"
 #include "CryptoPlatform.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "TComAoIPController.h"
 
 #include <QSignalSpy>
@@ -55,7 +55,7 @@ const Keys kWritableKeys = {
 
 } // namespace
 
-class TestAoIPController : public QObject, protected DeviceFixture
+class TestAoIPController : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

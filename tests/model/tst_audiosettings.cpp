@@ -1,5 +1,5 @@
 #include "CCom.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "RpcParams.h"
 #include "TAudioSettings.h"
 

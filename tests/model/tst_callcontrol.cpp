@@ -2,7 +2,7 @@
 // and a call's whole life as the device model sees it through its events.
 #include "CCom.h"
 #include "ConnectionRecorder.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
 #include "TComAudioConnection.h"
@@ -60,7 +60,7 @@ Values with(Values more, const Values& where)
 
 } // namespace
 
-class tst_CallControl : public QObject, protected DeviceFixture
+class tst_CallControl : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

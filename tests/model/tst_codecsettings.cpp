@@ -1,6 +1,6 @@
 // Codec settings and the device's coding capabilities against the fake device.
 #include "CCom.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
 #include "TComAudioConnection.h"
@@ -45,7 +45,7 @@ QStringList requestLines(const FakeDevice& dev)
 
 } // namespace
 
-class tst_CodecSettings : public QObject, protected DeviceFixture
+class tst_CodecSettings : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

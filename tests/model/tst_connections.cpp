@@ -2,6 +2,7 @@
 // off the fake device's wire and reach the connection registered under their id.
 #include "CCom.h"
 #include "ConnectionRecorder.h"
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
 #include "TComAudioConnection.h"

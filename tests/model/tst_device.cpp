@@ -1,7 +1,7 @@
 // The device object against the fake device: initialisation, reset, options,
 // battery, general settings, reboot and shutdown.
 #include "CCom.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
 #include "TComDataConnection.h"
@@ -100,7 +100,7 @@ struct Recorder
 
 } // namespace
 
-class tst_Device : public QObject, protected DeviceFixture
+class tst_Device : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

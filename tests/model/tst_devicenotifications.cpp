@@ -3,7 +3,7 @@
 // fake device and checks what the model answered, which device states it
 // announced, and every field that changed (and so, that nothing else did).
 #include "CCom.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "RpcVocabulary.h"
 #include "TComAudioConnection.h"
@@ -92,7 +92,7 @@ RpcParams fromText(const QString& payload)
 
 } // namespace
 
-class tst_DeviceNotifications : public QObject, protected DeviceFixture
+class tst_DeviceNotifications : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

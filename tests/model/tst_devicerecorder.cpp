@@ -2,7 +2,7 @@
 // the fake device over loopback sockets: the exact request of each, what it
 // makes of the reply, and its failure value when the device refuses or the
 // link drops.
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "TComDevice.h"
 
 #include <QElapsedTimer>
@@ -111,7 +111,7 @@ struct Operation
 Q_DECLARE_METATYPE(Operation)
 Q_DECLARE_METATYPE(FakeDevice::Values)
 
-class tst_DeviceRecorder : public QObject, protected DeviceFixture
+class tst_DeviceRecorder : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

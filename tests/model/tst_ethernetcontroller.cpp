@@ -1,6 +1,6 @@
 // The Ethernet controller against the fake device over loopback sockets.
 #include "CCom.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "TComEthernetController.h"
 
 #include <QSignalSpy>
@@ -16,7 +16,7 @@ const std::string kNet = "eth.0";
 
 } // namespace
 
-class tst_EthernetController : public QObject, protected DeviceFixture
+class tst_EthernetController : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 // The ISDN controller against the fake device over loopback sockets.
 #include "CCom.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "TComIsdnController.h"
 
 #include <QSignalSpy>
@@ -16,7 +16,7 @@ const std::string kNet = "isdn.0";
 
 } // namespace
 
-class tst_IsdnController : public QObject, protected DeviceFixture
+class tst_IsdnController : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 // The mobile controller against the fake device over loopback sockets.
 #include "CCom.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "TComMobileController.h"
 
 #include <QElapsedTimer>
@@ -33,7 +33,7 @@ std::vector<std::string> keysOf(const QStringList& items)
 
 } // namespace
 
-class tst_MobileController : public QObject, protected DeviceFixture
+class tst_MobileController : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 // Network names and codes, and the network table against the fake device.
 #include "CCom.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "TComDevice.h"
 
@@ -19,7 +19,7 @@ std::vector<int> statesOf(const QSignalSpy& spy)
 
 } // namespace
 
-class tst_NetworkCodes : public QObject, protected DeviceFixture
+class tst_NetworkCodes : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

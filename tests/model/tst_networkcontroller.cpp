@@ -3,7 +3,7 @@
 // network requests are driven through the Ethernet controller, the simplest
 // concrete network controller.
 #include "CCom.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "TComEthernetController.h"
 
 #include <QSignalSpy>
@@ -25,7 +25,7 @@ public:
 
 } // namespace
 
-class tst_NetworkController : public QObject, protected DeviceFixture
+class tst_NetworkController : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

@@ -1,7 +1,7 @@
 // The AES67 module controller against the fake device over loopback sockets.
 #include "CCom.h"
 #include "Conversions.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "TComRavennaController.h"
 
 #include <QSignalSpy>
@@ -33,7 +33,7 @@ Rav::StreamIn stream(int id, int channel, const std::string& name)
 
 } // namespace
 
-class tst_RavennaController : public QObject, protected DeviceFixture
+class tst_RavennaController : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

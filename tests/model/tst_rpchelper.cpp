@@ -1,6 +1,6 @@
 // The request helper against the fake device over loopback sockets.
 #include "CCom.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "TComRpcHelper.h"
 
 #include <QElapsedTimer>
@@ -38,7 +38,7 @@ RpcParams doRequest(const std::string& action)
 
 } // namespace
 
-class tst_RpcHelper : public QObject, protected DeviceFixture
+class tst_RpcHelper : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 // The Wi-Fi controller against the fake device over loopback sockets.
 #include "CCom.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "TComWifiController.h"
 
 #include <QSignalSpy>
@@ -16,7 +16,7 @@ const std::string kNet = "wifi.0";
 
 } // namespace
 
-class tst_WifiController : public QObject, protected DeviceFixture
+class tst_WifiController : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

@@ -7,7 +7,7 @@
 
 #include "CCom.h"
 #include "CredentialProtection.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "QSelvane.h"
 #include "QSelvaneSettingsPage.h"
 

@@ -4,7 +4,7 @@
 // number history with awkward entries, the SIP account texts and the rows'
 // settings buttons.
 
-#include "CallHarness.h"
+#include "CallRig.h"
 #include "PopupHelper.h"
 #include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneAoIPCallPanel.h"
@@ -87,7 +87,7 @@ private:
     void dial(const QString& number);
     void placeRunningCall(const std::string& id, const std::string& codec);
 
-    CallHarness m_rig;
+    CallRig m_rig;
     QSelvaneAoIPCallPage* m_page = nullptr;
 };
 

@@ -1,11 +1,11 @@
-// The audio page against the fake device, in the page harness: what each knob
+// The audio page against the fake device, in the page rig: what each knob
 // and padlock sends, which strips the device's equipment opens, the level
 // bars, and that filling the controls from the model sends nothing while a
 // refused write leaves them on the device's value.
 
 #include "DemoDevice.h"
 #include "MixerProbes.h"
-#include "PageHarness.h"
+#include "PageRig.h"
 #include "PopupHelper.h"
 #include "QSelvaneAudioChannels.h"
 #include "QSelvaneAudioKnob.h"
@@ -112,7 +112,7 @@ private:
     QSelvaneAudioPage* openPage(bool docked = true, const std::string& options = "ravenna,record_1",
                                 bool keepRequests = false);
 
-    PageHarness m_harness;
+    PageRig m_rig;
 };
 
 void TestAudioPage::initTestCase()
@@ -122,30 +122,30 @@ void TestAudioPage::initTestCase()
 
 void TestAudioPage::init()
 {
-    QVERIFY2(m_harness.start(), qPrintable(m_harness.error()));
-    load(m_harness.device(), kAudio);
-    load(m_harness.device(), matrixWords());
+    QVERIFY2(m_rig.start(), qPrintable(m_rig.error()));
+    load(m_rig.device(), kAudio);
+    load(m_rig.device(), matrixWords());
 }
 
 void TestAudioPage::cleanup()
 {
     PopupHelper::closeAllPopups();
-    m_harness.stop();
+    m_rig.stop();
 }
 
 QSelvaneAudioPage* TestAudioPage::openPage(bool docked, const std::string& options,
                                            bool keepRequests)
 {
-    PageHarness::setDeviceEquipment(m_harness.device(), docked, options);
-    auto* page = new QSelvaneAudioPage(m_harness.host());
-    if (!m_harness.show(page))
+    PageRig::setDeviceEquipment(m_rig.device(), docked, options);
+    auto* page = new QSelvaneAudioPage(m_rig.host());
+    if (!m_rig.show(page))
         return nullptr;
-    m_harness.feedLevels(page);
+    m_rig.feedLevels(page);
     page->resetView();
-    if (!m_harness.initializeDevice() || !m_harness.startMatrix() || !m_harness.startAudio())
+    if (!m_rig.initializeDevice() || !m_rig.startMatrix() || !m_rig.startAudio())
         return nullptr;
     if (!keepRequests)
-        m_harness.device().clearRequests();
+        m_rig.device().clearRequests();
     return page;
 }
 
@@ -198,7 +198,7 @@ void TestAudioPage::knobSendsOneKey()
     QFETCH(QString, value);
 
     for (int n = 1; n <= 4; ++n)
-        m_harness.device().setParam("audio", "", "input" + std::to_string(n) + "_pad",
+        m_rig.device().setParam("audio", "", "input" + std::to_string(n) + "_pad",
                                     pad ? "on" : "off");
     QSelvaneAudioPage* page = openPage();
     QVERIFY(page);
@@ -209,11 +209,11 @@ void TestAudioPage::knobSendsOneKey()
 
     knob->knob->setValue(position);
 
-    const std::vector<Values> sent = writes(m_harness.device());
+    const std::vector<Values> sent = writes(m_rig.device());
     const Values expected = {{key.toStdString(), value.toStdString()}};
     QVERIFY2(sent.size() == 1 && sent.front() == expected, qPrintable(describe(sent)));
     QCOMPARE(knob->knob->value(), position);
-    QCOMPARE(QString::fromStdString(m_harness.device().param("audio", "", key.toStdString())),
+    QCOMPARE(QString::fromStdString(m_rig.device().param("audio", "", key.toStdString())),
              value);
 }
 
@@ -224,7 +224,7 @@ void TestAudioPage::keyPressTurnsTheKnob()
     QVERIFY(page);
     QSelvaneAudioKnob* mic2 = stripKnob(page, 1);
     press(mic2->knob, Qt::Key_Plus);
-    const std::vector<Values> sent = writes(m_harness.device());
+    const std::vector<Values> sent = writes(m_rig.device());
     QVERIFY2(sent.size() == 1 && sent.front() == Values({{"input2_gain", "21"}}),
              qPrintable(describe(sent)));
     QCOMPARE(TAudioSettings::instance()->input2Gain(), 21);
@@ -257,7 +257,7 @@ void TestAudioPage::matrixGains()
     knob->knob->setValue(position);
 
     QStringList sent;
-    for (const Values& values : writes(m_harness.device()))
+    for (const Values& values : writes(m_rig.device()))
         for (const auto& [key, value] : values)
             sent << QString::fromStdString(key + "=" + value);
     QCOMPARE(sent, expected);
@@ -295,7 +295,7 @@ void TestAudioPage::padlockTogglesItsBit()
     QFETCH(QString, sent);
     QFETCH(bool, locked);
 
-    m_harness.device().setParam("audio", "", "input_options", options.toStdString());
+    m_rig.device().setParam("audio", "", "input_options", options.toStdString());
     QSelvaneAudioPage* page = openPage();
     QVERIFY(page);
     QSelvaneAudioPadlock* padlock = padlockOf(page, input);
@@ -304,7 +304,7 @@ void TestAudioPage::padlockTogglesItsBit()
 
     QTest::mouseClick(padlock, Qt::LeftButton);
 
-    const std::vector<Values> written = writes(m_harness.device());
+    const std::vector<Values> written = writes(m_rig.device());
     QVERIFY2(written.size() == 1 &&
                  written.front() == Values({{"input_options", sent.toStdString()}}),
              qPrintable(describe(written)));
@@ -317,7 +317,7 @@ void TestAudioPage::padlockTogglesItsBit()
 // list and shows the other parameter.
 void TestAudioPage::padChangeMovesTheRange()
 {
-    m_harness.device().setParam("audio", "", "input2_level", "-38");
+    m_rig.device().setParam("audio", "", "input2_level", "-38");
     QSelvaneAudioPage* page = openPage();
     QVERIFY(page);
     QSelvaneAudioKnob* mic2 = stripKnob(page, 1);
@@ -336,7 +336,7 @@ void TestAudioPage::padChangeMovesTheRange()
     QVERIFY(mic2Pad);
     QTest::mouseClick(mic2Pad, Qt::LeftButton);
 
-    const std::vector<Values> sent = writes(m_harness.device());
+    const std::vector<Values> sent = writes(m_rig.device());
     QVERIFY2(sent.size() == 1 && sent.front() == Values({{"input2_pad", "on"}}),
              qPrintable(describe(sent)));
     QCOMPARE(mic2->knob->minimum(), -36);
@@ -347,12 +347,12 @@ void TestAudioPage::padChangeMovesTheRange()
 
     // The device switches it back.
     QVERIFY(PopupHelper::closePopup(popup, 1));
-    QVERIFY(m_harness.sendAudioChangeset({{"input2_pad", "off"}}));
+    QVERIFY(m_rig.sendAudioChangeset({{"input2_pad", "off"}}));
     QTRY_COMPARE(mic2->knob->minimum(), -10);
     QCOMPARE(mic2->knob->maximum(), 42);
     QCOMPARE(mic2->knob->value(), 20);
     QCOMPARE(TMatrixSettings::instance()->inputGains()[1], 0.0f);
-    QVERIFY2(writes(m_harness.device()).size() == 1, "the device's change was sent back");
+    QVERIFY2(writes(m_rig.device()).size() == 1, "the device's change was sent back");
 }
 
 void TestAudioPage::resetViewAndInitialization_data()
@@ -383,9 +383,9 @@ void TestAudioPage::resetViewAndInitialization()
     QFETCH(QString, states);
     QFETCH(QString, padlocks);
 
-    PageHarness::setDeviceEquipment(m_harness.device(), docked, options.toStdString());
-    auto* page = new QSelvaneAudioPage(m_harness.host());
-    QVERIFY(m_harness.show(page));
+    PageRig::setDeviceEquipment(m_rig.device(), docked, options.toStdString());
+    auto* page = new QSelvaneAudioPage(m_rig.host());
+    QVERIFY(m_rig.show(page));
 
     // Unlocked by a previous device: the login locks everything again.
     for (QSelvaneAudioPadlock* padlock : page->findChildren<QSelvaneAudioPadlock*>()) {
@@ -403,7 +403,7 @@ void TestAudioPage::resetViewAndInitialization()
         QCOMPARE(padlockOf(page, input)->isEnabled(), input < 2);
     }
 
-    QVERIFY(m_harness.initializeDevice());
+    QVERIFY(m_rig.initializeDevice());
     QString actual;
     for (int row = 0; row < QSelvane::AudioStripCount; ++row)
         actual += QString::number(stripKnob(page, row)->state());
@@ -423,7 +423,7 @@ void TestAudioPage::resetViewAndInitialization()
 // MIC A and MIC B included, docked or not.
 void TestAudioPage::audioStartFollowsEveryBit()
 {
-    m_harness.device().setParam("audio", "", "input_options", "0000000A");
+    m_rig.device().setParam("audio", "", "input_options", "0000000A");
     QSelvaneAudioPage* page = openPage(false);
     QVERIFY(page);
     const bool expectedLocked[] = {true, false, true, false};
@@ -438,7 +438,7 @@ void TestAudioPage::levelsReachTheBars()
 {
     QSelvaneAudioPage* page = openPage();
     QVERIFY(page);
-    QVERIFY(m_harness.sendLevels({{"in1", "5"},
+    QVERIFY(m_rig.sendLevels({{"in1", "5"},
                                   {"in2", "x"},
                                   {"in15", "7"},
                                   {"in16", "9"},
@@ -446,7 +446,7 @@ void TestAudioPage::levelsReachTheBars()
                                   {"ou2", "4"},
                                   {"ou5", "11"},
                                   {"ou7", "12"}}));
-    QTRY_COMPARE(m_harness.levelEvents(), 1);
+    QTRY_COMPARE(m_rig.levelEvents(), 1);
 
     const auto bars = [page](int row) { return stripKnob(page, row)->bars; };
     QCOMPARE(bars(0)->level1(), 5);
@@ -462,8 +462,8 @@ void TestAudioPage::levelsReachTheBars()
     QVERIFY(bars(8)->stereo());
 
     // A page switch forces the peaks to the levels.
-    const int quiet[PageHarness::LevelCount] = {40};
-    page->setAudioLevels(quiet, PageHarness::LevelCount, true);
+    const int quiet[PageRig::LevelCount] = {40};
+    page->setAudioLevels(quiet, PageRig::LevelCount, true);
     QCOMPARE(bars(0)->level1(), 40);
     QCOMPARE(bars(0)->peak1(), 40);
     // Fewer levels than the page reads: the missing ones are no value.
@@ -477,7 +477,7 @@ void TestAudioPage::levelsReachTheBars()
 // range) are shown as the device holds them, and nothing goes back.
 void TestAudioPage::fillingSendsNothing()
 {
-    load(m_harness.device(), {{"input1_gain", "-2"},
+    load(m_rig.device(), {{"input1_gain", "-2"},
                               {"input2_gain", "50"},
                               {"input3_pad", "on"},
                               {"input3_level", "-70"},
@@ -494,13 +494,13 @@ void TestAudioPage::fillingSendsNothing()
     auto* popup = PopupHelper::waitForPopup<QSelvaneAudioSettingsPage>();
     QVERIFY(popup);
     // The device changes values while the page is shown.
-    QVERIFY(m_harness.sendAudioChangeset({{"input1_level", "-90"},
+    QVERIFY(m_rig.sendAudioChangeset({{"input1_level", "-90"},
                                           {"input1_pad", "on"},
                                           {"limiter_threshold", "-1"},
                                           {"matrix_in7", "0052,in7"}}));
     QTRY_COMPARE(TAudioSettings::instance()->input1Pad(), true);
 
-    const std::vector<Values> sent = writes(m_harness.device());
+    const std::vector<Values> sent = writes(m_rig.device());
     QVERIFY2(sent.empty(), qPrintable(describe(sent)));
 
     const auto shown = [page](int row) { return stripKnob(page, row)->knob->valueText(); };
@@ -534,7 +534,7 @@ void TestAudioPage::fillingSendsNothing()
 // From a value it could not stand on, the knob turns like from its position.
 void TestAudioPage::foreignValueTurnsFromWhereItStands()
 {
-    load(m_harness.device(), {{"input1_gain", "-2"}, {"matrix_mgn", "80808094"}});
+    load(m_rig.device(), {{"input1_gain", "-2"}, {"matrix_mgn", "80808094"}});
     QSelvaneAudioPage* page = openPage();
     QVERIFY(page);
     QSelvaneAudioKnob* mic1 = stripKnob(page, 0);
@@ -550,7 +550,7 @@ void TestAudioPage::foreignValueTurnsFromWhereItStands()
     QCOMPARE(stream1->knob->valueText(), QString("11"));
 
     QStringList sent;
-    for (const Values& values : writes(m_harness.device()))
+    for (const Values& values : writes(m_rig.device()))
         for (const auto& [key, value] : values)
             sent << QString::fromStdString(key + "=" + value);
     QCOMPARE(sent, QStringList({"input1_gain=0", "input1_gain=-4", "matrix_mgn=8080808B"}));
@@ -577,19 +577,19 @@ void TestAudioPage::refusedWriteKeepsDeviceValue()
 
     QSelvaneAudioPage* page = openPage();
     QVERIFY(page);
-    m_harness.device().refuseKey("audio", "", key.toStdString());
+    m_rig.device().refuseKey("audio", "", key.toStdString());
     QSelvaneAudioKnob* knob = stripKnob(page, row);
     knob->knob->setValue(position);
-    QCOMPARE(writes(m_harness.device()).size(), std::size_t(1));
+    QCOMPARE(writes(m_rig.device()).size(), std::size_t(1));
     QCOMPARE(knob->knob->valueText(), shown);
 
     // A refused padlock goes back too.
-    m_harness.device().clearRequests();
-    m_harness.device().refuseKey("audio", "", "input_options");
+    m_rig.device().clearRequests();
+    m_rig.device().refuseKey("audio", "", "input_options");
     QSelvaneAudioPadlock* padlock = padlockOf(page, 1);
     QVERIFY(!padlock->isChecked());
     QTest::mouseClick(padlock, Qt::LeftButton);
-    QCOMPARE(writes(m_harness.device()).size(), std::size_t(1));
+    QCOMPARE(writes(m_rig.device()).size(), std::size_t(1));
     QVERIFY(!padlock->isChecked());
     QCOMPARE(stripKnob(page, 1)->state(), 0);
     QCOMPARE(TAudioSettings::instance()->inputOptions(), 0x0Fu);
@@ -616,7 +616,7 @@ void TestAudioPage::buttons()
              qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     QTest::mouseClick(popup->findChild<QSelvaneButton*>("backButton"), Qt::LeftButton);
     QVERIFY(PopupHelper::waitForNoPopup());
-    QVERIFY(writes(m_harness.device()).empty());
+    QVERIFY(writes(m_rig.device()).empty());
 }
 
 // The master gains stand out in their own colour; the other strips are white.
@@ -644,7 +644,7 @@ void TestAudioPage::colours()
 // What tools/fakedevice --demo and the gallery serve.
 void TestAudioPage::demoDevicePopulatesThePage()
 {
-    loadDemoDevice(m_harness.device());
+    loadDemoDevice(m_rig.device());
     QSelvaneAudioPage* page = openPage(true, "ravenna,record_1", true);
     QVERIFY(page);
     const auto shown = [page](int row) { return stripKnob(page, row)->knob->valueText(); };
@@ -658,11 +658,11 @@ void TestAudioPage::demoDevicePopulatesThePage()
     QCOMPARE(shown(19), QString("3"));
     QCOMPARE(stripKnob(page, 2)->state(), 1); // MIC A locked
     QCOMPARE(stripKnob(page, 3)->state(), 0);
-    QVERIFY2(writes(m_harness.device()).empty(), qPrintable(describe(writes(m_harness.device()))));
+    QVERIFY2(writes(m_rig.device()).empty(), qPrintable(describe(writes(m_rig.device()))));
 
     // It takes the page's writes.
     stripKnob(page, 3)->knob->setValue(31);
-    QCOMPARE(m_harness.device().param("audio", "", "input4_gain"), std::string("31"));
+    QCOMPARE(m_rig.device().param("audio", "", "input4_gain"), std::string("31"));
 }
 
 QTEST_MAIN(TestAudioPage)

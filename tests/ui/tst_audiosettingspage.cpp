@@ -4,7 +4,7 @@
 // filling it nor closing it sends anything.
 
 #include "MixerProbes.h"
-#include "PageHarness.h"
+#include "PageRig.h"
 #include "PopupHelper.h"
 #include "QSelvaneAudioSettingsPage.h"
 #include "QSelvaneButton.h"
@@ -81,27 +81,27 @@ private:
     // The popup over a page-sized host, the audio settings started.
     QSelvaneAudioSettingsPage* openPopup(bool docked = true);
 
-    PageHarness m_harness;
+    PageRig m_rig;
 };
 
 void TestAudioSettingsPage::init()
 {
-    QVERIFY2(m_harness.start(), qPrintable(m_harness.error()));
-    setAllFlags(m_harness.device(), false);
-    m_harness.device().setParam("audio", "", "limiter_threshold", "-9");
+    QVERIFY2(m_rig.start(), qPrintable(m_rig.error()));
+    setAllFlags(m_rig.device(), false);
+    m_rig.device().setParam("audio", "", "limiter_threshold", "-9");
 }
 
 void TestAudioSettingsPage::cleanup()
 {
     PopupHelper::closeAllPopups();
-    m_harness.stop();
+    m_rig.stop();
 }
 
 QSelvaneAudioSettingsPage* TestAudioSettingsPage::openPopup(bool docked)
 {
-    PageHarness::setDeviceEquipment(m_harness.device(), docked, "ravenna");
-    auto* page = new QWidget(m_harness.host());
-    if (!m_harness.show(page) || !m_harness.initializeDevice() || !m_harness.startAudio())
+    PageRig::setDeviceEquipment(m_rig.device(), docked, "ravenna");
+    auto* page = new QWidget(m_rig.host());
+    if (!m_rig.show(page) || !m_rig.initializeDevice() || !m_rig.startAudio())
         return nullptr;
     auto* popup = new QSelvaneAudioSettingsPage(page);
     popup->setWindowModality(Qt::ApplicationModal);
@@ -109,7 +109,7 @@ QSelvaneAudioSettingsPage* TestAudioSettingsPage::openPopup(bool docked)
     popup->show();
     if (!QTest::qWaitForWindowExposed(popup))
         return nullptr;
-    m_harness.device().clearRequests();
+    m_rig.device().clearRequests();
     return popup;
 }
 
@@ -144,14 +144,14 @@ void TestAudioSettingsPage::switchSendsItsKey()
     QVERIFY(!control->isChecked());
 
     QTest::mouseClick(control, Qt::LeftButton);
-    std::vector<Values> sent = writes(m_harness.device());
+    std::vector<Values> sent = writes(m_rig.device());
     QVERIFY2(sent.size() == 1 && sent.front() == Values({{key.toStdString(), on.toStdString()}}),
              qPrintable(describe(sent)));
     QVERIFY(control->isChecked());
 
-    m_harness.device().clearRequests();
+    m_rig.device().clearRequests();
     QTest::mouseClick(control, Qt::LeftButton);
-    sent = writes(m_harness.device());
+    sent = writes(m_rig.device());
     QVERIFY2(sent.size() == 1 && sent.front() == Values({{key.toStdString(), "off"}}),
              qPrintable(describe(sent)));
     QVERIFY(!control->isChecked());
@@ -172,7 +172,7 @@ void TestAudioSettingsPage::thresholdKnob()
     QStringList sent;
     for (Qt::Key key : {Qt::Key_Minus, Qt::Key_Minus, Qt::Key_Minus, Qt::Key_Plus})
         QTest::keyClick(knob, key);
-    for (const Values& values : writes(m_harness.device()))
+    for (const Values& values : writes(m_rig.device()))
         for (const auto& [key, value] : values)
             sent << QString::fromStdString(key + "=" + value);
     // The third '-' would leave the range: nothing moves, nothing is sent.
@@ -196,7 +196,7 @@ void TestAudioSettingsPage::dockingOpensTheOptionalRows()
     QFETCH(bool, docked);
     // Every flag on, so that the decoration filters stand out only by being
     // disabled.
-    setAllFlags(m_harness.device(), true);
+    setAllFlags(m_rig.device(), true);
     QSelvaneAudioSettingsPage* popup = openPopup(docked);
     QVERIFY(popup);
 
@@ -212,14 +212,14 @@ void TestAudioSettingsPage::dockingOpensTheOptionalRows()
             // The device's flags show on every bound switch, docked or not.
             QVERIFY(control->isChecked());
         }
-    QVERIFY(writes(m_harness.device()).empty());
+    QVERIFY(writes(m_rig.device()).empty());
 }
 
 void TestAudioSettingsPage::followsTheDevice()
 {
     QSelvaneAudioSettingsPage* popup = openPopup();
     QVERIFY(popup);
-    QVERIFY(m_harness.sendAudioChangeset(
+    QVERIFY(m_rig.sendAudioChangeset(
         {{"input3_limiter", "on"}, {"input1_power", "48V"}, {"limiter_threshold", "-20"}}));
     QTRY_VERIFY(switchAt(popup, 2, 1)->isChecked());
     QVERIFY(switchAt(popup, 0, 0)->isChecked());
@@ -227,26 +227,26 @@ void TestAudioSettingsPage::followsTheDevice()
     QCOMPARE(popup->findChild<QSelvaneKnob*>()->valueText(), QString("-20"));
 
     // A restart of the audio settings loads everything again.
-    m_harness.device().setParam("audio", "", "input2", "on");
-    QVERIFY(m_harness.startAudio());
+    m_rig.device().setParam("audio", "", "input2", "on");
+    QVERIFY(m_rig.startAudio());
     QVERIFY(switchAt(popup, 1, 4)->isChecked());
     QVERIFY(!switchAt(popup, 2, 1)->isChecked());
     QCOMPARE(popup->findChild<QSelvaneKnob*>()->valueText(), QString("-9"));
-    QVERIFY(writes(m_harness.device()).empty());
+    QVERIFY(writes(m_rig.device()).empty());
 }
 
 void TestAudioSettingsPage::refusedSwitchGoesBack()
 {
     QSelvaneAudioSettingsPage* popup = openPopup();
     QVERIFY(popup);
-    m_harness.device().refuseKey("audio", "", "input2_limiter");
+    m_rig.device().refuseKey("audio", "", "input2_limiter");
     QSelvaneSwitch* control = switchAt(popup, 1, 1);
     QTest::mouseClick(control, Qt::LeftButton);
-    QCOMPARE(writes(m_harness.device()).size(), std::size_t(1));
+    QCOMPARE(writes(m_rig.device()).size(), std::size_t(1));
     QVERIFY(!control->isChecked());
     QVERIFY(!TAudioSettings::instance()->input2Limiter());
 
-    m_harness.device().refuseKey("audio", "", "limiter_threshold");
+    m_rig.device().refuseKey("audio", "", "limiter_threshold");
     auto* knob = popup->findChild<QSelvaneKnob*>();
     knob->setValue(-3);
     QCOMPARE(knob->value(), -9);
@@ -267,7 +267,7 @@ void TestAudioSettingsPage::backClosesWithoutSending()
     QCOMPARE(closed, 1);
     QCOMPARE(result, 1);
     QTRY_VERIFY(!watch);
-    QVERIFY(writes(m_harness.device()).empty());
+    QVERIFY(writes(m_rig.device()).empty());
 }
 
 QTEST_MAIN(TestAudioSettingsPage)

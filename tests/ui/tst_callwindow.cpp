@@ -14,7 +14,7 @@
 #include "QSelvaneVoiceCallPage.h"
 #include "QSelvaneVoiceCallPanel.h"
 #include "TComAudioConnection.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QLabel>
 #include <QTimer>

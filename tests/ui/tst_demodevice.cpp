@@ -9,7 +9,7 @@
 #include "QSelvaneMixerOutput2Page.h"
 #include "TComDevice.h"
 #include "TMatrixSettings.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QtTest>
 

@@ -118,6 +118,7 @@ private slots:
     void projectDelete();
     void deleteOnlyProject();
     void createProject();
+    void createProjectAtLimit();
 
     void driveAction_data();
     void driveAction();
@@ -142,7 +143,7 @@ private:
     bool manageDrive(const char* button, bool confirm = true);
 };
 
-// ---- Harness --------------------------------------------------------------------------
+// ---- Rig --------------------------------------------------------------------------
 
 void tst_FolderManagement::init()
 {
@@ -528,6 +529,22 @@ void tst_FolderManagement::createProject()
     QVERIFY(PopupHelper::closePopup(keyboard, 1));
     QCOMPARE(requestsFor(*m_dev, "get_record_folder"), QStringList{});
     QCOMPARE(combo->count(), 2);
+}
+
+// A drive at the recorder's limit of projects: the page tells so in the limit
+// message.
+void tst_FolderManagement::createProjectAtLimit()
+{
+    serve();
+    m_dev->on("DO", "get_record_folder").fail("118-resource unavailable");
+    showPage();
+    QVERIFY(manageProject("createButton"));
+    auto* keyboard = PopupHelper::waitForPopup<QSelvaneVirtual>();
+    QVERIFY(keyboard);
+    keyboard->lineEdit.setText(QStringLiteral("one more"));
+    QVERIFY(PopupHelper::closePopup(keyboard, 0));
+    QCOMPARE(m_dev->count("DO", "get_record_folder"), 1);
+    QTRY_COMPARE(openMessage(), QString(TRecordSession::ProjectsLimitText));
 }
 
 // ---- Drives -----------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// The folder page in its harness (the facade connected to the fake device with
+// The folder page in its rig (the facade connected to the fake device with
 // the UI's identity, the page shown at 1280 x 720): the take and playlist
 // lists from the device's text, the information panel and the duration, the
 // take and playlist transport with the requests it sends and the button
@@ -144,7 +144,7 @@ private:
     void installTransport();
 };
 
-// ---- Harness --------------------------------------------------------------------------
+// ---- Rig --------------------------------------------------------------------------
 
 void tst_FolderPage::init()
 {

@@ -1,5 +1,5 @@
 // The headphone pages of the mixer against the fake device, in the page
-// harness: the selection page (balance knobs, padlocks, the "Radio" switch)
+// rig: the selection page (balance knobs, padlocks, the "Radio" switch)
 // and the three full-mix pages (one "matrix_hp" word per operator action),
 // the change between the two modes, and that loading sends nothing.
 
@@ -93,7 +93,7 @@ private:
     QSelvaneMixerMonitoring1Page* openSelection(bool docked = true,
                                                 const std::string& options = "ravenna,record_1");
 
-    PageHarness m_harness;
+    PageRig m_rig;
 };
 
 void TestHeadphonePages::initTestCase()
@@ -103,28 +103,28 @@ void TestHeadphonePages::initTestCase()
 
 void TestHeadphonePages::init()
 {
-    QVERIFY2(m_harness.start(), qPrintable(m_harness.error()));
-    load(m_harness.device(), emptyMatrix());
+    QVERIFY2(m_rig.start(), qPrintable(m_rig.error()));
+    load(m_rig.device(), emptyMatrix());
 }
 
 void TestHeadphonePages::cleanup()
 {
-    m_harness.stop();
+    m_rig.stop();
 }
 
 QSelvaneMixerMonitoring2Page* TestHeadphonePages::openMixer(int firstOutput, bool docked,
                                                             const std::string& options)
 {
-    if (m_harness.device().param("audio", "", "matrix_opt") == "00000000")
-        m_harness.device().setParam("audio", "", "matrix_opt", "00000001");
-    return openPage(m_harness, new QSelvaneMixerMonitoring2Page(firstOutput, m_harness.host()),
+    if (m_rig.device().param("audio", "", "matrix_opt") == "00000000")
+        m_rig.device().setParam("audio", "", "matrix_opt", "00000001");
+    return openPage(m_rig, new QSelvaneMixerMonitoring2Page(firstOutput, m_rig.host()),
                     docked, options);
 }
 
 QSelvaneMixerMonitoring1Page* TestHeadphonePages::openSelection(bool docked,
                                                                 const std::string& options)
 {
-    return openPage(m_harness, new QSelvaneMixerMonitoring1Page(m_harness.host()), docked, options);
+    return openPage(m_rig, new QSelvaneMixerMonitoring1Page(m_rig.host()), docked, options);
 }
 
 void TestHeadphonePages::knobSendsOneWord_data()
@@ -166,7 +166,7 @@ void TestHeadphonePages::knobSendsOneWord()
     QFETCH(QString, word);
 
     if (!before.isEmpty())
-        m_harness.device().setParam("audio", "", key.toStdString(), before.toStdString());
+        m_rig.device().setParam("audio", "", key.toStdString(), before.toStdString());
     QSelvaneMixerMonitoring2Page* page = openMixer(first);
     QVERIFY(page);
     QSelvaneAudioKnob* knob = page->knob(input);
@@ -175,8 +175,8 @@ void TestHeadphonePages::knobSendsOneWord()
 
     knob->knob->setValue(value);
     bool ok = false;
-    QCOMPARE(QString::fromStdString(onlyWord(m_harness.device(), key.toStdString(), ok)), word);
-    QVERIFY2(ok, qPrintable(describe(writes(m_harness.device()))));
+    QCOMPARE(QString::fromStdString(onlyWord(m_rig.device(), key.toStdString(), ok)), word);
+    QVERIFY2(ok, qPrintable(describe(writes(m_rig.device()))));
     // The knob keeps the operator's setting.
     QCOMPARE(knob->knob->value(), value);
     QCOMPARE(knob->knob->valueText(), value == -31 ? QString("Off") : QString::number(value));
@@ -184,7 +184,7 @@ void TestHeadphonePages::knobSendsOneWord()
 
 void TestHeadphonePages::minimumIsOffAndBack()
 {
-    m_harness.device().setParam("audio", "", "matrix_hp1", mix({{3, 0xC2}}));
+    m_rig.device().setParam("audio", "", "matrix_hp1", mix({{3, 0xC2}}));
     QSelvaneMixerMonitoring2Page* page = openMixer(6);
     QVERIFY(page);
     QSelvaneKnob* micB = page->knob(3)->knob;
@@ -193,16 +193,16 @@ void TestHeadphonePages::minimumIsOffAndBack()
     // One step down from -30 dB switches the source off: -160 dB, code 0.
     turn(micB, Qt::Key_Minus);
     QCOMPARE(micB->valueText(), QString("Off"));
-    QCOMPARE(m_harness.device().param("audio", "", "matrix_hp1"), mix({{3, 0xC0}}));
+    QCOMPARE(m_rig.device().param("audio", "", "matrix_hp1"), mix({{3, 0xC0}}));
     const TMatrixSettings* matrix = TMatrixSettings::instance();
     QCOMPARE(matrix->node(QSelvane::InputMicB, QSelvane::OutputHeadphone1L).gain, -160.0f);
     QCOMPARE(matrix->node(QSelvane::InputMicB, QSelvane::OutputHeadphone1R).gain, -160.0f);
 
     // And back up: -30 dB.
-    m_harness.device().clearRequests();
+    m_rig.device().clearRequests();
     turn(micB, Qt::Key_Plus);
     bool ok = false;
-    QCOMPARE(onlyWord(m_harness.device(), "matrix_hp1", ok), mix({{3, 0xC2}}));
+    QCOMPARE(onlyWord(m_rig.device(), "matrix_hp1", ok), mix({{3, 0xC2}}));
     QVERIFY(ok);
 }
 
@@ -238,13 +238,13 @@ void TestHeadphonePages::panSendsOneWord()
     QFETCH(QString, word);
 
     const std::string key = "matrix_hp" + std::to_string((first - 6) / 2 + 1);
-    m_harness.device().setParam("audio", "", key, before.toStdString());
+    m_rig.device().setParam("audio", "", key, before.toStdString());
     QSelvaneMixerMonitoring2Page* page = openMixer(first);
     QVERIFY(page);
     page->knob(input)->knob->setPanning(QSelvane::PanCtrl(pan));
     bool ok = false;
-    QCOMPARE(QString::fromStdString(onlyWord(m_harness.device(), key, ok)), word);
-    QVERIFY2(ok, qPrintable(describe(writes(m_harness.device()))));
+    QCOMPARE(QString::fromStdString(onlyWord(m_rig.device(), key, ok)), word);
+    QVERIFY2(ok, qPrintable(describe(writes(m_rig.device()))));
     QCOMPARE(int(page->knob(input)->knob->pan()), pan);
 }
 
@@ -259,7 +259,7 @@ void TestHeadphonePages::knobsFollowTheModel()
 
     // MIC 1 -6 dB both sides, USB right only (the right input's byte),
     // stream 1 Rx +20 dB (above the knob's top) and MIC 2 at -31 dB (not off).
-    QVERIFY(m_harness.sendAudioChangeset(
+    QVERIFY(m_rig.sendAudioChangeset(
         {{"matrix_hp1", mix({{0, 0xDA}, {1, 0x41}, {15, 0x80}, {20, 0x74}})}}));
     QTRY_COMPARE(mic1->valueText(), QString("-6"));
     QCOMPARE(mic1->pan(), QSelvane::PanBoth);
@@ -268,18 +268,18 @@ void TestHeadphonePages::knobsFollowTheModel()
     QCOMPARE(stream1Rx->value(), 16);
     QCOMPARE(page->knob(1)->knob->valueText(), QString("-31"));
     // Another pair's word leaves this page alone.
-    QVERIFY(m_harness.sendAudioChangeset({{"matrix_hp2", mix({{0, 0xE0}})}}));
-    QVERIFY(m_harness.sendAudioChangeset(
+    QVERIFY(m_rig.sendAudioChangeset({{"matrix_hp2", mix({{0, 0xE0}})}}));
+    QVERIFY(m_rig.sendAudioChangeset(
         {{"matrix_hp1", mix({{0, 0xDA}, {1, 0x41}, {15, 0x80}, {20, 0x74}, {28, 0x60}})}}));
     QTRY_COMPARE(page->knob(28)->knob->valueText(), QString("0"));
     QCOMPARE(mic1->valueText(), QString("-6"));
-    QVERIFY2(writes(m_harness.device()).empty(), qPrintable(describe(writes(m_harness.device()))));
+    QVERIFY2(writes(m_rig.device()).empty(), qPrintable(describe(writes(m_rig.device()))));
 
     // The operator turns the knob shown above its top: it goes on from its
     // own position, and the device gets what the knob shows.
     turn(stream1Rx, Qt::Key_Minus);
     QCOMPARE(stream1Rx->valueText(), QString("15"));
-    QCOMPARE(m_harness.device().param("audio", "", "matrix_hp1"),
+    QCOMPARE(m_rig.device().param("audio", "", "matrix_hp1"),
              mix({{0, 0xDA}, {1, 0x41}, {15, 0x80}, {20, 0x6F}, {21, 0x2F}, {28, 0x60}}));
 }
 
@@ -326,8 +326,8 @@ void TestHeadphonePages::levelsReachTheKnobs()
 {
     QSelvaneMixerMonitoring2Page* page = openMixer(6);
     QVERIFY(page);
-    m_harness.feedLevels(page);
-    QVERIFY(m_harness.sendLevels(
+    m_rig.feedLevels(page);
+    QVERIFY(m_rig.sendLevels(
         {{"in1", "4"}, {"in15", "6"}, {"in16", "8"}, {"ou1", "10"}, {"ou2", "12"}, {"ou5", "14"}}));
     QTRY_COMPARE(page->knob(0)->bars->level1(), 4);
     QCOMPARE(page->knob(14)->bars->level1(), 6);
@@ -396,7 +396,7 @@ void TestHeadphonePages::padlockFlipsItsBit()
     QFETCH(QString, sent);
     QFETCH(bool, knobEnabled);
 
-    m_harness.device().setParam("audio", "", "input_options", options.toStdString());
+    m_rig.device().setParam("audio", "", "input_options", options.toStdString());
     QSelvaneMixerMonitoring1Page* page = openSelection();
     QVERIFY(page);
     QSelvaneAudioPadlock* lock = page->padlock(output);
@@ -404,7 +404,7 @@ void TestHeadphonePages::padlockFlipsItsBit()
     QCOMPARE(page->balanceKnob(output)->isEnabled(), !lock->isChecked());
 
     QTest::mouseClick(lock, Qt::LeftButton);
-    const std::vector<Values> written = writes(m_harness.device());
+    const std::vector<Values> written = writes(m_rig.device());
     QVERIFY2(written.size() == 1 &&
                  written.front() == Values({{"input_options", sent.toStdString()}}),
              qPrintable(describe(written)));
@@ -416,26 +416,26 @@ void TestHeadphonePages::padlockFlipsItsBit()
     // nothing: after a new login the padlocks are locked until the audio
     // settings are read again.
     page->resetView();
-    m_harness.device().clearRequests();
+    m_rig.device().clearRequests();
     QSelvaneAudioPadlock* other = page->padlock(output == 8 ? 10 : 8);
     const bool unlockedInWord =
         (TAudioSettings::instance()->inputOptions() & (output == 8 ? 0x10u : 0x20u)) != 0;
     other->setEnabled(true);
     QTest::mouseClick(other, Qt::LeftButton);
-    QCOMPARE(int(writes(m_harness.device()).size()), unlockedInWord ? 0 : 1);
+    QCOMPARE(int(writes(m_rig.device()).size()), unlockedInWord ? 0 : 1);
 }
 
 void TestHeadphonePages::refusedPadlockIsNotShown()
 {
-    m_harness.device().setParam("audio", "", "input_options", "0000000F");
+    m_rig.device().setParam("audio", "", "input_options", "0000000F");
     QSelvaneMixerMonitoring1Page* page = openSelection();
     QVERIFY(page);
-    m_harness.device().refuseKey("audio", "", "input_options");
+    m_rig.device().refuseKey("audio", "", "input_options");
     QSelvaneAudioPadlock* lock = page->padlock(8);
     QVERIFY(lock->isChecked());
 
     QTest::mouseClick(lock, Qt::LeftButton);
-    QCOMPARE(int(writes(m_harness.device()).size()), 1);
+    QCOMPARE(int(writes(m_rig.device()).size()), 1);
     // Still locked, as on the device.
     QVERIFY(lock->isChecked());
     QVERIFY(!page->balanceKnob(8)->isEnabled());
@@ -444,8 +444,8 @@ void TestHeadphonePages::refusedPadlockIsNotShown()
 
 void TestHeadphonePages::balanceKnobs()
 {
-    m_harness.device().setParam("audio", "", "input_options", "00000030");
-    m_harness.device().setParam("audio", "", "matrix_ba2", "0C34");
+    m_rig.device().setParam("audio", "", "input_options", "00000030");
+    m_rig.device().setParam("audio", "", "matrix_ba2", "0C34");
     QSelvaneMixerMonitoring1Page* page = openSelection();
     QVERIFY(page);
     QCOMPARE(page->balanceKnob(6)->value(), 6);
@@ -453,7 +453,7 @@ void TestHeadphonePages::balanceKnobs()
 
     // Turned: the pair's word with the new balance and its selections kept.
     page->balanceKnob(8)->setValue(11);
-    std::vector<Values> written = writes(m_harness.device());
+    std::vector<Values> written = writes(m_rig.device());
     QVERIFY2(written.size() == 1 && written.front() == Values({{"matrix_ba2", "0C3B"}}),
              qPrintable(describe(written)));
     // The selected stream 1 Tx now at -1 dB, its Rx at -30 dB.
@@ -462,18 +462,18 @@ void TestHeadphonePages::balanceKnobs()
     QCOMPARE(matrix->node(QSelvane::InputStream1RxR, QSelvane::OutputHeadphone2R).gain, -30.0f);
 
     // With keys, as the operator turns it.
-    m_harness.device().clearRequests();
+    m_rig.device().clearRequests();
     QSelvaneMatrixKnob* first = page->balanceKnob(6);
     first->setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(first, Qt::LeftButton);
     QTest::keyClick(first, Qt::Key_Minus);
-    written = writes(m_harness.device());
+    written = writes(m_rig.device());
     QVERIFY2(written.size() == 1 && written.front() == Values({{"matrix_ba1", "0005"}}),
              qPrintable(describe(written)));
 
     // The device's word for a pair moves its knob, without an echo.
-    m_harness.device().clearRequests();
-    QVERIFY(m_harness.sendAudioChangeset({{"matrix_ba3", "0002"}, {"matrix_ba2", "0C30"}}));
+    m_rig.device().clearRequests();
+    QVERIFY(m_rig.sendAudioChangeset({{"matrix_ba3", "0002"}, {"matrix_ba2", "0C30"}}));
     QTRY_COMPARE(page->balanceKnob(10)->value(), 2);
     QCOMPARE(page->balanceKnob(8)->value(), 0);
     // A report naming the odd output of a pair moves that pair's knob.
@@ -485,7 +485,7 @@ void TestHeadphonePages::balanceKnobs()
     QCOMPARE(page->balanceKnob(10)->value(), 2);
     emit model->outputBalanceChanged(QSelvane::OutputHeadphone3R);
     QCOMPARE(page->balanceKnob(10)->value(), 9);
-    QVERIFY2(writes(m_harness.device()).empty(), qPrintable(describe(writes(m_harness.device()))));
+    QVERIFY2(writes(m_rig.device()).empty(), qPrintable(describe(writes(m_rig.device()))));
 }
 
 void TestHeadphonePages::selectionNodes()
@@ -496,30 +496,30 @@ void TestHeadphonePages::selectionNodes()
     QTest::mouseClick(page->node(QSelvane::InputStream1TxL, 6), Qt::LeftButton);
     // Voice Rx to the right of "A": bit 5 of the right side.
     QTest::mouseClick(page->node(QSelvane::InputVoiceRx, 11), Qt::LeftButton);
-    QCOMPARE(describe(writes(m_harness.device())), QString("matrix_ba1=0016 matrix_ba3=8006"));
+    QCOMPARE(describe(writes(m_rig.device())), QString("matrix_ba1=0016 matrix_ba3=8006"));
     QVERIFY(page->node(QSelvane::InputStream1TxL, 6)->isChecked());
     QVERIFY(!page->node(QSelvane::InputStream1TxR, 7)->isChecked());
 
     // The device's words set the nodes; inputs outside the sources do not
     // reach this page.
-    m_harness.device().clearRequests();
+    m_rig.device().clearRequests();
     QVERIFY(
-        m_harness.sendAudioChangeset({{"matrix_ba2", "0C06"}, {"matrix_hp1", mix({{0, 0xE0}})}}));
+        m_rig.sendAudioChangeset({{"matrix_ba2", "0C06"}, {"matrix_hp1", mix({{0, 0xE0}})}}));
     QTRY_VERIFY(page->node(QSelvane::InputStream1RxR, 9)->isChecked());
     QVERIFY(page->node(QSelvane::InputStream1TxR, 9)->isChecked());
     QVERIFY(!page->node(QSelvane::InputStream1TxL, 8)->isChecked());
     QVERIFY(page->node(QSelvane::InputMic1, 6) == nullptr);
-    QVERIFY(writes(m_harness.device()).empty());
+    QVERIFY(writes(m_rig.device()).empty());
 }
 
 void TestHeadphonePages::selectionPageEquipment()
 {
     // Both balances unlocked in the word; before the audio settings are
     // read, the padlocks of "2 / B" and "A" are locked with their knobs.
-    m_harness.device().setParam("audio", "", "input_options", "00000030");
-    PageHarness::setDeviceEquipment(m_harness.device(), false, "ravenna");
-    auto* page = new QSelvaneMixerMonitoring1Page(m_harness.host());
-    QVERIFY(m_harness.show(page));
+    m_rig.device().setParam("audio", "", "input_options", "00000030");
+    PageRig::setDeviceEquipment(m_rig.device(), false, "ravenna");
+    auto* page = new QSelvaneMixerMonitoring1Page(m_rig.host());
+    QVERIFY(m_rig.show(page));
     page->resetView();
     QVERIFY(page->padlock(8)->isChecked());
     QVERIFY(page->padlock(10)->isChecked());
@@ -527,9 +527,9 @@ void TestHeadphonePages::selectionPageEquipment()
     QVERIFY(!page->balanceKnob(10)->isEnabled());
 
     // Undocked, the pair "A" stays off, even once its balance is unlocked.
-    QVERIFY(m_harness.initializeDevice());
-    QVERIFY(m_harness.startMatrix());
-    QVERIFY(m_harness.startAudio());
+    QVERIFY(m_rig.initializeDevice());
+    QVERIFY(m_rig.startMatrix());
+    QVERIFY(m_rig.startAudio());
     QVERIFY(!page->padlock(8)->isChecked());
     QVERIFY(page->balanceKnob(8)->isEnabled());
     QVERIFY(!page->padlock(10)->isEnabled());
@@ -550,25 +550,25 @@ void TestHeadphonePages::selectionPageEquipment()
 
 void TestHeadphonePages::radioSwitchesModes()
 {
-    m_harness.device().setParam("audio", "", "matrix_hp1", mix({{0, 0xDA}}));
+    m_rig.device().setParam("audio", "", "matrix_hp1", mix({{0, 0xDA}}));
     QSelvaneMixerMonitoring1Page* selection = openSelection();
     QVERIFY(selection);
-    auto* mixer = new QSelvaneMixerMonitoring2Page(6, m_harness.host());
+    auto* mixer = new QSelvaneMixerMonitoring2Page(6, m_rig.host());
     QSignalSpy fromSelection(selection, &QSelvaneMixerBasePage::pageActivated);
     QSignalSpy fromMixer(mixer, &QSelvaneMixerBasePage::pageActivated);
 
     QTest::mouseClick(selection->radioSwitch(), Qt::LeftButton);
-    QCOMPARE(describe(writes(m_harness.device())), QString("matrix_opt=00000001"));
+    QCOMPARE(describe(writes(m_rig.device())), QString("matrix_opt=00000001"));
     QVERIFY(!pagesOf(fromSelection).isEmpty());
     QCOMPARE(pagesOf(fromSelection).last(), int(QSelvane::PageHeadphone1));
     QVERIFY(fromMixer.isEmpty());
     // The full mix is in the nodes now, and on the knobs.
     QCOMPARE(mixer->knob(0)->knob->valueText(), QString("-6"));
 
-    m_harness.device().clearRequests();
+    m_rig.device().clearRequests();
     fromSelection.clear();
     QTest::mouseClick(mixer->radioSwitch(), Qt::LeftButton);
-    QCOMPARE(describe(writes(m_harness.device())), QString("matrix_opt=00000000"));
+    QCOMPARE(describe(writes(m_rig.device())), QString("matrix_opt=00000000"));
     QCOMPARE(pagesOf(fromMixer).last(), int(QSelvane::PageMonitoring));
     QVERIFY(fromSelection.isEmpty());
 }
@@ -609,9 +609,9 @@ void TestHeadphonePages::refusedModeChangeStays()
     const char* const askedMode = mixerPage ? ":/images/switch_on.png" : ":/images/switch_off.png";
     QVERIFY(showing(deviceMode));
     QSignalSpy requests(page, &QSelvaneMixerBasePage::pageActivated);
-    m_harness.device().clearRequests();
+    m_rig.device().clearRequests();
     bool askedShown = false;
-    m_harness.device()
+    m_rig.device()
         .on("PARAM", "", "matrix_opt")
         .compute([&showing, &askedShown, askedMode](const FakeDevice::Request&) {
             askedShown = showing(askedMode);
@@ -619,7 +619,7 @@ void TestHeadphonePages::refusedModeChangeStays()
         });
 
     QTest::mouseClick(radio, Qt::LeftButton);
-    QCOMPARE(describe(writes(m_harness.device())), QStringLiteral("matrix_opt=") + asked);
+    QCOMPARE(describe(writes(m_rig.device())), QStringLiteral("matrix_opt=") + asked);
     QVERIFY(askedShown);
     QCOMPARE(TMatrixSettings::instance()->matrixOpts(), TMatrixSettings::MatrixOpts(options));
     QVERIFY(requests.isEmpty());
@@ -650,10 +650,10 @@ void TestHeadphonePages::optionChangeLeadsOnlyFromMixerPages()
     QFETCH(QList<int>, requested);
 
     // The other mode first, so that the device's word changes it.
-    m_harness.device().setParam("audio", "", "matrix_opt",
+    m_rig.device().setParam("audio", "", "matrix_opt",
                                 option == "00000001" ? "00000000" : "00000001");
-    PageHarness::setDeviceEquipment(m_harness.device(), true, "");
-    auto* stack = new QStackedWidget(m_harness.host());
+    PageRig::setDeviceEquipment(m_rig.device(), true, "");
+    auto* stack = new QStackedWidget(m_rig.host());
     stack->addWidget(new QWidget);
     stack->addWidget(new QWidget);
     std::vector<QSelvaneMixerBasePage*> pages = {
@@ -666,11 +666,11 @@ void TestHeadphonePages::optionChangeLeadsOnlyFromMixerPages()
         spies[i] = new QSignalSpy(pages[i], &QSelvaneMixerBasePage::pageActivated);
     }
     stack->setCurrentIndex(current);
-    QVERIFY(m_harness.show(stack));
-    QVERIFY(m_harness.initializeDevice());
-    QVERIFY(m_harness.startMatrix());
+    QVERIFY(m_rig.show(stack));
+    QVERIFY(m_rig.initializeDevice());
+    QVERIFY(m_rig.startMatrix());
 
-    QVERIFY(m_harness.sendAudioChangeset({{"matrix_opt", option.toStdString()}}));
+    QVERIFY(m_rig.sendAudioChangeset({{"matrix_opt", option.toStdString()}}));
     QTRY_COMPARE(TMatrixSettings::instance()->matrixOpts(), option.toUInt(nullptr, 16));
     QList<int> asked;
     for (QSignalSpy* spy : spies) {
@@ -682,10 +682,10 @@ void TestHeadphonePages::optionChangeLeadsOnlyFromMixerPages()
 
 void TestHeadphonePages::loadingSendsNothing()
 {
-    loadDemoDevice(m_harness.device());
-    m_harness.device().setParam("audio", "", "matrix_opt", "00000001");
-    PageHarness::setDeviceEquipment(m_harness.device(), true, "ravenna,record_1");
-    auto* stack = new QStackedWidget(m_harness.host());
+    loadDemoDevice(m_rig.device());
+    m_rig.device().setParam("audio", "", "matrix_opt", "00000001");
+    PageRig::setDeviceEquipment(m_rig.device(), true, "ravenna,record_1");
+    auto* stack = new QStackedWidget(m_rig.host());
     auto* input = new QSelvaneMixerInputPage;
     auto* output1 = new QSelvaneMixerOutput1Page;
     auto* output2 = new QSelvaneMixerOutput2Page;
@@ -698,17 +698,17 @@ void TestHeadphonePages::loadingSendsNothing()
     for (QSelvaneMixerMonitoring2Page* page : mixers)
         stack->addWidget(page);
     stack->setCurrentWidget(mixers[0]);
-    QVERIFY(m_harness.show(stack));
+    QVERIFY(m_rig.show(stack));
     input->resetView();
     output1->resetView();
     output2->resetView();
     selection->resetView();
     for (QSelvaneMixerMonitoring2Page* page : mixers)
         page->resetView();
-    m_harness.device().clearRequests();
-    QVERIFY(m_harness.initializeDevice());
-    QVERIFY(m_harness.startMatrix());
-    QVERIFY(m_harness.startAudio());
+    m_rig.device().clearRequests();
+    QVERIFY(m_rig.initializeDevice());
+    QVERIFY(m_rig.startMatrix());
+    QVERIFY(m_rig.startAudio());
 
     // Every control took the demo device's values...
     QCOMPARE(mixers[0]->knob(0)->knob->valueText(), QString("-6"));
@@ -723,7 +723,7 @@ void TestHeadphonePages::loadingSendsNothing()
     QVERIFY(input->node(0, 0)->isChecked());
     QVERIFY(output1->node(20, 12)->isChecked());
     // ... and none went back to the device.
-    const std::vector<Values> written = writes(m_harness.device());
+    const std::vector<Values> written = writes(m_rig.device());
     QVERIFY2(written.empty(), qPrintable(describe(written)));
 }
 

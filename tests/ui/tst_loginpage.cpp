@@ -5,7 +5,7 @@
 
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneStatusBar.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -14,7 +14,7 @@
 #include "QSelvaneStatusBar.h"
 #include "QSelvaneStatusPanel.h"
 #include "QSelvaneStreamerPanel.h"
-#include "StatusHarness.h"
+#include "ProcessDeviceRig.h"
 #include "TAudioSettings.h"
 #include "ToolkitProbes.h"
 
@@ -81,7 +81,7 @@ private:
         return m_page->findChild<QSelvaneButton*>(QString("%1F%2").arg(kind).arg(slot + 1));
     }
 
-    ProcessWideDevice m_device;
+    ProcessDeviceRig m_device;
     std::unique_ptr<Host> m_host;
     QSelvaneStatusBar* m_bar = nullptr;
     QSelvaneMainPage* m_page = nullptr;
@@ -562,7 +562,7 @@ void TestMainPage::statusGoesToPanelAndBar()
     QCOMPARE(&m_page->remoteNumber(2, 1), &number);
     QVERIFY(number.isEmpty());
 
-    // Without a status bar (a harness, or the bar gone first) the page goes on.
+    // Without a status bar (a rig, or the bar gone first) the page goes on.
     QSelvaneMainPage alone(m_host.get(), nullptr);
     alone.setCallState(1, 2);
     alone.setVoiceVisible(true);

@@ -2,7 +2,7 @@
 // does (keyboard, choice popup or the menu's itemActivated), how confirmed
 // popups, switches and wheels change the row and reach itemChanged, and how
 // the page finds its rows.
-#include "MenuProbes.h"
+#include "RecordingMenu.h"
 #include "PopupHelper.h"
 #include "QPwdLabel.h"
 #include "QSelvaneSwitch.h"

@@ -1,6 +1,6 @@
 // The choice popup (its rows, the one current row, OK and Cancel) and the
 // entry column of a menu (entries, their states, taps).
-#include "MenuProbes.h"
+#include "RecordingMenu.h"
 #include "PopupHelper.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneSwitch.h"

@@ -2,7 +2,7 @@
 // entry, page stack, breadcrumb, back arrow) through taps, selectEntryById
 // and openPath, the header's apply mark and refresh button, and the four
 // popups with what their answers report.
-#include "MenuProbes.h"
+#include "RecordingMenu.h"
 #include "PopupHelper.h"
 #include "QSelvaneMenuHeader.h"
 #include "QSelvaneMessage.h"

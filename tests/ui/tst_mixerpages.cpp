@@ -1,5 +1,5 @@
 // The routing grids of the mixer (the streams page and the line/USB and
-// AES67 output pages) against the fake device, in the page harness: which
+// AES67 output pages) against the fake device, in the page rig: which
 // nodes the device's equipment opens, the words a click sends, the send
 // levels, the navigation, and that what the model reports is shown without
 // being sent back.
@@ -78,7 +78,7 @@ private slots:
     void demoDeviceRoutesAreShown();
 
 private:
-    PageHarness m_harness;
+    PageRig m_rig;
 };
 
 void TestMixerPages::initTestCase()
@@ -88,13 +88,13 @@ void TestMixerPages::initTestCase()
 
 void TestMixerPages::init()
 {
-    QVERIFY2(m_harness.start(), qPrintable(m_harness.error()));
-    load(m_harness.device(), emptyMatrix());
+    QVERIFY2(m_rig.start(), qPrintable(m_rig.error()));
+    load(m_rig.device(), emptyMatrix());
 }
 
 void TestMixerPages::cleanup()
 {
-    m_harness.stop();
+    m_rig.stop();
 }
 
 void TestMixerPages::enableRules_data()
@@ -142,18 +142,18 @@ void TestMixerPages::enableRules()
     QFETCH(QList<int>, aes67);
     QFETCH(bool, aes67Navigation);
 
-    PageHarness::setDeviceEquipment(m_harness.device(), docked, options.toStdString());
-    auto* page6 = new QSelvaneMixerInputPage(m_harness.host());
-    auto* page7 = new QSelvaneMixerOutput1Page(m_harness.host());
-    auto* page8 = new QSelvaneMixerOutput2Page(m_harness.host());
+    PageRig::setDeviceEquipment(m_rig.device(), docked, options.toStdString());
+    auto* page6 = new QSelvaneMixerInputPage(m_rig.host());
+    auto* page7 = new QSelvaneMixerOutput1Page(m_rig.host());
+    auto* page8 = new QSelvaneMixerOutput2Page(m_rig.host());
     page7->setGeometry(0, 0, 1280, 720);
-    QVERIFY(m_harness.show(page6));
+    QVERIFY(m_rig.show(page6));
     page6->resetView();
     page7->resetView();
     page8->resetView();
-    QVERIFY(m_harness.initializeDevice());
-    QVERIFY(m_harness.startMatrix());
-    QVERIFY(m_harness.startAudio());
+    QVERIFY(m_rig.initializeDevice());
+    QVERIFY(m_rig.startMatrix());
+    QVERIFY(m_rig.startAudio());
 
     QStringList wrong;
     const auto check = [&wrong](const QWidget* widget, bool expected, const QString& what) {
@@ -251,21 +251,21 @@ void TestMixerPages::clickSendsWords()
 
     if (!preset.isEmpty()) {
         const QStringList pair = preset.split('=');
-        m_harness.device().setParam("audio", "", pair[0].toStdString(), pair[1].toStdString());
+        m_rig.device().setParam("audio", "", pair[0].toStdString(), pair[1].toStdString());
     }
     QSelvaneMatrixNode* node = nullptr;
     if (page == 6) {
-        auto* shown = openPage(m_harness, new QSelvaneMixerInputPage(m_harness.host()), true,
+        auto* shown = openPage(m_rig, new QSelvaneMixerInputPage(m_rig.host()), true,
                                "ravenna,record_1");
         QVERIFY(shown);
         node = shown->node(input, output);
     } else if (page == 7) {
-        auto* shown = openPage(m_harness, new QSelvaneMixerOutput1Page(m_harness.host()), true,
+        auto* shown = openPage(m_rig, new QSelvaneMixerOutput1Page(m_rig.host()), true,
                                "ravenna,record_1");
         QVERIFY(shown);
         node = shown->node(input, output);
     } else {
-        auto* shown = openPage(m_harness, new QSelvaneMixerOutput2Page(m_harness.host()), true,
+        auto* shown = openPage(m_rig, new QSelvaneMixerOutput2Page(m_rig.host()), true,
                                "ravenna,record_1");
         QVERIFY(shown);
         node = shown->node(input, output);
@@ -276,7 +276,7 @@ void TestMixerPages::clickSendsWords()
     QCOMPARE(node->isChecked(), node->isCheckable() && !preset.isEmpty());
 
     click(node);
-    QCOMPARE(sentTexts(m_harness.device()), sent);
+    QCOMPARE(sentTexts(m_rig.device()), sent);
     const TMatrixSettings* matrix = TMatrixSettings::instance();
     QCOMPARE(matrix->node(QSelvane::Inputs(input), QSelvane::Outputs(output)).on, on);
     QCOMPARE(node->isChecked(), on);
@@ -284,7 +284,7 @@ void TestMixerPages::clickSendsWords()
 
 void TestMixerPages::sendLevelsReachTheBars()
 {
-    auto* page = openPage(m_harness, new QSelvaneMixerInputPage(m_harness.host()), true, "");
+    auto* page = openPage(m_rig, new QSelvaneMixerInputPage(m_rig.host()), true, "");
     QVERIFY(page);
     QList<QSelvaneBars*> bars = page->findChildren<QSelvaneBars*>();
     QCOMPARE(bars.size(), 3);
@@ -294,8 +294,8 @@ void TestMixerPages::sendLevelsReachTheBars()
     for (QSelvaneBars* each : bars)
         QCOMPARE(each->level1(), 50);
 
-    m_harness.feedLevels(page);
-    QVERIFY(m_harness.sendLevels({{"in1", "1"},
+    m_rig.feedLevels(page);
+    QVERIFY(m_rig.sendLevels({{"in1", "1"},
                                   {"in21", "2"},
                                   {"ou1", "5"},
                                   {"ou2", "7"},
@@ -311,7 +311,7 @@ void TestMixerPages::sendLevelsReachTheBars()
     QVERIFY(!bars[2]->stereo());
 
     // A send the device stops reporting empties its bar.
-    QVERIFY(m_harness.sendLevels({{"ou1", "5"}, {"ou2", "7"}}));
+    QVERIFY(m_rig.sendLevels({{"ou1", "5"}, {"ou2", "7"}}));
     QTRY_COMPARE(bars[1]->level1(), 50);
     QCOMPARE(bars[2]->level1(), 50);
 }
@@ -353,16 +353,16 @@ void TestMixerPages::navigation()
     QFETCH(int, target);
 
     if (headphoneMixer)
-        m_harness.device().setParam("audio", "", "matrix_opt", "00000001");
+        m_rig.device().setParam("audio", "", "matrix_opt", "00000001");
     QSelvaneMixerBasePage* shown = nullptr;
     if (page == 6)
-        shown = openPage(m_harness, new QSelvaneMixerInputPage(m_harness.host()), true,
+        shown = openPage(m_rig, new QSelvaneMixerInputPage(m_rig.host()), true,
                          options.toStdString());
     else if (page == 7)
-        shown = openPage(m_harness, new QSelvaneMixerOutput1Page(m_harness.host()), true,
+        shown = openPage(m_rig, new QSelvaneMixerOutput1Page(m_rig.host()), true,
                          options.toStdString());
     else
-        shown = openPage(m_harness, new QSelvaneMixerOutput2Page(m_harness.host()), true,
+        shown = openPage(m_rig, new QSelvaneMixerOutput2Page(m_rig.host()), true,
                          options.toStdString());
     QVERIFY(shown);
     QSignalSpy requests(shown, &QSelvaneMixerBasePage::pageActivated);
@@ -376,23 +376,23 @@ void TestMixerPages::navigation()
     }
     QCOMPARE(requests.count(), 1);
     QCOMPARE(requests.first().first().value<QSelvane::Page>(), QSelvane::Page(target));
-    QVERIFY(writes(m_harness.device()).empty());
+    QVERIFY(writes(m_rig.device()).empty());
 }
 
 void TestMixerPages::modelChangesAreShownNotSentBack()
 {
-    PageHarness::setDeviceEquipment(m_harness.device(), true, "ravenna,record_1");
-    auto* page6 = new QSelvaneMixerInputPage(m_harness.host());
-    auto* page7 = new QSelvaneMixerOutput1Page(m_harness.host());
-    auto* page8 = new QSelvaneMixerOutput2Page(m_harness.host());
-    QVERIFY(openPage(m_harness, page6, true, "ravenna,record_1"));
+    PageRig::setDeviceEquipment(m_rig.device(), true, "ravenna,record_1");
+    auto* page6 = new QSelvaneMixerInputPage(m_rig.host());
+    auto* page7 = new QSelvaneMixerOutput1Page(m_rig.host());
+    auto* page8 = new QSelvaneMixerOutput2Page(m_rig.host());
+    QVERIFY(openPage(m_rig, page6, true, "ravenna,record_1"));
     page7->resetView();
     emit TComDevice::instance()->deviceStateChanged(TComDevice::DeviceInitialized);
 
     // The device routes MIC 1 to both stream 1 sides and stream 2 left,
     // MIC 1 and 2 to LINE 1, stream 1 Rx L to AES67 2, and changes outputs
     // that no grid shows (the headphones, the recorder).
-    QVERIFY(m_harness.sendAudioChangeset({{"matrix_in1", "00E0,in1"},
+    QVERIFY(m_rig.sendAudioChangeset({{"matrix_in1", "00E0,in1"},
                                           {"matrix_in2", "0120,in2"},
                                           {"matrix_ou13", "00000003"},
                                           {"matrix_ou16", "00100000"},
@@ -407,14 +407,14 @@ void TestMixerPages::modelChangesAreShownNotSentBack()
     QVERIFY(!page7->node(0, 13)->isChecked());
     QVERIFY(page8->node(20, 15)->isChecked());
     QVERIFY(!page8->node(20, 14)->isChecked());
-    QVERIFY2(writes(m_harness.device()).empty(), qPrintable(describe(writes(m_harness.device()))));
+    QVERIFY2(writes(m_rig.device()).empty(), qPrintable(describe(writes(m_rig.device()))));
 
     // And back off, still without a word.
     QVERIFY(
-        m_harness.sendAudioChangeset({{"matrix_in1", "0020,in1"}, {"matrix_ou13", "00000000"}}));
+        m_rig.sendAudioChangeset({{"matrix_in1", "0020,in1"}, {"matrix_ou13", "00000000"}}));
     QTRY_VERIFY(!page6->node(0, 0)->isChecked());
     QVERIFY(!page7->node(1, 12)->isChecked());
-    QVERIFY(writes(m_harness.device()).empty());
+    QVERIFY(writes(m_rig.device()).empty());
 
     // A reset model (the connection dropped) leaves the grids as they were
     // until the next start fills them.
@@ -425,7 +425,7 @@ void TestMixerPages::modelChangesAreShownNotSentBack()
 
 void TestMixerPages::dragMovesByWholeCells()
 {
-    auto* page6 = openPage(m_harness, new QSelvaneMixerInputPage(m_harness.host()), true, "");
+    auto* page6 = openPage(m_rig, new QSelvaneMixerInputPage(m_rig.host()), true, "");
     QVERIFY(page6);
     auto* area = page6->findChild<QSelvaneMatrixScrollArea*>();
     QVERIFY(area);
@@ -448,7 +448,7 @@ void TestMixerPages::dragMovesByWholeCells()
     QCOMPARE(area->scrollBar()->value(), 208);
     finger(QEvent::MouseButtonRelease, 80);
 
-    auto* page7 = new QSelvaneMixerOutput1Page(m_harness.host());
+    auto* page7 = new QSelvaneMixerOutput1Page(m_rig.host());
     page7->setGeometry(0, 0, 1280, 720);
     page7->show();
     QSelvaneMatrixScrollArea* rows = page7->matrixArea();
@@ -466,18 +466,18 @@ void TestMixerPages::dragMovesByWholeCells()
 
 void TestMixerPages::demoDeviceRoutesAreShown()
 {
-    loadDemoDevice(m_harness.device());
-    PageHarness::setDeviceEquipment(m_harness.device(), true, "ravenna,record_1");
-    auto* page6 = new QSelvaneMixerInputPage(m_harness.host());
-    auto* page7 = new QSelvaneMixerOutput1Page(m_harness.host());
-    auto* page8 = new QSelvaneMixerOutput2Page(m_harness.host());
+    loadDemoDevice(m_rig.device());
+    PageRig::setDeviceEquipment(m_rig.device(), true, "ravenna,record_1");
+    auto* page6 = new QSelvaneMixerInputPage(m_rig.host());
+    auto* page7 = new QSelvaneMixerOutput1Page(m_rig.host());
+    auto* page8 = new QSelvaneMixerOutput2Page(m_rig.host());
     page7->resetView();
     page8->resetView();
-    QVERIFY(openPage(m_harness, page6, true, "ravenna,record_1"));
-    m_harness.device().clearRequests();
+    QVERIFY(openPage(m_rig, page6, true, "ravenna,record_1"));
+    m_rig.device().clearRequests();
 
     // Loading sends nothing back, however many nodes it sets.
-    QVERIFY(writes(m_harness.device()).empty());
+    QVERIFY(writes(m_rig.device()).empty());
     for (int o = 0; o < 5; ++o)
         QVERIFY(page6->node(0, o)->isChecked());
     QVERIFY(page6->node(16, 4)->isChecked());
@@ -490,7 +490,7 @@ void TestMixerPages::demoDeviceRoutesAreShown()
 
     // The demo device keeps what the page writes.
     click(page7->node(2, 12));
-    QCOMPARE(m_harness.device().param("audio", "", "matrix_ou13"), std::string("00180004"));
+    QCOMPARE(m_rig.device().param("audio", "", "matrix_ou13"), std::string("00180004"));
 }
 
 QTEST_MAIN(TestMixerPages)

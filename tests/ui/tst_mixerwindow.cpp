@@ -14,7 +14,7 @@
 #include "QSelvaneMixerOutput1Page.h"
 #include "QSelvaneMixerOutput2Page.h"
 #include "TMatrixSettings.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QStackedLayout>
 #include <QtTest>

@@ -1,4 +1,4 @@
-// The recording page in its harness: the facade connected to the demo
+// The recording page in its rig: the facade connected to the demo
 // device's recorder over loopback, the page shown at 1280 x 720. What the
 // page shows when it is shown (drives, sources, folders, prefix, remaining
 // time), the selections it writes, the start, the two-click stop with its
@@ -89,6 +89,7 @@ private slots:
     void startAndStop();
     void singleStopClickDisarms();
     void refusedStart();
+    void startInFullProject();
     void recordingEndedWhileHidden();
     void busyRecorder_data();
     void busyRecorder();
@@ -510,6 +511,18 @@ void tst_RecordingPage::refusedStart()
     QTest::mouseClick(m_page->stopButton, Qt::LeftButton);
     QVERIFY(!m_page->isStopArmed());
     QCOMPARE(m_dev->count("DO", "record_stop"), 0);
+}
+
+// A project at the recorder's limit of files: the start tells so in the limit
+// message and starts nothing.
+void tst_RecordingPage::startInFullProject()
+{
+    m_dev->on("DO", "get_record_index").reply({{"get_record_index", "1000"}});
+    showPage();
+    QTest::mouseClick(m_page->recordButton, Qt::LeftButton);
+    QCOMPARE(openMessage(), QString(TRecordSession::FilesLimitText));
+    QCOMPARE(m_dev->count("DO", "record_start"), 0);
+    QCOMPARE(m_page->session().state(), TRecordSession::None);
 }
 
 // A recording that ended on the device while the page was hidden: shown

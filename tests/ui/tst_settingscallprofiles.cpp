@@ -10,7 +10,7 @@
 #include "QSelvaneWindow.h"
 #include "RequestText.h"
 #include "SettingsRig.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QVBoxLayout>
 #include <QtTest>

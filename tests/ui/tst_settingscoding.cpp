@@ -10,7 +10,7 @@
 #include "RequestText.h"
 #include "RpcParams.h"
 #include "SettingsRig.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QGridLayout>
 #include <QRegularExpression>

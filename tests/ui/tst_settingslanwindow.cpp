@@ -9,7 +9,7 @@
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneVirtual.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -12,7 +12,7 @@
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneSwitch.h"
 #include "RequestText.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QLabel>
 #include <QtTest>

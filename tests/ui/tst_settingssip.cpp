@@ -10,7 +10,7 @@
 #include "RequestText.h"
 #include "SettingsRig.h"
 #include "TComSipAccount.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QGridLayout>
 #include <QtTest>

@@ -11,7 +11,7 @@
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneMenuSelectable.h"
 #include "QSelvaneSettingsPage.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -12,7 +12,7 @@
 #include "QSelvaneStreamerPanel.h"
 #include "RpcMessage.h"
 #include "TComRpcHelper.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // The soft-key model against the fake device over loopback sockets.
 #include "DemoDevice.h"
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 #include "QSelvane.h"
 #include "QSelvaneSoftkeys.h"
 #include "RpcMessage.h"
@@ -67,7 +67,7 @@ private:
 
 } // namespace
 
-class tst_Softkeys : public QObject, protected DeviceFixture
+class tst_Softkeys : public QObject, protected DeviceRig
 {
     Q_OBJECT
 

@@ -8,7 +8,7 @@
 #include "QSelvaneStatusBar.h"
 #include "QSelvaneStatusFtp.h"
 #include "QSelvaneStatusNet.h"
-#include "StatusHarness.h"
+#include "ProcessDeviceRig.h"
 #include "TComNetworkController.h"
 #include "ToolkitProbes.h"
 
@@ -104,7 +104,7 @@ private:
     // Requests the network indicators sent, as "<network> GET <keys>".
     QStringList networkReads() const;
 
-    ProcessWideDevice m_device;
+    ProcessDeviceRig m_device;
     std::unique_ptr<Host> m_host;
     QSelvaneStatusBar* m_bar = nullptr;
 };

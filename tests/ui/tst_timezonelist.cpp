@@ -4,7 +4,7 @@
 // UTF-8 names) and the region list replacing the cities, refusals included.
 
 #include "RequestText.h"
-#include "StatusHarness.h"
+#include "ProcessDeviceRig.h"
 #include "TimezoneList.h"
 
 #include <QtTest>
@@ -26,7 +26,7 @@ private slots:
 private:
     FakeDevice& fake() { return m_device.fake(); }
 
-    ProcessWideDevice m_device;
+    ProcessDeviceRig m_device;
 };
 
 void TestTimezoneList::init()

@@ -3,7 +3,7 @@
 // call on the selected module, hanging up, choosing a module, the number
 // history and the status operations of the voice codec.
 
-#include "CallHarness.h"
+#include "CallRig.h"
 #include "PopupHelper.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneLocalize.h"
@@ -73,7 +73,7 @@ private:
     void typeNumber(const QString& keys);
     void registerModule2(const std::string& registration);
 
-    CallHarness m_rig;
+    CallRig m_rig;
     QSelvaneVoiceCallPage* m_page = nullptr;
 };
 

@@ -26,7 +26,7 @@
 #include "QSelvaneStatusBar.h"
 #include "QSelvaneVoiceCallPage.h"
 #include "TComAudioConnection.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QStackedLayout>
 #include <QtTest>

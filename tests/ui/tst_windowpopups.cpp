@@ -8,7 +8,7 @@
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneStatusBar.h"
 #include "TComRpcHelper.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -11,7 +11,7 @@
 #include "QSelvaneStatusPanel.h"
 #include "QSelvaneStreamerPanel.h"
 #include "TComAudioConnection.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-// fakedevice: the tests' fake device as a program, listening so that the
+// fakedevice: the fake device of sim/ as a program, listening so that the
 // application can be tried against it.
 //
 //   fakedevice [--demo] [--port 7001] [--bind 0.0.0.0] [--params FILE] [--levels UDPPORT]

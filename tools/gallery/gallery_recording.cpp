@@ -10,6 +10,7 @@
 #include "QSelvaneLoginPage.h"
 #include "QSelvaneRecordingPage.h"
 #include "QSelvaneWindow.h"
+#include "RecordLimitMessage.h"
 #include "TRecordSession.h"
 
 #include <QFont>
@@ -46,6 +47,7 @@ GALLERY_SCREEN(recordingFilesLimit, "recording-limit-files")
     QSelvaneWindow* window = deviceWindow();
     context.device.on("DO", "get_record_index").times(1).reply({{"get_record_index", "0"}});
     TRecordSession session;
+    session.setLimitNotice(&RecordLimitMessage::show);
     session.setDrive(TRecordSession::DriveInternal, false);
     session.setProject(std::string("Morning Show"), false);
     session.runCommand(TRecordSession::RecordStart);
@@ -57,6 +59,7 @@ GALLERY_SCREEN(recordingProjectsLimit, "recording-limit-projects")
     QSelvaneWindow* window = deviceWindow();
     context.device.on("DO", "get_record_folder").times(1).fail("118-resource unavailable");
     TRecordSession session;
+    session.setLimitNotice(&RecordLimitMessage::show);
     session.setDrive(TRecordSession::DriveUsb, false);
     session.setProject(std::string("Night Show"), false);
     session.createProject();

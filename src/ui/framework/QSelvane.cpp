@@ -1,13 +1,13 @@
 #include "QSelvane.h"
 
 #include "QSelvaneEvent.h"
-#include "QSelvaneWindow.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace QSelvane {
 
-QSelvaneWindow* window = nullptr;
+QWidget* window = nullptr;
 int accessLevel = OperatorLevel;
 int firmwareVersion = UnknownFirmwareVersion;
 

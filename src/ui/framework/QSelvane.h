@@ -9,8 +9,8 @@
 
 #include <string>
 
-class QSelvaneWindow;
 class QSelvaneEvent;
+class QWidget;
 
 namespace QSelvane {
 
@@ -77,8 +77,10 @@ enum CodecIndex : int
     CodecVoice = 3
 };
 
-// The one device window; null until the main window has built it.
-extern QSelvaneWindow* window;
+// The one device window; null until the main window has built it. Pages,
+// popups and widgets reach it only as a widget (a parent, a centre, a target
+// of events): what the window itself offers is above them.
+extern QWidget* window;
 // The current access level (an AccessLevel), set by every successful login.
 extern int accessLevel;
 // The connected device's firmware as (major << 16) | (minor << 8) | patch;

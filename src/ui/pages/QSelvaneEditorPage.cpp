@@ -8,6 +8,7 @@
 #include "QSelvaneKnobMinimal.h"
 #include "QSelvaneMessage.h"
 #include "QSelvaneSwitch.h"
+#include "RecordLimitMessage.h"
 #include "TRecordSession.h"
 #include "waveform/DrawBarGraph.h"
 
@@ -129,6 +130,7 @@ QPalette withColours(QPalette pal, const QBrush& window, const QColor& text)
 QSelvaneEditorPage::QSelvaneEditorPage(QWidget* parent)
     : QSelvanePageWidget(parent), recorder(std::make_unique<TRecordSession>())
 {
+    recorder->setLimitNotice(&RecordLimitMessage::show);
     saveTimer.setSingleShot(true);
     connect(&saveTimer, &QTimer::timeout, this, &QSelvaneEditorPage::timeoutEvent);
     setupUi();

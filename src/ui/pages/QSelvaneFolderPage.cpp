@@ -5,6 +5,7 @@
 #include "CCom.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneMessage.h"
+#include "RecordLimitMessage.h"
 #include "TComRpcHelper.h"
 #include "TRecordSession.h"
 
@@ -367,6 +368,7 @@ QSelvaneFolderPage::QSelvaneFolderPage(QWidget* parent) : QSelvanePageWidget(par
 {
     fillingCombos = true;
     recordSession = new TRecordSession;
+    recordSession->setLimitNotice(&RecordLimitMessage::show);
     // The page never chooses the recording source: its writes must not
     // overwrite the recording page's.
     recordSession->omitSourceOnStore();

@@ -19,7 +19,6 @@
 #include "QSelvaneManageProject.h"
 #include "QSelvaneMessage.h"
 #include "QSelvaneVirtual.h"
-#include "QSelvaneWindow.h"
 #include "RpcParams.h"
 #include "TComDevice.h"
 #include "TComRpcHelper.h"

@@ -5,6 +5,7 @@
 #include "QSelvaneButton.h"
 #include "QSelvaneSwitch.h"
 #include "QSelvaneVirtual.h"
+#include "RecordLimitMessage.h"
 #include "TRecordSession.h"
 
 #include <QByteArray>
@@ -244,6 +245,7 @@ QSelvaneRecordingPage::QSelvaneRecordingPage(QWidget* parent) : QSelvanePageWidg
 {
     createRecordTimer();
     recordSession = std::make_unique<TRecordSession>();
+    recordSession->setLimitNotice(&RecordLimitMessage::show);
     recordSession->setState(recordSession->recorderState(), false);
     fillingProjects = true;
     resetClocks();

@@ -4,7 +4,7 @@
 // the fake device, the writes the device received, the mixer pages opened as
 // after a login, and the buttons of a page by position.
 
-#include "PageHarness.h"
+#include "PageRig.h"
 #include "QSelvaneButton.h"
 #include "QSelvanePageWidget.h"
 
@@ -80,20 +80,20 @@ inline QString describe(const std::vector<Values>& sent)
     return items.join(QLatin1Char(' '));
 }
 
-// The page built and shown in the harness, then the login's steps as the
+// The page built and shown in the rig, then the login's steps as the
 // device window runs them: resetView, the device's initialisation (which
 // ends with DeviceInitialized), the matrix and audio models started. The
 // requests of all this are forgotten.
 template <class Page>
-Page* openPage(PageHarness& harness, Page* page, bool docked, const std::string& options)
+Page* openPage(PageRig& rig, Page* page, bool docked, const std::string& options)
 {
-    PageHarness::setDeviceEquipment(harness.device(), docked, options);
-    if (!harness.show(page))
+    PageRig::setDeviceEquipment(rig.device(), docked, options);
+    if (!rig.show(page))
         return nullptr;
     page->resetView();
-    if (!harness.initializeDevice() || !harness.startMatrix() || !harness.startAudio())
+    if (!rig.initializeDevice() || !rig.startMatrix() || !rig.startAudio())
         return nullptr;
-    harness.device().clearRequests();
+    rig.device().clearRequests();
     return page;
 }
 

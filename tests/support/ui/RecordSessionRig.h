@@ -18,6 +18,7 @@
 #include "PopupHelper.h"
 #include "QSelvane.h"
 #include "QSelvaneMessage.h"
+#include "RecordLimitMessage.h"
 #include "TComAudioConnection.h"
 #include "TComDevice.h"
 #include "TMatrixSettings.h"
@@ -159,6 +160,8 @@ protected:
         device->codec2 = device->codec1;
         m_dev->clearRequests();
         m_session = std::make_unique<TRecordSession>();
+        // As the pages do: a limit shows its message.
+        m_session->setLimitNotice(&RecordLimitMessage::show);
         return true;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The harness of the status displays and the home page: the demo device on
+// The rig of the status displays and the home page: the demo device on
 // loopback with the process-wide facade connected to it (the network
 // indicators, the device model and the soft keys all talk through that one),
 // and the delivery of a device notification the way the device window hands
@@ -24,12 +24,12 @@
 #include <functional>
 #include <memory>
 
-class ProcessWideDevice
+class ProcessDeviceRig
 {
 public:
     using Take = std::function<void(const RpcParams&)>;
 
-    ~ProcessWideDevice() { stop(); }
+    ~ProcessDeviceRig() { stop(); }
 
     // A new demo device, and the process-wide facade connected to it.
     bool start()

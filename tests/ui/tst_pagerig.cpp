@@ -1,9 +1,9 @@
-// The page harness stands in for the device window in the page tests, so it
+// The page rig stands in for the device window in the page tests, so it
 // must read the device's news as the window does: here both take the same
-// audio-level datagrams from the fake device, and the harness's levels must
+// audio-level datagrams from the fake device, and the rig's levels must
 // be the window's.
 #include "ISelvaneAudioLevels.h"
-#include "PageHarness.h"
+#include "PageRig.h"
 #include "QSelvaneWindow.h"
 
 #include <QtTest>
@@ -11,7 +11,7 @@
 #include <limits>
 #include <memory>
 
-class TestPageHarness : public QObject
+class TestPageRig : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ private slots:
     void levelsAreReadAsTheWindowReadsThem();
 };
 
-void TestPageHarness::levelsAreReadAsTheWindowReadsThem_data()
+void TestPageRig::levelsAreReadAsTheWindowReadsThem_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("level");
@@ -35,28 +35,28 @@ void TestPageHarness::levelsAreReadAsTheWindowReadsThem_data()
     QTest::newRow("empty") << "" << int(ISelvaneAudioLevels::NoLevel);
 }
 
-void TestPageHarness::levelsAreReadAsTheWindowReadsThem()
+void TestPageRig::levelsAreReadAsTheWindowReadsThem()
 {
     QFETCH(QString, text);
     QFETCH(int, level);
-    PageHarness harness;
-    QVERIFY2(harness.start(), qPrintable(harness.error()));
+    PageRig rig;
+    QVERIFY2(rig.start(), qPrintable(rig.error()));
     auto window = std::make_unique<QSelvaneWindow>();
 
     const std::string value = text.toStdString();
-    QVERIFY(harness.sendLevels({{"in1", value}, {"in24", "20"}, {"ou7", value}}));
-    QTRY_COMPARE(harness.levelEvents(), 1);
+    QVERIFY(rig.sendLevels({{"in1", value}, {"in24", "20"}, {"ou7", value}}));
+    QTRY_COMPARE(rig.levelEvents(), 1);
 
-    const auto& read = harness.levels();
+    const auto& read = rig.levels();
     QCOMPARE(read[0], level);
     QCOMPARE(read[23], 20);
-    QCOMPARE(read[PageHarness::LevelCount - 1], level);
-    for (int i = 0; i < PageHarness::LevelCount; ++i)
+    QCOMPARE(read[PageRig::LevelCount - 1], level);
+    for (int i = 0; i < PageRig::LevelCount; ++i)
         QCOMPARE(read[std::size_t(i)], window->levels[std::size_t(i)]);
 
     window.reset();
-    harness.stop();
+    rig.stop();
 }
 
-QTEST_MAIN(TestPageHarness)
-#include "tst_pageharness.moc"
+QTEST_MAIN(TestPageRig)
+#include "tst_pagerig.moc"

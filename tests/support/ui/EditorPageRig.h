@@ -1,6 +1,6 @@
 #pragma once
 
-// EditorPageRig: the editor page in its harness. The process-wide facade is
+// EditorPageRig: the editor page in its rig. The process-wide facade is
 // connected to a fresh fake device with the UI's identity; the device holds
 // the recorder configuration (drive "internal", project "Show") and an edit
 // project whose three lists the rig keeps (m_lists, by element kind) and

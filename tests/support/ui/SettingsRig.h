@@ -34,7 +34,7 @@
 #include "QSelvaneMessage.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneVirtual.h"
-#include "StatusHarness.h"
+#include "ProcessDeviceRig.h"
 #include "TComAudioConnection.h"
 #include "TComDevice.h"
 
@@ -118,7 +118,7 @@ public:
 
     QSelvaneSettingsPage* page() const { return m_page.get(); }
     FakeDevice& fake() { return m_device.fake(); }
-    ProcessWideDevice& device() { return m_device; }
+    ProcessDeviceRig& device() { return m_device; }
     const QString& error() const { return m_error; }
 
     // The shown page's row; null when none is shown or it lacks the row.
@@ -408,7 +408,7 @@ private:
         return handler;
     }
 
-    ProcessWideDevice m_device;
+    ProcessDeviceRig m_device;
     std::unique_ptr<QSelvaneSettingsPage> m_page;
     std::vector<std::unique_ptr<ProbeMenu>> m_probes;
     std::size_t m_installed = 0;

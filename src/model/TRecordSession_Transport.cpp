@@ -4,7 +4,7 @@
 #include "TRecordSession.h"
 
 #include "CodecDescriptor.h"
-#include "QSelvane.h"
+#include "QSelvaneChannels.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
 #include "TComDevice.h"
@@ -24,6 +24,11 @@ const std::string kListProjects = "project_list";
 
 using QSelvane::Inputs;
 using QSelvane::Outputs;
+
+// The device's codec numbers: the two stream codecs and the voice call's.
+constexpr int kCodecStream1 = 1;
+constexpr int kCodecStream2 = 2;
+constexpr int kCodecVoice = 3;
 
 constexpr Outputs kRecorderLeft = QSelvane::OutputRecorderL;
 constexpr Outputs kRecorderRight = QSelvane::OutputRecorderR;
@@ -51,10 +56,10 @@ struct StreamInputs
     Inputs receivedRight;
 };
 
-const StreamInputs kStream1{QSelvane::CodecStream1, QSelvane::InputStream1TxL,
+const StreamInputs kStream1{kCodecStream1, QSelvane::InputStream1TxL,
                             QSelvane::InputStream1TxR, QSelvane::InputStream1RxL,
                             QSelvane::InputStream1RxR};
-const StreamInputs kStream2{QSelvane::CodecStream2, QSelvane::InputStream2TxL,
+const StreamInputs kStream2{kCodecStream2, QSelvane::InputStream2TxL,
                             QSelvane::InputStream2TxR, QSelvane::InputStream2RxL,
                             QSelvane::InputStream2RxR};
 
@@ -159,7 +164,7 @@ void TRecordSession::routeSource(const std::string& source)
     } else if (source == SourceStream2) {
         routeStream(*m_device, *m_matrix, kStream2);
     } else if (source == SourceVoiceCall) {
-        const bool inCall = m_device->audioConnectionForCodec(QSelvane::CodecVoice) != nullptr;
+        const bool inCall = m_device->audioConnectionForCodec(kCodecVoice) != nullptr;
         m_matrix->setNode(QSelvane::InputVoiceTx, kRecorderLeft, true);
         m_matrix->setNode(inCall ? QSelvane::InputVoiceRx : QSelvane::InputVoiceTx, kRecorderRight,
                           true);

@@ -1,4 +1,4 @@
-#include "PageHarness.h"
+#include "PageRig.h"
 
 #include "CCom.h"
 #include "Conversions.h"
@@ -42,17 +42,17 @@ int levelOf(const std::string* text)
 
 } // namespace
 
-PageHarness::PageHarness(QObject* parent) : QObject(parent)
+PageRig::PageRig(QObject* parent) : QObject(parent)
 {
     m_levels.fill(ISelvaneAudioLevels::NoLevel);
 }
 
-PageHarness::~PageHarness()
+PageRig::~PageRig()
 {
     stop();
 }
 
-bool PageHarness::start()
+bool PageRig::start()
 {
     stop();
     m_device = std::make_unique<FakeDevice>();
@@ -67,11 +67,11 @@ bool PageHarness::start()
         m_error = QStringLiteral("the facade does not connect to the fake device");
         return false;
     }
-    m_routing = connect(com, &zel::CCom::messageReceived, this, &PageHarness::messageReceived);
+    m_routing = connect(com, &zel::CCom::messageReceived, this, &PageRig::messageReceived);
     return true;
 }
 
-void PageHarness::stop()
+void PageRig::stop()
 {
     disconnect(m_routing);
     m_levelsTarget = nullptr;
@@ -86,7 +86,7 @@ void PageHarness::stop()
     m_device.reset();
 }
 
-void PageHarness::setDeviceEquipment(FakeDevice& device, bool docked, const std::string& options)
+void PageRig::setDeviceEquipment(FakeDevice& device, bool docked, const std::string& options)
 {
     device.setParam("general", "", TComDevice::KeyDeviceOpts, options);
     device.setParam("general", "", TComDevice::KeyDockingDetected, docked ? "yes" : "no");
@@ -99,22 +99,22 @@ void PageHarness::setDeviceEquipment(FakeDevice& device, bool docked, const std:
     device.setParam("audio", "", "codec", "OPUS/48000/stereo/128000");
 }
 
-bool PageHarness::initializeDevice()
+bool PageRig::initializeDevice()
 {
     return TComDevice::instance()->initialize();
 }
 
-bool PageHarness::startAudio()
+bool PageRig::startAudio()
 {
     return TAudioSettings::instance()->start(true);
 }
 
-bool PageHarness::startMatrix()
+bool PageRig::startMatrix()
 {
     return TMatrixSettings::instance()->start(true);
 }
 
-QWidget* PageHarness::host()
+QWidget* PageRig::host()
 {
     if (!m_host) {
         m_host = new QWidget;
@@ -135,7 +135,7 @@ QWidget* PageHarness::host()
     return m_host;
 }
 
-bool PageHarness::show(QWidget* page)
+bool PageRig::show(QWidget* page)
 {
     QWidget* window = host();
     if (page && page->parentWidget() == window)
@@ -144,17 +144,17 @@ bool PageHarness::show(QWidget* page)
     return QTest::qWaitForWindowExposed(window);
 }
 
-bool PageHarness::sendLevels(const FakeDevice::Values& values)
+bool PageRig::sendLevels(const FakeDevice::Values& values)
 {
     return m_device && m_device->sendLevels(m_levelPort, values);
 }
 
-bool PageHarness::sendAudioChangeset(const FakeDevice::Values& values)
+bool PageRig::sendAudioChangeset(const FakeDevice::Values& values)
 {
     return m_device && m_device->sendInfo(AudioChangesetInfo, "audio", values);
 }
 
-std::array<int, PageHarness::LevelCount> PageHarness::levelsOf(const RpcMessage& message)
+std::array<int, PageRig::LevelCount> PageRig::levelsOf(const RpcMessage& message)
 {
     std::array<int, LevelCount> levels;
     const RpcParams& params = message.params();
@@ -167,7 +167,7 @@ std::array<int, PageHarness::LevelCount> PageHarness::levelsOf(const RpcMessage&
     return levels;
 }
 
-void PageHarness::messageReceived(const RpcMessage& message)
+void PageRig::messageReceived(const RpcMessage& message)
 {
     const RpcParams& params = message.params();
     if (params.verb == RpcParams::EventVerb &&

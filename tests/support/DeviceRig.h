@@ -1,11 +1,11 @@
 #pragma once
 
-// DeviceFixture: the start of most model tests, a fake device on loopback and
+// DeviceRig: the start of most model tests, a fake device on loopback and
 // a facade connected to it. A test class derives from it beside QObject
 // (QObject first), calls START_FAKE_DEVICE() in init() and stopDevice() in
 // cleanup(), and uses m_dev and m_com in between:
 //
-//   class tst_Foo : public QObject, protected DeviceFixture { ... };
+//   class tst_Foo : public QObject, protected DeviceRig { ... };
 //   void tst_Foo::init() { START_FAKE_DEVICE(); }
 //   void tst_Foo::cleanup() { stopDevice(); }
 //
@@ -41,9 +41,13 @@ std::vector<int> announcedParams(const QSignalSpy& spy);
         QVERIFY2(connectFakeDevice((dev), (com), fakeDeviceError), qPrintable(fakeDeviceError));   \
     } while (false)
 
+// Starts dev on 127.0.0.1 at an ephemeral port; the test fails (never skips)
+// when it cannot bind.
+#define FAKE_DEVICE_START(dev) QVERIFY2((dev).start(), qPrintable((dev).errorString()))
+
 #define START_FAKE_DEVICE() QVERIFY2(startDevice(), qPrintable(deviceError()))
 
-class DeviceFixture
+class DeviceRig
 {
 protected:
     // A new fake device and a new facade connected to it.

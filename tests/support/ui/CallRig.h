@@ -1,12 +1,12 @@
 #pragma once
 
-// The harness of the call pages: the demo device on loopback with the
+// The rig of the call pages: the demo device on loopback with the
 // process-wide facade (identity set) and device model, a black 1280 x 720
 // screen for the page, what the page's signals carried, and the delivery of
 // the device's call events to the model the way the device window hands
 // them on.
 //
-//   CallHarness rig;                       // in init(): QVERIFY2(rig.start(), ...)
+//   CallRig rig;                       // in init(): QVERIFY2(rig.start(), ...)
 //   auto* page = rig.mount(new QSelvaneAoIPCallPage(QSelvane::CodecStream1));
 //   QVERIFY(rig.initialise());             // DeviceInitialized reaches the page
 //   rig.showScreen();
@@ -17,7 +17,7 @@
 #include "FakeDevice.h"
 #include "PopupHelper.h"
 #include "QSelvane.h"
-#include "StatusHarness.h"
+#include "ProcessDeviceRig.h"
 #include "TComAudioConnection.h"
 #include "TComDevice.h"
 
@@ -40,7 +40,7 @@ inline FakeDevice::Values lastRequest(FakeDevice& device, const std::string& ver
     return {};
 }
 
-class CallHarness
+class CallRig
 {
 public:
     struct Number
@@ -50,7 +50,7 @@ public:
         int family;
     };
 
-    ~CallHarness() { stop(); }
+    ~CallRig() { stop(); }
 
     bool start()
     {
@@ -119,7 +119,7 @@ public:
     // finished receiving it (as the device window does: a handler may send
     // requests of its own, whose replies the facade cannot read from inside
     // its own receiving).
-    bool deliver(const RpcParams& notification, const ProcessWideDevice::Take& take)
+    bool deliver(const RpcParams& notification, const ProcessDeviceRig::Take& take)
     {
         RpcParams received;
         const bool arrived = m_device.deliver(
@@ -141,7 +141,7 @@ public:
     }
 
     bool networkInfo(const std::string& source, const FakeDevice::Values& values,
-                     const ProcessWideDevice::Take& take)
+                     const ProcessDeviceRig::Take& take)
     {
         RpcParams info(RpcParams::InfoVerb);
         info.setValue("info_type", "network_info");
@@ -152,7 +152,7 @@ public:
     }
 
     FakeDevice& fake() { return m_device.fake(); }
-    ProcessWideDevice& device() { return m_device; }
+    ProcessDeviceRig& device() { return m_device; }
     const QString& error() const { return m_device.error(); }
     QWidget* screen() const { return m_screen.get(); }
 
@@ -163,6 +163,6 @@ public:
     std::vector<QSelvane::Page> pages;
 
 private:
-    ProcessWideDevice m_device;
+    ProcessDeviceRig m_device;
     std::unique_ptr<QWidget> m_screen;
 };

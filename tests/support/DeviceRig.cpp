@@ -1,4 +1,4 @@
-#include "DeviceFixture.h"
+#include "DeviceRig.h"
 
 #include "RpcMessage.h"
 #include "RpcParams.h"
@@ -24,7 +24,7 @@ std::vector<int> announcedParams(const QSignalSpy& spy)
     return ids;
 }
 
-bool DeviceFixture::startDevice()
+bool DeviceRig::startDevice()
 {
     m_deviceError.clear();
     m_dev = std::make_unique<FakeDevice>();
@@ -32,13 +32,13 @@ bool DeviceFixture::startDevice()
     return connectFakeDevice(*m_dev, *m_com, m_deviceError);
 }
 
-void DeviceFixture::stopDevice()
+void DeviceRig::stopDevice()
 {
     m_com.reset();
     m_dev.reset();
 }
 
-bool DeviceFixture::deliverNetworkInfo(const std::string& source, const FakeDevice::Values& values,
+bool DeviceRig::deliverNetworkInfo(const std::string& source, const FakeDevice::Values& values,
                                        const std::function<void(const RpcParams&)>& take)
 {
     bool received = false;

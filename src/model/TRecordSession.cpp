@@ -62,6 +62,12 @@ int endOfStamp(const QByteArray& text)
 
 } // namespace
 
+const char* const TRecordSession::FilesLimitText =
+    "Limit of 100 recorded files in the project is reached. Delete some of them to be able to "
+    "create new ones.";
+const char* const TRecordSession::ProjectsLimitText =
+    "Limit of 50 recorded projects is reached. Delete some of them to be able to create new ones.";
+
 TRecordSession::TRecordSession()
     : m_com(zel::CCom::instance()), m_device(TComDevice::instance()),
       m_matrix(TMatrixSettings::instance())

@@ -12,7 +12,7 @@
 
 #include "TComRavennaController.h"
 #include "TMatrixSettings.h"
-#include "WindowHarness.h"
+#include "WindowRig.h"
 
 #include <QTimer>
 #include <QUdpSocket>

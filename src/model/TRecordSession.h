@@ -3,7 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TComDevice;
@@ -23,12 +25,13 @@ class CCom;
 // change made through one reaches another at its next loadConfig. Everything
 // is asked of the device synchronously; a failure leaves the session as it
 // was and reads as 0, false, an empty text or an empty list. Only the two
-// limits of the recorder (files in a project, projects on a drive) show a
-// message.
+// limits of the recorder (files in a project, projects on a drive) are told
+// to the user: the session hands their text to the page that owns it (see
+// setLimitNotice; RecordLimitMessage shows it).
 //
 // Sources: TRecordSession.cpp (configuration, editor keys, free space, names),
 // TRecordSession_Transport.cpp (recorder commands, routing, project and record
-// actions, lists), TRecordSession_Messages.cpp (the limit messages).
+// actions, lists).
 class TRecordSession
 {
 public:
@@ -216,17 +219,25 @@ public:
     static const char* const FilesLimitText;
     static const char* const ProjectsLimitText;
 
+    // Told one of the two texts above when a limit stops an operation; the
+    // operation goes on without waiting. Without one the limit goes untold.
+    using LimitNotice = std::function<void(const char* text)>;
+    void setLimitNotice(LimitNotice notice) { m_limitNotice = std::move(notice); }
+
 private:
     int startRecording();
     std::vector<std::string> listQuery(const std::string& list, const std::string& drive,
                                        const std::string* project, bool* ok);
-    // Shows the translated text in a message over the device window without
-    // waiting for it (TRecordSession_Messages.cpp).
-    static void showLimitMessage(const char* text);
+    void showLimitMessage(const char* text) const
+    {
+        if (m_limitNotice)
+            m_limitNotice(text);
+    }
 
     zel::CCom* m_com;
     TComDevice* m_device;
     TMatrixSettings* m_matrix;
+    LimitNotice m_limitNotice;
 
     int m_minimumFreeSpace = MinimumFreeSpaceMb;
     bool m_sourceOmitted = false;

@@ -10,6 +10,7 @@
 //   FakeDevice dev;
 //   FAKE_DEVICE_START(dev);                    // 127.0.0.1, ephemeral port; the test
 //                                              // FAILS (never skips) when it cannot bind
+//                                              // (DeviceRig.h, with the tests)
 //   zel::CCom com;                             // or *zel::CCom::instance()
 //   QVERIFY(dev.connectClient(com));           // open + wait for state 3 (audio port 0)
 //   QVERIFY(dev.connectClient(com, udpPort));  // ... with an audio-level port
@@ -85,7 +86,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtTest/QTest>
 
 #include <functional>
 #include <list>
@@ -102,8 +102,6 @@ class RpcClientConnection;
 namespace zel {
 class CCom;
 }
-
-#define FAKE_DEVICE_START(dev) QVERIFY2((dev).start(), qPrintable((dev).errorString()))
 
 class FakeDevice : public QObject
 {

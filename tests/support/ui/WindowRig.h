@@ -1,6 +1,6 @@
 #pragma once
 
-// The harness of the device window: the window as the main window makes it
+// The rig of the device window: the window as the main window makes it
 // (QSelvane::window set), shown, with the process-wide facade connected to
 // the demo device. Call start() in init() and stop() in cleanup():
 //
@@ -21,7 +21,7 @@
 #include "QSelvaneSwitch.h"
 #include "QSelvaneVirtual.h"
 #include "QSelvaneWindow.h"
-#include "StatusHarness.h"
+#include "ProcessDeviceRig.h"
 
 #include <QTest>
 
@@ -74,7 +74,7 @@ public:
     QSelvaneWindow* window() const { return m_window.get(); }
     QSelvaneLoginPage* loginPage() const { return m_window->loginPage; }
     FakeDevice& fake() { return m_device.fake(); }
-    ProcessWideDevice& device() { return m_device; }
+    ProcessDeviceRig& device() { return m_device; }
     const QString& error() const { return m_error; }
 
     // Chooses the level on the login page and presses "Log in"; the login's
@@ -124,7 +124,7 @@ public:
     }
 
 private:
-    ProcessWideDevice m_device;
+    ProcessDeviceRig m_device;
     std::unique_ptr<QSelvaneWindow> m_window;
     QString m_error;
 };

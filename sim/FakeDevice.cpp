@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtEndian>
+// QtCore's own waiting helper: spins the event loop until a condition holds,
+// without the Qt Test library.
+#include <QtCore/qtestsupport_core.h>
 
 #include <algorithm>
 

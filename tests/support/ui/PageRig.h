@@ -1,10 +1,10 @@
 #pragma once
 
-// PageHarness: one page of the device window, tested without the window.
+// PageRig: one page of the device window, tested without the window.
 //
 // The pages talk to the device through the process-wide model objects
 // (TComDevice, TAudioSettings, TMatrixSettings), which talk through the
-// process-wide facade. The harness connects that facade, with the UI's
+// process-wide facade. The rig connects that facade, with the UI's
 // identity and a datagram port for audio levels, to a fake device on
 // loopback, and does for the page what the device window does:
 //   - routes "audio_changeset" information to the audio settings and the
@@ -15,15 +15,15 @@
 //   - shows the page in a 1280 x 720 host in the window's font (Arial, 22
 //     pixels) and colours (white on black).
 //
-//   PageHarness harness;
-//   QVERIFY2(harness.start(), qPrintable(harness.error()));
-//   harness.device().setParam("audio", "", "input1_gain", "12");
-//   auto* page = new QSelvaneAudioPage(harness.host());
-//   harness.show(page);
-//   harness.feedLevels(page);
-//   QVERIFY(harness.startAudio());
+//   PageRig rig;
+//   QVERIFY2(rig.start(), qPrintable(rig.error()));
+//   rig.device().setParam("audio", "", "input1_gain", "12");
+//   auto* page = new QSelvaneAudioPage(rig.host());
+//   rig.show(page);
+//   rig.feedLevels(page);
+//   QVERIFY(rig.startAudio());
 //   ...
-//   harness.stop();      // also in the destructor: resets the model objects
+//   rig.stop();      // also in the destructor: resets the model objects
 //
 // initializeDevice() runs the device model's initialisation against the
 // fake device (the parameters of setDeviceEquipment make it succeed), which
@@ -43,16 +43,16 @@ class ISelvaneAudioLevels;
 class QWidget;
 class RpcMessage;
 
-class PageHarness : public QObject
+class PageRig : public QObject
 {
     Q_OBJECT
-    Q_DISABLE_COPY(PageHarness)
+    Q_DISABLE_COPY(PageRig)
 
 public:
     static constexpr int LevelCount = 31;
 
-    explicit PageHarness(QObject* parent = nullptr);
-    ~PageHarness() override;
+    explicit PageRig(QObject* parent = nullptr);
+    ~PageRig() override;
 
     // A new fake device and the process-wide facade connected to it.
     bool start();
