@@ -20,6 +20,7 @@
 //   m_rig.install();
 
 #include "CCom.h"
+#include "SettingsRows.h"
 #include "DemoDevice.h"
 #include "FakeDevice.h"
 #include "PopupHelper.h"
@@ -357,7 +358,7 @@ private:
             auto* items = new QSelvaneMenuItems(
                 probeMenu->id, probeMenu->context == -2 ? -1 : probeMenu->context, m_page.get());
             for (const ProbeRow& probeRow : probeMenu->rows) {
-                QSelvaneMenuItem* made = QSelvaneSettingsPage::addMenuRow(
+                QSelvaneMenuItem* made = SettingsRow::addMenuRow(
                     items, probeRow.id, probeRow.kind, QString::fromLatin1(probeRow.title),
                     QString::fromLatin1(probeRow.value));
                 made->setDisabled(probeMenu->locked.contains(probeRow.id));

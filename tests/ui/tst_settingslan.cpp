@@ -46,6 +46,12 @@ private:
     QSelvaneSettingsPage* page() const { return m_rig.page(); }
     bool open(int menuId, const QStringList& values = {}, bool adaptive = false);
     bool modified() const { return page()->header->modified(); }
+    // The menu's own modified check, asked directly rather than through the mark.
+    bool menuModified() const
+    {
+        const SettingsMenuHandler* menu = page()->menuOf(page()->currentPage());
+        return menu && menu->isModified && menu->isModified(page()->currentPage());
+    }
 
     SettingsRig m_rig;
 };
@@ -152,7 +158,7 @@ void TestSettingsLan::rows()
     QCOMPARE(page()->ethernetController.networkName, network);
     QCOMPARE(m_rig.row(24)->gridLayout->contentsMargins(), QMargins(10, 0, 10, 0));
     // What the menu shows is what the device has: nothing to apply yet.
-    QVERIFY(!page()->isEthernetModified(page()->currentPage()));
+    QVERIFY(!menuModified());
     QVERIFY(!modified());
 }
 
@@ -180,7 +186,7 @@ void TestSettingsLan::typicalRoad()
 void TestSettingsLan::applyWithoutChange()
 {
     QVERIFY(open(12));
-    QVERIFY(!page()->isEthernetModified(page()->currentPage()));
+    QVERIFY(!menuModified());
     page()->apply();
     QVERIFY(m_rig.fake().requests().empty());
     QCOMPARE(PopupHelper::openPopup(), nullptr);

@@ -4,6 +4,7 @@
 // device's default network.
 
 #include "QSelvaneMenuEntries.h"
+#include "SettingsRows.h"
 #include "QSelvaneMenuEntry.h"
 #include "QSelvaneMenuHeader.h"
 #include "QSelvaneMenuItem.h"
@@ -31,7 +32,7 @@ SettingsMenuHandler plainMenu(QSelvaneSettingsPage* page, int id, QList<int> row
     menu.build = [page, id, rows](QSelvaneMenuItem*) {
         auto* items = new QSelvaneMenuItems(id, page);
         for (int row : rows)
-            QSelvaneSettingsPage::addMenuRow(items, row, QSelvaneMenuItem::Submenu,
+            SettingsRow::addMenuRow(items, row, QSelvaneMenuItem::Submenu,
                                              QStringLiteral("Row %1").arg(row));
         page->pushPage(items);
         return true;

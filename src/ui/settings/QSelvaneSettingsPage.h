@@ -18,11 +18,14 @@
 
 #include <array>
 #include <deque>
+#include <vector>
+#include <memory>
 #include <string>
 
 class QShowEvent;
 class RpcParams;
 class TComController;
+class SettingsArea;
 class TimezoneList;
 
 // The settings page of the device UI (page 16 of the device window): a menu
@@ -198,6 +201,10 @@ public:
     bool selectEntryById(int entryId, int target) override;
     bool openPath(QList<int> path) override;
 
+    // After a change in a deferred menu (by the user, or by the device while
+    // the menu is shown): the apply mark is the menu's modified check.
+    void followModifiedCheck(QSelvaneMenuItems* page);
+
     // ---- Access-level locks ----
     // The Audio entry is locked at the Operator level.
     void updateTopMenuAccess();
@@ -237,23 +244,6 @@ public:
     void audioConnectionStateChanged(TComAudioConnection* connection);
 
     // ---- Shared helpers for the menus (QSelvaneSettingsPage_Checks.cpp) ----
-    // A row made for the page, titled, with its value, the menus' margins
-    // (10 left and right), appended.
-    static QSelvaneMenuItem* addMenuRow(QSelvaneMenuItems* items, int id, int kind,
-                                        const QString& title, const QString& value = QString());
-    // The untitled gap between groups of rows.
-    static QSelvaneMenuItem* addSpacerRow(QSelvaneMenuItems* items);
-    // Selects the choice with that id, showing its text; when no choice has
-    // it, the row shows the device's own value instead and has no current
-    // choice, so that it is neither taken for a choice nor counted as an edit.
-    static void showDeviceChoice(QSelvaneMenuItem* row, int id, const QString& deviceText);
-    // Whether the row holds a choice other than the model's; a row without
-    // a current choice (see showDeviceChoice) holds no edit.
-    static bool choiceDiffers(const QSelvaneMenuItem* row, int modelId);
-    // A dotted quad of four numbers 0..255; the empty text only when allowed.
-    static bool isIpv4Address(const QString& text, bool emptyAllowed);
-    static bool isPortNumber(const QString& text);
-    static bool isDscpValue(const QString& text);
     // The refusal of a typed value, naming the row (no time limit).
     void refuseTypedValue(const QSelvaneMenuItem* row);
     // Whether an audio call of codec 1, codec 2 or the voice line runs on the
@@ -319,12 +309,6 @@ public:
     // changes..."; on failure the controller gets the device's values back
     // (restore, then read again) and the failure is shown.
     bool writeAoIPKeys(const std::vector<std::string>& keys, const std::function<void()>& restore);
-
-    // -- LAN 12..15 (QSelvaneSettingsPage_Lan.cpp) --
-    bool buildEthernetMenu(int menuId);
-    void updateEthernetMenu(QSelvaneMenuItems* items);
-    bool isEthernetModified(QSelvaneMenuItems* items);
-    bool applyEthernetSettings(QSelvaneMenuItems* items);
 
     // -- ISDN 11 (QSelvaneSettingsPage_Isdn.cpp) --
     bool buildIsdnMenu();
@@ -674,6 +658,22 @@ public:
     void remoteAccessItemChanged(QSelvaneMenuItem* row);
     void registerRemoteAccessMenu();
 
+public:
+    // -- Registration of the areas not yet in their own class --
+    void registerNetworkMenu();
+    void registerSipMenus();
+    void registerIsdnMenu();
+    void registerMobileMenus();
+    void registerWifiMenus();
+    void registerCodingMenus();
+    void registerAudioMenu();
+    void registerAes67Menus();
+    void registerBookMenus();
+    void registerStatusMenus();
+    void registerToolsMenus();
+    void registerMiscellaneousMenu();
+    void registerMaintenanceMenus();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -690,8 +690,6 @@ private:
     // Dispatch (QSelvaneSettingsPage_Dispatch.cpp).
     // Whether a call forbids applying the menu shown.
     bool applyRefused(const QSelvaneMenuItems* page) const;
-    // After a user change in a deferred menu: the mark is its modified check.
-    void followModifiedCheck(QSelvaneMenuItems* page);
     bool routeActivation(QSelvaneMenuItem* row);
 
     // Hooks (QSelvaneSettingsPage_Hooks.cpp).
@@ -705,27 +703,14 @@ private:
     void forgetPasswords();
 
     // -- Network menu 1 --
-    void registerNetworkMenu();
     void networkMenuNotified(QSelvaneMenuItems* page, SettingsMenuHandler::Notice notice);
     void outgoingNetworkChanged(QSelvaneMenuItem* row);
     void secondaryNetworkChanged(QSelvaneMenuItem* row);
     void codecModeChanged(QSelvaneMenuItem* row);
 
-    // -- Registration of the other areas (each in its area's source) --
-    void registerSipMenus();
-    void registerLanMenus();
-    void registerIsdnMenu();
-    void registerMobileMenus();
-    void registerWifiMenus();
-    void registerCodingMenus();
-    void registerAudioMenu();
-    void registerAes67Menus();
-    void registerBookMenus();
-    void registerStatusMenus();
-    void registerToolsMenus();
-    void registerMiscellaneousMenu();
-    void registerMaintenanceMenus();
 
+    // The menu areas; they live as long as the page.
+    std::vector<std::unique_ptr<SettingsArea>> m_areas;
     // A deque: records stay where they are while others are added.
     std::deque<SettingsMenuHandler> m_menus;
     QString m_administratorPassword;

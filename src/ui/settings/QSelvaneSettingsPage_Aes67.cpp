@@ -354,7 +354,7 @@ bool QSelvaneSettingsPage::buildAes67Menu()
     for (const ModuleRow& entry : kModuleRows) {
         if (!present(entry.presence, module))
             continue;
-        QSelvaneMenuItem* row = addMenuRow(items, entry.id, entry.kind, tr(entry.title));
+        QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, entry.id, entry.kind, tr(entry.title));
         row->gridLayout->setContentsMargins(entry.leftMargin, entry.topMargin, 10, 0);
         if (entry.locked)
             row->setDisabled(true);
@@ -398,11 +398,11 @@ void QSelvaneSettingsPage::updateAes67Menu(QSelvaneMenuItems* items)
     }
     if (QSelvaneMenuItem* row = items->findItem(RowSampleRate)) {
         row->setDisabled(locked);
-        showDeviceChoice(row, controller->sampleRate, rateText(controller->sampleRate));
+        SettingsRow::showDeviceChoice(row, controller->sampleRate, rateText(controller->sampleRate));
     }
     if (QSelvaneMenuItem* row = items->findItem(RowResolution)) {
         row->setDisabled(locked);
-        showDeviceChoice(row, controller->resolution, bitsText(controller->resolution));
+        SettingsRow::showDeviceChoice(row, controller->resolution, bitsText(controller->resolution));
     }
     if (QSelvaneMenuItem* row = items->findItem(RowPtpDomain)) {
         row->setDisabled(locked);
@@ -467,7 +467,7 @@ void QSelvaneSettingsPage::aes67RowChanged(QSelvaneMenuItem* row)
                        : controller->setResolution(choiceId, true);
         if (!applied && guard) {
             const int value = rate ? controller->sampleRate : controller->resolution;
-            showDeviceChoice(guard, value, rate ? rateText(value) : bitsText(value));
+            SettingsRow::showDeviceChoice(guard, value, rate ? rateText(value) : bitsText(value));
         }
         break;
     }

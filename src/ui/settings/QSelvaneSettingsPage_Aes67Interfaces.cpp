@@ -61,7 +61,7 @@ const AddressRow* addressRow(int id)
 
 bool addressValid(const AddressRow& entry, const QSelvaneMenuItem* row)
 {
-    return QSelvaneSettingsPage::isIpv4Address(row->valueLabel->text(), entry.emptyAllowed);
+    return SettingsRow::isIpv4Address(row->valueLabel->text(), entry.emptyAllowed);
 }
 
 } // namespace
@@ -69,11 +69,11 @@ bool addressValid(const AddressRow& entry, const QSelvaneMenuItem* row)
 bool QSelvaneSettingsPage::buildAes67InterfaceMenu(int menuId)
 {
     auto* items = new QSelvaneMenuItems(menuId, this);
-    addMenuRow(items, RowDhcp, QSelvaneMenuItem::Switch, tr("DHCP"));
-    addMenuRow(items, RowAddress, QSelvaneMenuItem::NumberEdit, tr("IP Address"));
-    addMenuRow(items, RowSubnet, QSelvaneMenuItem::NumberEdit, tr("Subnet Mask"));
-    addMenuRow(items, RowGateway, QSelvaneMenuItem::NumberEdit, tr("Default Gateway"));
-    addMenuRow(items, RowHardwareAddress, QSelvaneMenuItem::NumberEdit, tr("MAC Address"))
+    SettingsRow::addMenuRow(items, RowDhcp, QSelvaneMenuItem::Switch, tr("DHCP"));
+    SettingsRow::addMenuRow(items, RowAddress, QSelvaneMenuItem::NumberEdit, tr("IP Address"));
+    SettingsRow::addMenuRow(items, RowSubnet, QSelvaneMenuItem::NumberEdit, tr("Subnet Mask"));
+    SettingsRow::addMenuRow(items, RowGateway, QSelvaneMenuItem::NumberEdit, tr("Default Gateway"));
+    SettingsRow::addMenuRow(items, RowHardwareAddress, QSelvaneMenuItem::NumberEdit, tr("MAC Address"))
         ->setDisabled(true);
     QPointer<QSelvaneMenuItems> page = items;
     updateAes67InterfaceMenu(items);

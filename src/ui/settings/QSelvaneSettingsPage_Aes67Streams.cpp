@@ -107,9 +107,9 @@ bool QSelvaneSettingsPage::buildAes67InputStreamsMenu()
 {
     auto* items = new QSelvaneMenuItems(Aes67::MenuInputStreams, this);
     for (int slot = 0; slot < int(C::StreamSlotCount); ++slot)
-        addMenuRow(items, Aes67::MenuInputStream1 + slot, QSelvaneMenuItem::Submenu,
+        SettingsRow::addMenuRow(items, Aes67::MenuInputStream1 + slot, QSelvaneMenuItem::Submenu,
                    tr("Input Stream %1").arg(slot + 1));
-    addMenuRow(items, RowReceiverDelay, QSelvaneMenuItem::NumberEdit, QString());
+    SettingsRow::addMenuRow(items, RowReceiverDelay, QSelvaneMenuItem::NumberEdit, QString());
     QPointer<QSelvaneMenuItems> page = items;
     updateAes67InputStreamsMenu(items);
     if (!page)
@@ -177,9 +177,9 @@ bool QSelvaneSettingsPage::buildAes67InputStreamMenu(int menuId)
 {
     auto* items = new QSelvaneMenuItems(menuId, this);
     editedStreamIn = C::instance()->streamsIn[slotOf(menuId)];
-    addMenuRow(items, RowStreamId, QSelvaneMenuItem::Choice, tr("Stream ID"));
-    addMenuRow(items, RowChannel, QSelvaneMenuItem::Choice, tr("Channel"));
-    QSelvaneMenuItem* mode = addMenuRow(items, RowMode, QSelvaneMenuItem::Choice, tr("Mode"));
+    SettingsRow::addMenuRow(items, RowStreamId, QSelvaneMenuItem::Choice, tr("Stream ID"));
+    SettingsRow::addMenuRow(items, RowChannel, QSelvaneMenuItem::Choice, tr("Channel"));
+    QSelvaneMenuItem* mode = SettingsRow::addMenuRow(items, RowMode, QSelvaneMenuItem::Choice, tr("Mode"));
     mode->addChoice(0, tr("Multicast"));
     mode->addChoice(1, tr("Unicast/SIP"));
     mode->setCurrentChoice(0, true, false);
@@ -222,7 +222,7 @@ void QSelvaneSettingsPage::updateAes67InputStreamMenu(QSelvaneMenuItems* items)
             row->addChoice(stream.id, streamChoiceText(stream, names));
         const QString shown =
             match ? streamChoiceText(*match, names) : toQString(editedStreamIn.name);
-        showDeviceChoice(row, editedStreamIn.id, shown);
+        SettingsRow::showDeviceChoice(row, editedStreamIn.id, shown);
         row->setDisabled(!started);
     }
     if (QSelvaneMenuItem* row = items->findItem(RowChannel)) {
@@ -261,7 +261,7 @@ bool QSelvaneSettingsPage::isAes67InputStreamModified(QSelvaneMenuItems* items)
             return true;
     }
     QSelvaneMenuItem* channel = items->findItem(RowChannel);
-    return usable(channel) && choiceDiffers(channel, slot.channel);
+    return usable(channel) && SettingsRow::choiceDiffers(channel, slot.channel);
 }
 
 bool QSelvaneSettingsPage::applyAes67InputStreamSettings(QSelvaneMenuItems* items)
@@ -301,30 +301,30 @@ bool QSelvaneSettingsPage::buildAes67OutputStreamMenu()
     auto* items = new QSelvaneMenuItems(Aes67::MenuOutputStream, this);
     const Aes67::Module module = Aes67::module();
     const bool dual = module.merging && module.twoInterfaces;
-    addMenuRow(items, RowName, QSelvaneMenuItem::TextEdit, tr("Stream ID"));
-    addMenuRow(items, RowState, QSelvaneMenuItem::Switch, tr("State"));
+    SettingsRow::addMenuRow(items, RowName, QSelvaneMenuItem::TextEdit, tr("Stream ID"));
+    SettingsRow::addMenuRow(items, RowState, QSelvaneMenuItem::Switch, tr("State"));
     if (dual) {
         QSelvaneMenuItem* row =
-            addMenuRow(items, RowInterfaces, QSelvaneMenuItem::Choice, tr("Output Interface(s)"));
+            SettingsRow::addMenuRow(items, RowInterfaces, QSelvaneMenuItem::Choice, tr("Output Interface(s)"));
         row->addChoice(0, tr("Interface 1"));
         row->addChoice(1, tr("Interface 2"));
         row->addChoice(BothInterfaces, tr("Interfaces 1&2"));
-        addMenuRow(items, RowInterface1Title, QSelvaneMenuItem::Title, tr("Interface 1"))
+        SettingsRow::addMenuRow(items, RowInterface1Title, QSelvaneMenuItem::Title, tr("Interface 1"))
             ->setDisabled(true);
     }
-    addMenuRow(items, RowAutoconf1, QSelvaneMenuItem::Switch, tr("Auto Configuration"));
-    addMenuRow(items, RowAddress1, QSelvaneMenuItem::NumberEdit, tr("Multicast Address"));
-    addMenuRow(items, RowPort1, QSelvaneMenuItem::NumberEdit, tr("Multicast Port"));
+    SettingsRow::addMenuRow(items, RowAutoconf1, QSelvaneMenuItem::Switch, tr("Auto Configuration"));
+    SettingsRow::addMenuRow(items, RowAddress1, QSelvaneMenuItem::NumberEdit, tr("Multicast Address"));
+    SettingsRow::addMenuRow(items, RowPort1, QSelvaneMenuItem::NumberEdit, tr("Multicast Port"));
     if (dual) {
-        addMenuRow(items, RowInterface2Title, QSelvaneMenuItem::Title, tr("Interface 2"))
+        SettingsRow::addMenuRow(items, RowInterface2Title, QSelvaneMenuItem::Title, tr("Interface 2"))
             ->setDisabled(true);
-        addMenuRow(items, RowAutoconf2, QSelvaneMenuItem::Switch, tr("Auto Configuration"));
-        addMenuRow(items, RowAddress2, QSelvaneMenuItem::NumberEdit, tr("Multicast Address"));
-        addMenuRow(items, RowPort2, QSelvaneMenuItem::NumberEdit, tr("Multicast Port"));
+        SettingsRow::addMenuRow(items, RowAutoconf2, QSelvaneMenuItem::Switch, tr("Auto Configuration"));
+        SettingsRow::addMenuRow(items, RowAddress2, QSelvaneMenuItem::NumberEdit, tr("Multicast Address"));
+        SettingsRow::addMenuRow(items, RowPort2, QSelvaneMenuItem::NumberEdit, tr("Multicast Port"));
     }
-    addMenuRow(items, RowChannelCount, QSelvaneMenuItem::NumberEdit, tr("Channel Count"))
+    SettingsRow::addMenuRow(items, RowChannelCount, QSelvaneMenuItem::NumberEdit, tr("Channel Count"))
         ->setDisabled(true);
-    addMenuRow(items, RowPacketTime, QSelvaneMenuItem::NumberEdit, tr("Packet Time"))
+    SettingsRow::addMenuRow(items, RowPacketTime, QSelvaneMenuItem::NumberEdit, tr("Packet Time"))
         ->setDisabled(true);
     QPointer<QSelvaneMenuItems> page = items;
     updateAes67OutputStreamMenu(items);
@@ -365,7 +365,7 @@ void QSelvaneSettingsPage::updateAes67OutputStreamMenu(QSelvaneMenuItems* items)
         row->setDisabled(locked);
     }
     if (QSelvaneMenuItem* row = items->findItem(RowInterfaces)) {
-        showDeviceChoice(row, controller->netifOu, QString::number(controller->netifOu));
+        SettingsRow::showDeviceChoice(row, controller->netifOu, QString::number(controller->netifOu));
         row->setDisabled(locked);
     }
     for (int id : {RowInterface1Title, RowInterface2Title}) {
@@ -419,12 +419,12 @@ void QSelvaneSettingsPage::aes67OutputStreamRowChanged(QSelvaneMenuItem* row)
             }
         } else if (row->id == rows.addressRow) {
             // Empty is no change; anything else must be an address.
-            if (isIpv4Address(row->valueLabel->text(), true))
+            if (SettingsRow::isIpv4Address(row->valueLabel->text(), true))
                 return;
             row->setValue(toQString(out.mcAddrOu));
             refuseTypedValue(row);
         } else if (row->id == rows.portRow) {
-            if (isPortNumber(row->valueLabel->text()))
+            if (SettingsRow::isPortNumber(row->valueLabel->text()))
                 return;
             row->setValue(QString::number(out.mcPortOu));
             refuseTypedValue(row);
@@ -458,7 +458,7 @@ std::vector<std::string> outputChanges(QSelvaneMenuItems* items, bool store)
         keys.push_back(C::KeyModeOu);
     }
     QSelvaneMenuItem* netif = items->findItem(RowInterfaces);
-    if (usable(netif) && QSelvaneSettingsPage::choiceDiffers(netif, controller->netifOu)) {
+    if (usable(netif) && SettingsRow::choiceDiffers(netif, controller->netifOu)) {
         if (store)
             controller->setNetifOu(netif->choices().at(netif->currentChoice()).id, false);
         keys.push_back(C::KeyNetifOu);
@@ -480,7 +480,7 @@ std::vector<std::string> outputChanges(QSelvaneMenuItems* items, bool store)
         }
         const QString portText = toQString(text(rows.portRow));
         int port = 0;
-        if (QSelvaneSettingsPage::isPortNumber(portText) &&
+        if (SettingsRow::isPortNumber(portText) &&
             SettingsRow::readNumber(portText, 5, port) && port != out.mcPortOu) {
             if (store)
                 controller->setMcPortOu(iface, port, false);

@@ -118,39 +118,39 @@ bool QSelvaneSettingsPage::buildAudioMenu()
     const bool aes67 = (options & TComDevice::OptRavenna) != 0;
     auto* items = new QSelvaneMenuItems(MenuAudio, this);
 
-    addMenuRow(items, -1, QSelvaneMenuItem::Title, tr("Program Limiter / Compressor"));
-    indent(addMenuRow(items, RowDrcState, QSelvaneMenuItem::Switch, tr("Dynamic Processing")));
+    SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title, tr("Program Limiter / Compressor"));
+    indent(SettingsRow::addMenuRow(items, RowDrcState, QSelvaneMenuItem::Switch, tr("Dynamic Processing")));
     QSelvaneMenuItem* limiter =
-        addMenuRow(items, RowLimiterThreshold, QSelvaneMenuItem::Wheel, tr("Limiter Threshold"));
+        SettingsRow::addMenuRow(items, RowLimiterThreshold, QSelvaneMenuItem::Wheel, tr("Limiter Threshold"));
     indent(limiter);
     for (int level = LimiterLowest; level <= LimiterHighest; ++level)
         limiter->addChoice(level, levelText(level));
-    indent(addMenuRow(items, RowCompressorThreshold, QSelvaneMenuItem::Wheel,
+    indent(SettingsRow::addMenuRow(items, RowCompressorThreshold, QSelvaneMenuItem::Wheel,
                       tr("Compressor Threshold")));
     QSelvaneMenuItem* ratio =
-        addMenuRow(items, RowCompressorRatio, QSelvaneMenuItem::Choice, tr("Compressor Ratio"));
+        SettingsRow::addMenuRow(items, RowCompressorRatio, QSelvaneMenuItem::Choice, tr("Compressor Ratio"));
     indent(ratio);
     for (const ChoiceText& choice : kRatios)
         ratio->addChoice(choice.id, tr(choice.text));
     QSelvaneMenuItem* attack =
-        addMenuRow(items, RowAttackTime, QSelvaneMenuItem::Choice, tr("Attack Time"));
+        SettingsRow::addMenuRow(items, RowAttackTime, QSelvaneMenuItem::Choice, tr("Attack Time"));
     indent(attack);
     for (const ChoiceText& choice : kAttackTimes)
         attack->addChoice(choice.id, tr(choice.text));
 
     // Without the module the heading stays as an empty gap.
     QSelvaneMenuItem* heading =
-        addMenuRow(items, -1, QSelvaneMenuItem::Title, aes67 ? tr("AES67") : QString());
+        SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title, aes67 ? tr("AES67") : QString());
     heading->gridLayout->setContentsMargins(SideMargin, SectionGap, SideMargin, 0);
     if (aes67) {
         QSelvaneMenuItem* state =
-            addMenuRow(items, RowAes67State, QSelvaneMenuItem::Choice, tr("State"));
+            SettingsRow::addMenuRow(items, RowAes67State, QSelvaneMenuItem::Choice, tr("State"));
         indent(state);
         for (const ChoiceText& choice : kAes67States)
             state->addChoice(choice.id, tr(choice.text));
     }
     const bool dante = (options & TComDevice::OptRavenna2) != 0;
-    QSelvaneMenuItem* link = addMenuRow(
+    QSelvaneMenuItem* link = SettingsRow::addMenuRow(
         items, RowAes67Link, QSelvaneMenuItem::Submenu, dante ? tr("DANTE") : tr("RAVENNA"),
         dante ? tr("Configure the DANTE interface") : tr("Configure the RAVENNA interface"));
     if (aes67)
@@ -171,18 +171,18 @@ void QSelvaneSettingsPage::updateAudioMenu(QSelvaneMenuItems* items)
         row->setChecked(audio->drcState());
     const int limiter = audio->drcLimThreshold();
     if (QSelvaneMenuItem* row = items->findItem(RowLimiterThreshold))
-        showDeviceChoice(row, limiter, levelText(limiter));
+        SettingsRow::showDeviceChoice(row, limiter, levelText(limiter));
     if (QSelvaneMenuItem* row = items->findItem(RowCompressorThreshold)) {
         // The compressor always stays below the limiter.
         row->clearChoices();
         for (int level = CompressorLowest; level < limiter; ++level)
             row->addChoice(level, levelText(level));
-        showDeviceChoice(row, audio->drcThresholdCmp(), levelText(audio->drcThresholdCmp()));
+        SettingsRow::showDeviceChoice(row, audio->drcThresholdCmp(), levelText(audio->drcThresholdCmp()));
     }
     if (QSelvaneMenuItem* row = items->findItem(RowCompressorRatio))
-        showDeviceChoice(row, ratioId(audio->drcRatioCmp()), ratioText(audio->drcRatioCmp()));
+        SettingsRow::showDeviceChoice(row, ratioId(audio->drcRatioCmp()), ratioText(audio->drcRatioCmp()));
     if (QSelvaneMenuItem* row = items->findItem(RowAttackTime))
-        showDeviceChoice(row, audio->drcAttack(), QString::number(audio->drcAttack()));
+        SettingsRow::showDeviceChoice(row, audio->drcAttack(), QString::number(audio->drcAttack()));
     if (QSelvaneMenuItem* row = items->findItem(RowAes67State))
         row->setCurrentChoice(device->aes67Reset ? 0 : 1, true, false);
     if (QSelvaneMenuItem* row = items->findItem(RowAes67Link)) {
@@ -241,7 +241,7 @@ bool QSelvaneSettingsPage::buildIntercomMenu()
     intercomOptions = int(TMatrixSettings::instance()->matrixOpts());
     auto* items = new QSelvaneMenuItems(MenuIntercom, this);
     QSelvaneMenuItem* row =
-        addMenuRow(items, RowIntercom, QSelvaneMenuItem::Switch, tr("Intercom Functions"));
+        SettingsRow::addMenuRow(items, RowIntercom, QSelvaneMenuItem::Switch, tr("Intercom Functions"));
     for (const ChoiceText& choice : kIntercomModes)
         row->addChoice(choice.id, tr(choice.text));
     updateIntercomMenu(items);

@@ -85,7 +85,7 @@ int heldId(const QSelvaneMenuItem* row)
 
 void showHeld(QSelvaneMenuItem* row)
 {
-    QSelvaneSettingsPage::showDeviceChoice(row, heldId(row), row->property(kHeldText).toString());
+    SettingsRow::showDeviceChoice(row, heldId(row), row->property(kHeldText).toString());
 }
 
 // A bit rate row: the device's list as choices and its value selected; a
@@ -100,7 +100,7 @@ void fillRateRow(QSelvaneMenuItem* row, const std::vector<std::string>& list,
     }
     const int rate = toInt(value);
     if (rate > 0)
-        QSelvaneSettingsPage::showDeviceChoice(row, rate, rateText(rate));
+        SettingsRow::showDeviceChoice(row, rate, rateText(rate));
     else
         row->setCurrentChoice(rate, true, false);
     rememberHeld(row, rate);
@@ -134,23 +134,23 @@ bool QSelvaneSettingsPage::buildAutoBitRateMenu()
 
     auto* items = new QSelvaneMenuItems(MenuAutoBitRate, this);
     QSelvaneMenuItem* adapt =
-        addMenuRow(items, RowAutoAdapt, QSelvaneMenuItem::Switch, tr("Auto Adapt"));
+        SettingsRow::addMenuRow(items, RowAutoAdapt, QSelvaneMenuItem::Switch, tr("Auto Adapt"));
     adapt->setChecked(valueOf(kCalls) == kOn);
 
     QSelvaneMenuItem* policy =
-        addMenuRow(items, RowPolicy, QSelvaneMenuItem::Choice, tr("Adapt Policy"));
+        SettingsRow::addMenuRow(items, RowPolicy, QSelvaneMenuItem::Choice, tr("Adapt Policy"));
     policy->addChoice(PolicySafe, tr("Safe"));
     policy->addChoice(PolicyStandard, tr("Standard"));
     policy->addChoice(PolicyPunchy, tr("Punchy"));
     const std::string word = valueOf(kProfile);
-    showDeviceChoice(policy, policyOf(word), toQString(word));
+    SettingsRow::showDeviceChoice(policy, policyOf(word), toQString(word));
     rememberHeld(policy, policyOf(word));
 
     QSelvaneMenuItem* minimum =
-        addMenuRow(items, RowMinimum, QSelvaneMenuItem::Choice, tr("Minimum Bit Rate"));
+        SettingsRow::addMenuRow(items, RowMinimum, QSelvaneMenuItem::Choice, tr("Minimum Bit Rate"));
     fillRateRow(minimum, lists[kMinimum], valueOf(kMinimum));
     QSelvaneMenuItem* maximum =
-        addMenuRow(items, RowMaximum, QSelvaneMenuItem::Choice, tr("Maximum Bit Rate"));
+        SettingsRow::addMenuRow(items, RowMaximum, QSelvaneMenuItem::Choice, tr("Maximum Bit Rate"));
     fillRateRow(maximum, lists[kMaximum], valueOf(kMaximum));
 
     for (QSelvaneMenuItem* row : {adapt, policy, minimum, maximum})

@@ -150,7 +150,7 @@ void QSelvaneSettingsPage::updateCallProfileChoices(QSelvaneMenuItems* items)
         // An algorithm no longer offered stays in the record and is shown
         // by its name, so that the row never claims "None" for what a store
         // would send; the lists below are asked for it.
-        showDeviceChoice(row, codec.alg, QSelvaneLocalize::codecName(codec.alg));
+        SettingsRow::showDeviceChoice(row, codec.alg, QSelvaneLocalize::codecName(codec.alg));
         row->setDisabled(algs.size() < 2);
     }
     showCodecRows(page, !isCodecOff(codec.alg));

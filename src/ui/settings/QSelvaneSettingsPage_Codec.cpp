@@ -103,13 +103,13 @@ void QSelvaneSettingsPage::registerCodingMenus()
 bool QSelvaneSettingsPage::buildCodingMenu()
 {
     auto* items = new QSelvaneMenuItems(MenuCoding, this);
-    addMenuRow(items, RowCodec1, QSelvaneMenuItem::Submenu, QString());
-    addMenuRow(items, RowCodec2, QSelvaneMenuItem::Submenu, QString());
+    SettingsRow::addMenuRow(items, RowCodec1, QSelvaneMenuItem::Submenu, QString());
+    SettingsRow::addMenuRow(items, RowCodec2, QSelvaneMenuItem::Submenu, QString());
     // The auto bit rate adapts calls over IP interfaces only.
     const std::string& network = TComDevice::instance()->defaultNetwork;
     if (TComDevice::networkFamilyOfName(network) == TComDevice::IpFamily) {
         QSelvaneMenuItem* row =
-            addMenuRow(items, RowAutoBitRate, QSelvaneMenuItem::Submenu, tr("Auto Bit Rate (Opus)"),
+            SettingsRow::addMenuRow(items, RowAutoBitRate, QSelvaneMenuItem::Submenu, tr("Auto Bit Rate (Opus)"),
                        tr("Configure the auto bitrate for Opus algorithm"));
         row->gridLayout->setContentsMargins(SideMargin, GroupTopMargin, SideMargin, 0);
         row->setDisabled(QSelvane::accessLevel == QSelvane::OperatorLevel);
@@ -151,12 +151,12 @@ bool QSelvaneSettingsPage::buildCodecMenu(int menuId)
         return false;
     auto* items = new QSelvaneMenuItems(menuId, this);
     editedCodec = TComDevice::instance()->codecInfo(menuId == MenuCodec2 ? 2 : 1);
-    addMenuRow(items, RowAlgorithm, QSelvaneMenuItem::Choice, tr("Algorithm"));
-    addMenuRow(items, RowChannelMode, QSelvaneMenuItem::Choice, tr("Channel Mode"));
-    addMenuRow(items, RowSampleRate, QSelvaneMenuItem::Choice, tr("Sampling Rate"));
-    addMenuRow(items, RowBitRate, QSelvaneMenuItem::Choice, tr("Bit Rate"));
+    SettingsRow::addMenuRow(items, RowAlgorithm, QSelvaneMenuItem::Choice, tr("Algorithm"));
+    SettingsRow::addMenuRow(items, RowChannelMode, QSelvaneMenuItem::Choice, tr("Channel Mode"));
+    SettingsRow::addMenuRow(items, RowSampleRate, QSelvaneMenuItem::Choice, tr("Sampling Rate"));
+    SettingsRow::addMenuRow(items, RowBitRate, QSelvaneMenuItem::Choice, tr("Bit Rate"));
     if (menuId == MenuCodec1)
-        addMenuRow(items, RowRelay, QSelvaneMenuItem::Switch, tr("Relay transmission"));
+        SettingsRow::addMenuRow(items, RowRelay, QSelvaneMenuItem::Switch, tr("Relay transmission"));
     updateCodecChoices(items);
     // What the menu shows as it opens is no edit.
     openedCodec = editedCodec;

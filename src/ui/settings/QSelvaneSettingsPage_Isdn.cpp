@@ -122,19 +122,19 @@ bool QSelvaneSettingsPage::buildIsdnMenu()
               TComNetworkController::ReadFlagAll | TComNetworkController::ReadFlagChoices, false);
     const bool closed = isdn.state() == TComController::StateClosed;
 
-    QSelvaneMenuItem* flag = addMenuRow(items, Row5as, QSelvaneMenuItem::Switch, tr("5AS"));
+    QSelvaneMenuItem* flag = SettingsRow::addMenuRow(items, Row5as, QSelvaneMenuItem::Switch, tr("5AS"));
     flag->setChecked(isdn.flag5as);
     flag->setDisabled(closed);
 
     QSelvaneMenuItem* protocol =
-        addMenuRow(items, RowProtocol, QSelvaneMenuItem::Choice, tr("Protocol"));
+        SettingsRow::addMenuRow(items, RowProtocol, QSelvaneMenuItem::Choice, tr("Protocol"));
     for (const ProtocolText& choice : kProtocols)
         protocol->addChoice(choice.id, tr(choice.text));
-    showDeviceChoice(protocol, isdn.protocol, tr("Unknown"));
+    SettingsRow::showDeviceChoice(protocol, isdn.protocol, tr("Unknown"));
     protocol->setDisabled(closed);
 
     for (const TextRow& text : kTextRows) {
-        QSelvaneMenuItem* row = addMenuRow(items, text.id, QSelvaneMenuItem::NumberEdit,
+        QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, text.id, QSelvaneMenuItem::NumberEdit,
                                            tr(text.title), toQString(isdn.*text.field));
         row->setDisabled(closed || textRowLocked(text.id, isdn.protocol));
     }
@@ -151,7 +151,7 @@ bool QSelvaneSettingsPage::isIsdnModified(QSelvaneMenuItems* items)
         if (isChecked(flag) != isdn.flag5as)
             return true;
     }
-    if (choiceDiffers(editableRow(items, RowProtocol), isdn.protocol))
+    if (SettingsRow::choiceDiffers(editableRow(items, RowProtocol), isdn.protocol))
         return true;
     for (const TextRow& text : kTextRows) {
         QSelvaneMenuItem* row = editableRow(items, text.id);
@@ -176,7 +176,7 @@ bool QSelvaneSettingsPage::applyIsdnSettings(QSelvaneMenuItems* items)
         }
     }
     QSelvaneMenuItem* protocol = editableRow(items, RowProtocol);
-    if (choiceDiffers(protocol, oldProtocol)) {
+    if (SettingsRow::choiceDiffers(protocol, oldProtocol)) {
         isdn.setProtocol(protocol->choices().at(protocol->currentChoice()).id, false);
         keys.push_back(Isdn::KeyProtocol);
     }

@@ -160,7 +160,7 @@ bool maintIsHostAddress(const QString& text)
     QString host = text;
     const int colon = text.indexOf(QLatin1Char(':'));
     if (colon >= 0) {
-        if (!QSelvaneSettingsPage::isPortNumber(text.mid(colon + 1)))
+        if (!SettingsRow::isPortNumber(text.mid(colon + 1)))
             return false;
         host = text.left(colon);
     }
@@ -168,7 +168,7 @@ bool maintIsHostAddress(const QString& text)
     for (const QChar c : host)
         numeric = numeric && (c.isDigit() || c == QLatin1Char('.'));
     if (numeric)
-        return QSelvaneSettingsPage::isIpv4Address(host, false);
+        return SettingsRow::isIpv4Address(host, false);
     if (host.size() > 253)
         return false;
     for (const QString& label : host.split(QLatin1Char('.'))) {
@@ -229,12 +229,12 @@ bool QSelvaneSettingsPage::buildTroubleshootingMenu()
 {
     auto* items = new QSelvaneMenuItems(kMaintMenuTroubleshooting, this);
     QSelvaneMenuItem* level =
-        addMenuRow(items, kMaintRowLogLevel, QSelvaneMenuItem::Choice, tr("Log Level"));
+        SettingsRow::addMenuRow(items, kMaintRowLogLevel, QSelvaneMenuItem::Choice, tr("Log Level"));
     for (const MaintLogLevel& entry : kMaintLogLevels)
         level->addChoice(entry.id, tr(entry.text));
-    addMenuRow(items, kMaintRowSyslog, QSelvaneMenuItem::TextEdit, tr("Syslog Server"));
+    SettingsRow::addMenuRow(items, kMaintRowSyslog, QSelvaneMenuItem::TextEdit, tr("Syslog Server"));
     QSelvaneMenuItem* reset =
-        addMenuRow(items, kMaintRowReset, QSelvaneMenuItem::Action, tr("Reset"),
+        SettingsRow::addMenuRow(items, kMaintRowReset, QSelvaneMenuItem::Action, tr("Reset"),
                    tr("Select the category of settings to reset"));
     for (int id = 0; id < kMaintResetCount; ++id)
         reset->addChoice(id, tr(kMaintResets[id].text));
@@ -267,9 +267,9 @@ void QSelvaneSettingsPage::updateTroubleshootingMenu(QSelvaneMenuItems* items)
         } else if (readDecimal(*stored, level) && level >= 0 && level <= 0xFFFF) {
             // A level no choice holds is shown as the device has it, so that
             // choosing "Coarse" still changes it.
-            showDeviceChoice(row, int(level), toQString(*stored));
+            SettingsRow::showDeviceChoice(row, int(level), toQString(*stored));
         } else {
-            showDeviceChoice(row, -1, toQString(*stored));
+            SettingsRow::showDeviceChoice(row, -1, toQString(*stored));
         }
         row->setDisabled(!known);
         SettingsRow::keepApplied(row);
@@ -365,7 +365,7 @@ bool QSelvaneSettingsPage::buildFtpMenu()
         return false;
     for (const MaintFtpRow& ftp : kFtpRows) {
         const std::string* stored = maintFound(values, ftp.key);
-        QSelvaneMenuItem* row = addMenuRow(items, ftp.id, ftp.kind, tr(ftp.title));
+        QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, ftp.id, ftp.kind, tr(ftp.title));
         row->setValue(stored ? toQString(*stored) : QString());
         SettingsRow::keepApplied(row);
     }
@@ -403,7 +403,7 @@ bool QSelvaneSettingsPage::buildPasswordsMenu()
     }
     auto* items = new QSelvaneMenuItems(kMaintMenuPasswords, this);
     for (const MaintPasswordRow& entry : kMaintPasswordRows)
-        addMenuRow(items, entry.id, QSelvaneMenuItem::PasswordEdit, tr(entry.title))
+        SettingsRow::addMenuRow(items, entry.id, QSelvaneMenuItem::PasswordEdit, tr(entry.title))
             ->setValue(password(entry.level));
     pushPage(items);
     return true;

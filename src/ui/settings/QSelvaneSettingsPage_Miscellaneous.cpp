@@ -143,7 +143,7 @@ template <std::size_t N> QString textOfId(const GpioValue (&table)[N], int id)
 QSelvaneMenuItem* addGroupTitle(QSelvaneMenuItems* items, const QString& title, int gap)
 {
     QSelvaneMenuItem* row =
-        QSelvaneSettingsPage::addMenuRow(items, -1, QSelvaneMenuItem::Title, title);
+        SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title, title);
     row->gridLayout->setContentsMargins(SideMargin, gap, SideMargin, 0);
     return row;
 }
@@ -151,7 +151,7 @@ QSelvaneMenuItem* addGroupTitle(QSelvaneMenuItems* items, const QString& title, 
 QSelvaneMenuItem* addRow(QSelvaneMenuItems* items, int id, int kind, const QString& title,
                          const QString& value = QString())
 {
-    QSelvaneMenuItem* row = QSelvaneSettingsPage::addMenuRow(items, id, kind, title, value);
+    QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, id, kind, title, value);
     row->gridLayout->setContentsMargins(RowIndent, 0, SideMargin, 0);
     return row;
 }
@@ -219,7 +219,7 @@ void addGpioRow(QSelvaneMenuItems* items, TComRpcHelper& rpc, const GpioRow& gpi
     }
     const std::string* stored = found(values, gpio.key);
     const int id = idOf(stored ? *stored : std::string());
-    QSelvaneSettingsPage::showDeviceChoice(row, id, textOf(id));
+    SettingsRow::showDeviceChoice(row, id, textOf(id));
     row->setDisabled(!stored);
     SettingsRow::keepApplied(row);
 }
@@ -236,12 +236,12 @@ void showNumber(QSelvaneMenuItem* row, const std::string* stored, bool seconds)
 {
     qint64 number = 1;
     if (stored && !readDecimal(*stored, number)) {
-        QSelvaneSettingsPage::showDeviceChoice(row, -1, toQString(*stored));
+        SettingsRow::showDeviceChoice(row, -1, toQString(*stored));
         return;
     }
     // The choices say which numbers the row offers; -1 is none of them.
     const bool small = number >= 0 && number <= MaxRedialSeconds;
-    QSelvaneSettingsPage::showDeviceChoice(
+    SettingsRow::showDeviceChoice(
         row, small ? int(number) : -1,
         seconds ? QSelvaneSettingsPage::tr("%1 seconds").arg(number) : QString::number(number));
 }

@@ -250,7 +250,7 @@ QSelvaneMenuItem* QSelvaneSettingsPage::addJitterBufferRow(QSelvaneMenuItems* it
     const bool adaptive = TComDevice::instance()->aoip.jitterab;
     const int value = adaptive ? ajbProfile : quality;
     QSelvaneMenuItem* row =
-        addMenuRow(items, adaptive ? ajbRowId : qualityRowId, QSelvaneMenuItem::Choice,
+        SettingsRow::addMenuRow(items, adaptive ? ajbRowId : qualityRowId, QSelvaneMenuItem::Choice,
                    adaptive ? tr("AJB Policy") : tr("Network Quality"));
     if (value == -1) {
         addUnknownChoice(row);
@@ -259,7 +259,7 @@ QSelvaneMenuItem* QSelvaneSettingsPage::addJitterBufferRow(QSelvaneMenuItems* it
             addChoices(row, kAjbChoices);
         else
             addChoices(row, kQualityChoices);
-        showDeviceChoice(row, value, QString::number(value));
+        SettingsRow::showDeviceChoice(row, value, QString::number(value));
     }
     row->setDisabled(locked || value == -1);
     return row;
@@ -319,14 +319,14 @@ bool QSelvaneSettingsPage::buildMobileMenu(int menuId)
 
     for (int id : *shape) {
         if (id == TitleAudioOverIp || id == TitleInformation) {
-            QSelvaneMenuItem* title = addSpacerRow(items);
+            QSelvaneMenuItem* title = SettingsRow::addSpacer(items);
             title->titleLabel->setText(id == TitleAudioOverIp ? tr("Audio over IP")
                                                               : tr("Information"));
         } else if (id == JitterRow) {
             addMobileJitterRow(items);
         } else {
             const MobileRowDef* rowDef = mobileRowDef(id);
-            QSelvaneMenuItem* row = addMenuRow(items, id, rowDef->kind, tr(rowDef->title));
+            QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, id, rowDef->kind, tr(rowDef->title));
             if (rowDef->indented)
                 row->gridLayout->setContentsMargins(IndentedLeftMargin, 0, RowSideMargin, 0);
             fillMobileRow(row);
@@ -361,7 +361,7 @@ void QSelvaneSettingsPage::fillMobileRow(QSelvaneMenuItem* row)
         } else {
             addChoices(row, kRatChoices, modem.supportedOptions);
             // A preference the list lacks ("UMTS first") is the device's.
-            showDeviceChoice(row, modem.rat,
+            SettingsRow::showDeviceChoice(row, modem.rat,
                              toQString(TComMobileController::ratToString(modem.rat)));
         }
         row->setDisabled(modem.rat == -1 || closed);
@@ -375,7 +375,7 @@ void QSelvaneSettingsPage::fillMobileRow(QSelvaneMenuItem* row)
             addUnknownChoice(row);
         } else {
             addChoices(row, kModeChoices);
-            showDeviceChoice(row, modem.mode, QString::number(modem.mode));
+            SettingsRow::showDeviceChoice(row, modem.mode, QString::number(modem.mode));
         }
         row->setDisabled(modem.mode != TComMobileController::ModeGsmVoice || closed);
         break;
@@ -393,7 +393,7 @@ void QSelvaneSettingsPage::fillMobileRow(QSelvaneMenuItem* row)
             row->setCurrentChoice(TComMobileController::AuthNone, true, false);
         } else {
             addChoices(row, kAuthChoices);
-            showDeviceChoice(row, modem.authentication, QString::number(modem.authentication));
+            SettingsRow::showDeviceChoice(row, modem.authentication, QString::number(modem.authentication));
         }
         row->setDisabled(modem.authentication == TComMobileController::AuthNone || closed ||
                          operatorLevel);
@@ -511,7 +511,7 @@ bool QSelvaneSettingsPage::isMobileModified(QSelvaneMenuItems* items)
         {RowAuthMode, modem.authentication},
     };
     for (const auto& choice : choices) {
-        if (choiceDiffers(enabledRow(items, choice.first), choice.second))
+        if (SettingsRow::choiceDiffers(enabledRow(items, choice.first), choice.second))
             return true;
     }
     return SettingsRow::textDiffers(enabledRow(items, RowApn), modem.apn) ||
@@ -577,7 +577,7 @@ std::vector<std::string> QSelvaneSettingsPage::collectMobileChanges(QSelvaneMenu
         modem.setPinPersistent(SettingsRow::switchOn(row), false);
         keys.push_back(TComMobileController::keyPinPersistent);
     }
-    if (QSelvaneMenuItem* row = enabledRow(items, RowRat); choiceDiffers(row, modem.rat)) {
+    if (QSelvaneMenuItem* row = enabledRow(items, RowRat); SettingsRow::choiceDiffers(row, modem.rat)) {
         modem.setRat(SettingsRow::choiceId(row), false);
         keys.push_back(TComMobileController::keyRat);
     }
@@ -586,7 +586,7 @@ std::vector<std::string> QSelvaneSettingsPage::collectMobileChanges(QSelvaneMenu
         modem.setPlmn(operatorOf(row), false);
         keys.push_back(TComMobileController::keyPlmn);
     }
-    if (QSelvaneMenuItem* row = enabledRow(items, RowMode); choiceDiffers(row, modem.mode)) {
+    if (QSelvaneMenuItem* row = enabledRow(items, RowMode); SettingsRow::choiceDiffers(row, modem.mode)) {
         modem.setMode(SettingsRow::choiceId(row), false);
         keys.push_back(TComMobileController::keyMode);
     }
@@ -596,12 +596,12 @@ std::vector<std::string> QSelvaneSettingsPage::collectMobileChanges(QSelvaneMenu
         keys.push_back(TComMobileController::keyDataConnection);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowNetworkQuality);
-        choiceDiffers(row, modem.networkQuality)) {
+        SettingsRow::choiceDiffers(row, modem.networkQuality)) {
         modem.setNetworkQuality(SettingsRow::choiceId(row), false);
         keys.push_back(TComNetworkController::KeyNetworkQuality);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowAjbPolicy);
-        choiceDiffers(row, modem.ajbProfile)) {
+        SettingsRow::choiceDiffers(row, modem.ajbProfile)) {
         modem.setAjbProfile(SettingsRow::choiceId(row), false);
         keys.push_back(TComNetworkController::KeyAjbProfile);
     }
@@ -611,7 +611,7 @@ std::vector<std::string> QSelvaneSettingsPage::collectMobileChanges(QSelvaneMenu
         keys.push_back(TComMobileController::keyApn);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowAuthMode);
-        choiceDiffers(row, modem.authentication)) {
+        SettingsRow::choiceDiffers(row, modem.authentication)) {
         modem.setAuthentication(SettingsRow::choiceId(row), false);
         keys.push_back(TComMobileController::keyAuthentication);
     }

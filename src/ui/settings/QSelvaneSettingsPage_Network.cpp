@@ -132,7 +132,7 @@ bool QSelvaneSettingsPage::buildNetworkMenu()
     device->refreshNetworks();
     const std::map<int, std::string> networks = device->networks;
 
-    QSelvaneMenuItem* outgoing = addMenuRow(items, RowOutgoingNetwork, QSelvaneMenuItem::Choice,
+    QSelvaneMenuItem* outgoing = SettingsRow::addMenuRow(items, RowOutgoingNetwork, QSelvaneMenuItem::Choice,
                                             tr("Network for Outgoing Calls"));
     for (const auto& entry : networks) {
         if (entry.first != TComDevice::NetworkAoIP)
@@ -142,7 +142,7 @@ bool QSelvaneSettingsPage::buildNetworkMenu()
 
     if (device->options & TComDevice::OptDualStream2) {
         QSelvaneMenuItem* secondary =
-            addMenuRow(items, RowSecondaryNetwork, QSelvaneMenuItem::Choice,
+            SettingsRow::addMenuRow(items, RowSecondaryNetwork, QSelvaneMenuItem::Choice,
                        tr("Secondary IP Network for Double Streaming"));
         for (const auto& entry : networks) {
             if (TComDevice::networkFamily(entry.first) == TComDevice::IpFamily)
@@ -152,12 +152,12 @@ bool QSelvaneSettingsPage::buildNetworkMenu()
     }
 
     QSelvaneMenuItem* mode =
-        addMenuRow(items, RowCodecMode, QSelvaneMenuItem::Choice, tr("Codec Mode"));
+        SettingsRow::addMenuRow(items, RowCodecMode, QSelvaneMenuItem::Choice, tr("Codec Mode"));
     mode->addChoice(0, tr("Single Codec"));
     mode->addChoice(1, tr("Double Codec"));
     updateNetworkEntry(mode);
 
-    addSpacerRow(items);
+    SettingsRow::addSpacer(items);
 
     const bool operatorLevel = QSelvane::accessLevel == QSelvane::OperatorLevel;
     for (const LinkRow& link : kLinkRows) {
@@ -170,7 +170,7 @@ bool QSelvaneSettingsPage::buildNetworkMenu()
         if (link.value)
             value = link.translated ? tr(link.value) : QString::fromLatin1(link.value);
         QSelvaneMenuItem* row =
-            addMenuRow(items, link.rowId, QSelvaneMenuItem::Submenu, title, value);
+            SettingsRow::addMenuRow(items, link.rowId, QSelvaneMenuItem::Submenu, title, value);
         // The mobile links show once their SIM state is known, and stay
         // open at every level.
         if (isMobileLink(link.rowId))
@@ -190,7 +190,7 @@ void QSelvaneSettingsPage::updateNetworkEntry(QSelvaneMenuItem* row)
     const TComDevice* device = TComDevice::instance();
     switch (row->id) {
     case RowOutgoingNetwork:
-        showDeviceChoice(row, TComDevice::networkCode(device->defaultNetwork),
+        SettingsRow::showDeviceChoice(row, TComDevice::networkCode(device->defaultNetwork),
                          networkText(device->defaultNetwork));
         break;
     case RowSecondaryNetwork:

@@ -4,6 +4,7 @@
 // request; the apply mark compares the rows with what the device holds at
 // that moment, so undoing an edit clears it again.
 #include "QSelvaneSettingsPage.h"
+#include "SettingsRows.h"
 
 #include "QSelvane.h"
 #include "QSelvaneLocalize.h"
@@ -156,13 +157,13 @@ bool QSelvaneSettingsPage::buildRemoteAccessMenu()
     const bool level3 = device->options & TComDevice::OptRemoteAccess3;
     const bool administrator = QSelvane::accessLevel == QSelvane::AdministratorLevel;
 
-    QSelvaneMenuItem* service = addMenuRow(items, kRemoteRowService, QSelvaneMenuItem::Switch,
+    QSelvaneMenuItem* service = SettingsRow::addMenuRow(items, kRemoteRowService, QSelvaneMenuItem::Switch,
                                            option ? tr("Remote Access") : tr("Remote Assistance"));
     const std::string* serviceValue = remoteFound(values, kRemoteService);
     service->setChecked(serviceValue && *serviceValue == kRemoteOn);
 
     QSelvaneMenuItem* network =
-        addMenuRow(items, kRemoteRowNetwork, QSelvaneMenuItem::Choice, tr("Interface for Control"));
+        SettingsRow::addMenuRow(items, kRemoteRowNetwork, QSelvaneMenuItem::Choice, tr("Interface for Control"));
     network->addChoice(kRemoteAutoNetwork, tr("Auto"));
     for (const auto& entry : device->networks) {
         if (TComDevice::networkFamily(entry.first) == TComDevice::IpFamily)
@@ -172,20 +173,20 @@ bool QSelvaneSettingsPage::buildRemoteAccessMenu()
 
     if (option) {
         QSelvaneMenuItem* server =
-            addMenuRow(items, kRemoteRowServer, QSelvaneMenuItem::TextEdit,
+            SettingsRow::addMenuRow(items, kRemoteRowServer, QSelvaneMenuItem::TextEdit,
                        tr("Remote Access Server"), remoteDeviceTextOf(values, kRemoteServer));
         server->setDisabled(!(administrator && level3));
     }
-    addMenuRow(items, kRemoteRowSerial, QSelvaneMenuItem::TextEdit, tr("Serial Number"),
+    SettingsRow::addMenuRow(items, kRemoteRowSerial, QSelvaneMenuItem::TextEdit, tr("Serial Number"),
                remoteTextOf(values, kRemoteSerial))
         ->setDisabled(true);
-    addMenuRow(items, kRemoteRowCodecId, QSelvaneMenuItem::TextEdit, tr("Codec Identifier"),
+    SettingsRow::addMenuRow(items, kRemoteRowCodecId, QSelvaneMenuItem::TextEdit, tr("Codec Identifier"),
                remoteTextOf(values, kRemoteCodecId))
         ->setDisabled(true);
     if (option) {
         // A secret: shown as stars, typed in password echo.
         QSelvaneMenuItem* password =
-            addMenuRow(items, kRemoteRowPassword, QSelvaneMenuItem::PasswordEdit,
+            SettingsRow::addMenuRow(items, kRemoteRowPassword, QSelvaneMenuItem::PasswordEdit,
                        tr("Codec Password"), remoteDeviceTextOf(values, kRemotePassword));
         password->setDisabled(!administrator);
     }
@@ -222,7 +223,7 @@ bool QSelvaneSettingsPage::isRemoteAccessModified(QSelvaneMenuItems* items)
     }
     if (const std::string* stored = remoteFound(values, kRemoteNetwork)) {
         if (QSelvaneMenuItem* row = enabledRow(items, kRemoteRowNetwork))
-            modified |= choiceDiffers(row, remoteNetworkCode(*stored));
+            modified |= SettingsRow::choiceDiffers(row, remoteNetworkCode(*stored));
     }
     if (const std::string* stored = remoteFound(values, kRemoteServer)) {
         if (QSelvaneMenuItem* row = enabledRow(items, kRemoteRowServer))

@@ -195,9 +195,9 @@ bool typedValueAllowed(Check check, const QString& text)
 {
     switch (check) {
     case Check::Port:
-        return QSelvaneSettingsPage::isPortNumber(text);
+        return SettingsRow::isPortNumber(text);
     case Check::Dscp:
-        return QSelvaneSettingsPage::isDscpValue(text);
+        return SettingsRow::isDscpValue(text);
     case Check::None:
         break;
     }
@@ -217,7 +217,7 @@ Edit editOf(const QSelvaneMenuItem* row, const Binding& binding, Held& held)
         return held.number != model.number ? Edit::Changed : Edit::None;
     case Value::Choice:
         held.number = SettingsRow::choiceId(row);
-        return QSelvaneSettingsPage::choiceDiffers(row, model.number) ? Edit::Changed : Edit::None;
+        return SettingsRow::choiceDiffers(row, model.number) ? Edit::Changed : Edit::None;
     case Value::Number: {
         const QString text = row->valueLabel->text();
         bool parsed = false;
@@ -302,7 +302,7 @@ void showHeld(QSelvaneMenuItem* row, const Binding& binding, const QString& unhe
         row->setChecked(model.number == 2);
         break;
     case Value::Choice:
-        QSelvaneSettingsPage::showDeviceChoice(row, model.number, unheldText);
+        SettingsRow::showDeviceChoice(row, model.number, unheldText);
         break;
     case Value::Number:
         row->setValue(QString::number(model.number));
@@ -449,14 +449,14 @@ QString unheldChoiceText(int rowId, int value)
 QSelvaneMenuItem* addTableRow(QSelvaneMenuItems* items, const RowEntry& entry)
 {
     if (entry.id < 0) {
-        QSelvaneMenuItem* title = QSelvaneSettingsPage::addSpacerRow(items);
+        QSelvaneMenuItem* title = SettingsRow::addSpacer(items);
         title->titleLabel->setText(QSelvaneSettingsPage::tr(entry.title));
         return title;
     }
     QString value;
     if (entry.kind == Kind::Submenu && entry.offText)
         value = QSelvaneSettingsPage::tr(entry.offText);
-    QSelvaneMenuItem* row = QSelvaneSettingsPage::addMenuRow(
+    QSelvaneMenuItem* row = SettingsRow::addMenuRow(
         items, entry.id, entry.kind, QSelvaneSettingsPage::tr(entry.title), value);
     if (entry.kind == Kind::Switch && entry.offText) {
         // The jitter-buffer texts are the device's own words.

@@ -3,6 +3,7 @@
 // identity, all read-only; and the battery page (menu 286). The registration
 // of every status menu is here too.
 #include "QSelvaneSettingsPage.h"
+#include "SettingsRows.h"
 
 #include "QSelvaneLocalize.h"
 #include "QSelvaneMenuHeader.h"
@@ -96,7 +97,7 @@ const std::string* answered(const ValueMap& values, const std::string& key)
 
 QSelvaneMenuItem* addIndentedRow(QSelvaneMenuItems* items, int id, int kind, const QString& title)
 {
-    QSelvaneMenuItem* row = QSelvaneSettingsPage::addMenuRow(items, id, kind, title);
+    QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, id, kind, title);
     row->gridLayout->setContentsMargins(IndentedMargin, 0, SideMargin, 0);
     row->setDisabled(true);
     return row;
@@ -191,7 +192,7 @@ bool QSelvaneSettingsPage::buildStatusMenu()
     device->refreshNetworks();
     const std::map<int, std::string> networks = device->networks;
 
-    addMenuRow(items, -1, QSelvaneMenuItem::Title, tr("Current State"));
+    SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title, tr("Current State"));
     QSelvaneMenuItem* mode =
         addIndentedRow(items, RowStatusMode, QSelvaneMenuItem::Choice, tr("Mode"));
     mode->addChoice(0, tr("Single Codec"));
@@ -199,16 +200,16 @@ bool QSelvaneSettingsPage::buildStatusMenu()
     mode->addChoice(2, tr("Single Codec and Mobile Voice Coordination"));
     addIndentedRow(items, RowStatusCodec1, QSelvaneMenuItem::Value, QString());
     addIndentedRow(items, RowStatusCodec2, QSelvaneMenuItem::Value, QString());
-    addMenuRow(items, RowAudioConnections, QSelvaneMenuItem::Submenu, tr("Audio Connections"))
+    SettingsRow::addMenuRow(items, RowAudioConnections, QSelvaneMenuItem::Submenu, tr("Audio Connections"))
         ->setValue(tr("Status of the audio connections"), kGrey);
-    addMenuRow(items, RowAoIPStatus, QSelvaneMenuItem::Submenu, tr("AoIP Controller"));
+    SettingsRow::addMenuRow(items, RowAoIPStatus, QSelvaneMenuItem::Submenu, tr("AoIP Controller"));
 
     for (const InterfaceFamily& family : kInterfaceFamilies) {
         for (int n = 0; n < InterfacesPerFamily; ++n) {
             const int code = family.networkType + n;
             if (networks.count(code) == 0)
                 continue;
-            QSelvaneMenuItem* row = addMenuRow(items, family.firstRow + n, family.kind,
+            QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, family.firstRow + n, family.kind,
                                                QSelvaneLocalize::networkName(code));
             // The mobile lines lead to their status page.
             if (family.kind != QSelvaneMenuItem::Submenu)
@@ -217,13 +218,13 @@ bool QSelvaneSettingsPage::buildStatusMenu()
     }
 
     const bool remoteAccess = (device->options & TComDevice::OptRemoteAccess) != 0;
-    addMenuRow(items, RowRemoteAccessStatus, QSelvaneMenuItem::Value,
+    SettingsRow::addMenuRow(items, RowRemoteAccessStatus, QSelvaneMenuItem::Value,
                remoteAccess ? tr("Remote Access Service") : tr("Remote Assistance Service"))
         ->setDisabled(true);
-    addMenuRow(items, RowBattery, QSelvaneMenuItem::Submenu, tr("Battery"));
+    SettingsRow::addMenuRow(items, RowBattery, QSelvaneMenuItem::Submenu, tr("Battery"));
 
     const ValueMap about = readGeneral(rpcHelper, {kSerialNumber, kVersion, kBuildDate});
-    addMenuRow(items, -1, QSelvaneMenuItem::Title, tr("About"));
+    SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title, tr("About"));
     const auto aboutRow = [&](int id, const QString& title, const std::string* value) {
         addIndentedRow(items, id, QSelvaneMenuItem::Value, title)
             ->setValue(value ? toQString(*value) : tr("Not Available"));
@@ -319,7 +320,7 @@ bool QSelvaneSettingsPage::buildBatteryMenu()
 
     for (const BatteryRow& battery : kBatteryRows) {
         QSelvaneMenuItem* row =
-            addMenuRow(items, battery.id, QSelvaneMenuItem::Value, tr(battery.title));
+            SettingsRow::addMenuRow(items, battery.id, QSelvaneMenuItem::Value, tr(battery.title));
         const std::string* value = answered(values, battery.key);
         // What the device answered is final, even an empty answer; a key it
         // did not answer stays open.

@@ -3,6 +3,7 @@
 // follows them, and the last quality reports the page keeps. Nothing here
 // asks the device.
 #include "QSelvaneSettingsPage.h"
+#include "SettingsRows.h"
 
 #include "Conversions.h"
 #include "QSelvaneLocalize.h"
@@ -136,7 +137,7 @@ bool QSelvaneSettingsPage::buildAudioConnectionsMenu()
     for (int group : {Connection1Group, Connection2Group}) {
         const int number = group == Connection1Group ? 1 : 2;
         QSelvaneMenuItem* title =
-            addMenuRow(items, -1, QSelvaneMenuItem::Title, tr("Connection %1").arg(number));
+            SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title, tr("Connection %1").arg(number));
         title->gridLayout->setContentsMargins(10, number == 1 ? 0 : GroupTopMargin, 10, 0);
         for (const GroupRow& rowDef : kGroupRows) {
             auto* row = new QSelvaneMenuItem(rowDef.id, group, rowDef.kind, items);
@@ -265,7 +266,7 @@ bool QSelvaneSettingsPage::buildStatisticsMenu(int menuId)
         {RowRxBuffer, tr("Rx Buffer")},
     };
     for (const auto& entry : rows)
-        addMenuRow(items, entry.first, QSelvaneMenuItem::Value, entry.second)->setDisabled(true);
+        SettingsRow::addMenuRow(items, entry.first, QSelvaneMenuItem::Value, entry.second)->setDisabled(true);
     updateStatisticsMenu(items);
     pushPage(items);
     return true;

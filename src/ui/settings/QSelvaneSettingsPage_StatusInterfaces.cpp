@@ -4,6 +4,7 @@
 // and the display texts of interface values. The summaries read through the
 // page's own controller copies, which each opens on its interface first.
 #include "QSelvaneSettingsPage.h"
+#include "SettingsRows.h"
 
 #include "QSelvaneMenuHeader.h"
 #include "QSelvaneMenuItem.h"
@@ -262,18 +263,18 @@ bool QSelvaneSettingsPage::buildAoIPStatusMenu()
     auto* items = new QSelvaneMenuItems(MenuAoIPStatus, this);
     header->setRefreshVisible(true);
     QSelvaneMenuItem* protocol =
-        addMenuRow(items, RowDefaultProtocol, QSelvaneMenuItem::Choice, tr("Default Protocol"));
+        SettingsRow::addMenuRow(items, RowDefaultProtocol, QSelvaneMenuItem::Choice, tr("Default Protocol"));
     // Multicast is offered too, so that a device in that mode is not shown
     // as using SIP (the Status menu's line names it "Multicast" as well).
     for (int mode : {TComAoIPController::AudioModeSip, TComAoIPController::AudioModeRtp,
                      TComAoIPController::AudioModeMulticast})
         protocol->addChoice(mode, aoipProtocolText(mode));
     protocol->setDisabled(true);
-    addMenuRow(items, RowSipUser1, QSelvaneMenuItem::Value, tr("SIP User 1"))->setDisabled(true);
-    addMenuRow(items, RowSipUser2, QSelvaneMenuItem::Value, tr("SIP User 2"))->setDisabled(true);
-    addMenuRow(items, RowPublicAddress, QSelvaneMenuItem::Value, tr("Public IP"))
+    SettingsRow::addMenuRow(items, RowSipUser1, QSelvaneMenuItem::Value, tr("SIP User 1"))->setDisabled(true);
+    SettingsRow::addMenuRow(items, RowSipUser2, QSelvaneMenuItem::Value, tr("SIP User 2"))->setDisabled(true);
+    SettingsRow::addMenuRow(items, RowPublicAddress, QSelvaneMenuItem::Value, tr("Public IP"))
         ->setDisabled(true);
-    QSelvaneMenuItem* nat = addMenuRow(items, RowNatType, QSelvaneMenuItem::Choice, tr("NAT Type"));
+    QSelvaneMenuItem* nat = SettingsRow::addMenuRow(items, RowNatType, QSelvaneMenuItem::Choice, tr("NAT Type"));
     for (int type = TComAoIPController::NatUnknown; type <= TComAoIPController::NatPortRestricted;
          ++type)
         nat->addChoice(type, natTypeText(type));
@@ -309,7 +310,7 @@ bool QSelvaneSettingsPage::buildMobileStatusMenu(int menuId)
     auto* items = new QSelvaneMenuItems(menuId, this);
     header->setRefreshVisible(true);
     for (const PageRow& rowDef : kMobileStatusRows)
-        addMenuRow(items, rowDef.id, QSelvaneMenuItem::Value, tr(rowDef.title))->setDisabled(true);
+        SettingsRow::addMenuRow(items, rowDef.id, QSelvaneMenuItem::Value, tr(rowDef.title))->setDisabled(true);
     updateMobileStatusEntries(items, menuId);
     pushPage(items);
     return true;

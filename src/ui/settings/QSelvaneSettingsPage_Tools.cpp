@@ -71,7 +71,7 @@ const char* const kLevelNames[] = {TR("Operator"), TR("Expert"), TR("Administrat
 
 QSelvaneMenuItem* addLink(QSelvaneMenuItems* items, const ToolsLink& link)
 {
-    return QSelvaneSettingsPage::addMenuRow(items, link.id, QSelvaneMenuItem::Submenu,
+    return SettingsRow::addMenuRow(items, link.id, QSelvaneMenuItem::Submenu,
                                             QSelvaneSettingsPage::tr(link.title),
                                             QSelvaneSettingsPage::tr(link.value));
 }
@@ -152,12 +152,12 @@ void QSelvaneSettingsPage::registerToolsMenus()
 bool QSelvaneSettingsPage::buildToolsMenu()
 {
     auto* items = new QSelvaneMenuItems(MenuTools, this);
-    QSelvaneMenuItem* reboot = addMenuRow(items, RowReboot, QSelvaneMenuItem::Action, tr("Reboot"),
+    QSelvaneMenuItem* reboot = SettingsRow::addMenuRow(items, RowReboot, QSelvaneMenuItem::Action, tr("Reboot"),
                                           tr("Restart the system"));
     reboot->iconLabel->setPixmap(QPixmap(QStringLiteral(":/images/shutdown.png")));
 
     QSelvaneMenuItem* level =
-        addMenuRow(items, RowAccessLevel, QSelvaneMenuItem::Choice, tr("Access Level"));
+        SettingsRow::addMenuRow(items, RowAccessLevel, QSelvaneMenuItem::Choice, tr("Access Level"));
     for (int id = QSelvane::OperatorLevel; id <= QSelvane::AdministratorLevel; ++id)
         level->addChoice(id, tr(kLevelNames[id]));
     showAccessLevel(level);
@@ -258,13 +258,13 @@ bool QSelvaneSettingsPage::buildSoftkeysMenu()
     const QString title = tr("Programmable Key %1");
     if (TComDevice::instance()->docked) {
         for (int n = 1; n <= 4; ++n)
-            addMenuRow(items, FirstDockedKeyRow + n - 1, QSelvaneMenuItem::Submenu, title.arg(n));
-        addMenuRow(items, LastKeyMenu - 1, QSelvaneMenuItem::Submenu,
+            SettingsRow::addMenuRow(items, FirstDockedKeyRow + n - 1, QSelvaneMenuItem::Submenu, title.arg(n));
+        SettingsRow::addMenuRow(items, LastKeyMenu - 1, QSelvaneMenuItem::Submenu,
                    title.arg(QStringLiteral("TBA")));
-        addMenuRow(items, LastKeyMenu, QSelvaneMenuItem::Submenu, title.arg(QStringLiteral("TBB")));
+        SettingsRow::addMenuRow(items, LastKeyMenu, QSelvaneMenuItem::Submenu, title.arg(QStringLiteral("TBB")));
     } else {
         for (int n = 1; n <= 4; ++n)
-            addMenuRow(items, FirstKeyMenu + n - 1, QSelvaneMenuItem::Submenu, title.arg(n));
+            SettingsRow::addMenuRow(items, FirstKeyMenu + n - 1, QSelvaneMenuItem::Submenu, title.arg(n));
     }
     updateSoftkeysMenu(items);
     pushPage(items);
@@ -289,9 +289,9 @@ bool QSelvaneSettingsPage::buildSoftkeyMenu(int menuId)
     if (menuId < FirstKeyMenu || menuId > LastKeyMenu)
         return false;
     auto* items = new QSelvaneMenuItems(menuId, this);
-    addMenuRow(items, RowCategory, QSelvaneMenuItem::Choice, tr("Category"));
-    addMenuRow(items, RowFunction, QSelvaneMenuItem::Choice, tr("Function"));
-    addMenuRow(items, RowMode, QSelvaneMenuItem::Choice, tr("Mode"));
+    SettingsRow::addMenuRow(items, RowCategory, QSelvaneMenuItem::Choice, tr("Category"));
+    SettingsRow::addMenuRow(items, RowFunction, QSelvaneMenuItem::Choice, tr("Function"));
+    SettingsRow::addMenuRow(items, RowMode, QSelvaneMenuItem::Choice, tr("Mode"));
     updateSoftkeyMenu(items);
     pushPage(items);
     return true;

@@ -162,17 +162,17 @@ bool QSelvaneSettingsPage::buildWifiMenu(int menuId)
     const bool networkLocked = closed || wifi.dataConnection;
 
     QSelvaneMenuItem* scan =
-        addMenuRow(items, RowScan, QSelvaneMenuItem::Switch, tr("Scan Active"));
+        SettingsRow::addMenuRow(items, RowScan, QSelvaneMenuItem::Switch, tr("Scan Active"));
     scan->setChecked(wifi.scan);
     scan->setDisabled(networkLocked);
     QSelvaneMenuItem* connection =
-        addMenuRow(items, RowConnection, QSelvaneMenuItem::Switch, tr("Connection Active"));
+        SettingsRow::addMenuRow(items, RowConnection, QSelvaneMenuItem::Switch, tr("Connection Active"));
     connection->setChecked(wifi.dataConnection);
     connection->setDisabled(closed || !wifi.scan);
 
     wifi.fetchSsidList();
     QSelvaneMenuItem* list =
-        addMenuRow(items, RowNetworkList, QSelvaneMenuItem::Action, tr("Network List"));
+        SettingsRow::addMenuRow(items, RowNetworkList, QSelvaneMenuItem::Action, tr("Network List"));
     // The device's names are UTF-8; the rows hold them as the copy does.
     for (std::size_t i = 0; i < wifi.ssidList.size(); ++i)
         list->addChoice(int(i), fromDeviceText(wifi.ssidList[i]));
@@ -182,18 +182,18 @@ bool QSelvaneSettingsPage::buildWifiMenu(int menuId)
     list->setCurrentChoiceText(toQString(wifi.ssid), false, true);
     list->setDisabled(networkLocked || wifi.ssidList.empty());
 
-    QSelvaneMenuItem* ssid = addMenuRow(items, RowSsid, QSelvaneMenuItem::TextEdit,
+    QSelvaneMenuItem* ssid = SettingsRow::addMenuRow(items, RowSsid, QSelvaneMenuItem::TextEdit,
                                         tr("Name (SSID)"), toQString(wifi.ssid));
     ssid->setDisabled(networkLocked);
     QSelvaneMenuItem* security =
-        addMenuRow(items, RowSecurity, QSelvaneMenuItem::Choice, tr("Security"));
+        SettingsRow::addMenuRow(items, RowSecurity, QSelvaneMenuItem::Choice, tr("Security"));
     for (const SecurityChoice& choice : kSecurityChoices)
         security->addChoice(choice.id,
                             choice.translated ? tr(choice.text) : QString::fromLatin1(choice.text));
-    showDeviceChoice(security, wifi.authentication, QString::number(wifi.authentication));
+    SettingsRow::showDeviceChoice(security, wifi.authentication, QString::number(wifi.authentication));
     security->setDisabled(networkLocked);
     // Shown as stars and typed in password echo.
-    QSelvaneMenuItem* passphrase = addMenuRow(items, RowPassphrase, QSelvaneMenuItem::PasswordEdit,
+    QSelvaneMenuItem* passphrase = SettingsRow::addMenuRow(items, RowPassphrase, QSelvaneMenuItem::PasswordEdit,
                                               tr("Passphrase"), toQString(wifi.passphrase));
     passphrase->setDisabled(networkLocked);
     addJitterBufferRow(items, RowNetworkQuality, RowAjbPolicy, wifi.networkQuality, wifi.ajbProfile,
@@ -241,10 +241,10 @@ bool QSelvaneSettingsPage::isWifiModified(QSelvaneMenuItems* items)
     if (connection && !connection->disabled() && connectionOn != wifi.dataConnection)
         return true;
     return SettingsRow::textDiffers(enabledRow(items, RowSsid), wifi.ssid) ||
-           choiceDiffers(enabledRow(items, RowSecurity), wifi.authentication) ||
+           SettingsRow::choiceDiffers(enabledRow(items, RowSecurity), wifi.authentication) ||
            SettingsRow::textDiffers(enabledRow(items, RowPassphrase), wifi.passphrase) ||
-           choiceDiffers(enabledRow(items, RowNetworkQuality), wifi.networkQuality) ||
-           choiceDiffers(enabledRow(items, RowAjbPolicy), wifi.ajbProfile);
+           SettingsRow::choiceDiffers(enabledRow(items, RowNetworkQuality), wifi.networkQuality) ||
+           SettingsRow::choiceDiffers(enabledRow(items, RowAjbPolicy), wifi.ajbProfile);
 }
 
 bool QSelvaneSettingsPage::checkWifiTypedValues(QSelvaneMenuItems* items)
@@ -262,7 +262,7 @@ bool QSelvaneSettingsPage::checkWifiTypedValues(QSelvaneMenuItems* items)
     // device, against the security that goes with it.
     QSelvaneMenuItem* security = enabledRow(items, RowSecurity);
     QSelvaneMenuItem* passphrase = enabledRow(items, RowPassphrase);
-    const bool securityChanged = choiceDiffers(security, wifi.authentication);
+    const bool securityChanged = SettingsRow::choiceDiffers(security, wifi.authentication);
     if (passphrase && (securityChanged || SettingsRow::textDiffers(passphrase, wifi.passphrase))) {
         const int kind = security && security->currentChoice() >= 0
                              ? SettingsRow::choiceId(security)
@@ -299,7 +299,7 @@ std::vector<std::string> QSelvaneSettingsPage::collectWifiChanges(QSelvaneMenuIt
         keys.push_back(TComWifiController::keySsid);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowSecurity);
-        choiceDiffers(row, wifi.authentication)) {
+        SettingsRow::choiceDiffers(row, wifi.authentication)) {
         const int security = SettingsRow::choiceId(row);
         wifi.setAuthentication(security, false);
         keys.push_back(TComWifiController::keyAuthentication);
@@ -315,12 +315,12 @@ std::vector<std::string> QSelvaneSettingsPage::collectWifiChanges(QSelvaneMenuIt
         keys.push_back(TComWifiController::keyPassphrase);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowNetworkQuality);
-        choiceDiffers(row, wifi.networkQuality)) {
+        SettingsRow::choiceDiffers(row, wifi.networkQuality)) {
         wifi.setNetworkQuality(SettingsRow::choiceId(row), false);
         keys.push_back(TComNetworkController::KeyNetworkQuality);
     }
     if (QSelvaneMenuItem* row = enabledRow(items, RowAjbPolicy);
-        choiceDiffers(row, wifi.ajbProfile)) {
+        SettingsRow::choiceDiffers(row, wifi.ajbProfile)) {
         wifi.setAjbProfile(SettingsRow::choiceId(row), false);
         keys.push_back(TComNetworkController::KeyAjbProfile);
     }

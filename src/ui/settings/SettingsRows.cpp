@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 
 namespace SettingsRow {
@@ -94,6 +95,52 @@ void writeApplied(QSelvaneSettingsPage& page, QSelvaneMenuItem* row, const RpcPa
     }
     restoreApplied(row);
     page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
+}
+
+QSelvaneMenuItem* addMenuRow(QSelvaneMenuItems* items, int id, int kind, const QString& title,
+                             const QString& value)
+{
+    return addTitled(items, new QSelvaneMenuItem(id, kind, items), title, value);
+}
+
+void showDeviceChoice(QSelvaneMenuItem* row, int id, const QString& deviceText)
+{
+    if (!row || row->setCurrentChoice(id, true, true) >= 0)
+        return;
+    row->setValue(deviceText, true);
+}
+
+bool choiceDiffers(const QSelvaneMenuItem* row, int modelId)
+{
+    int id = 0;
+    return choiceId(row, id) && id != modelId;
+}
+
+bool isIpv4Address(const QString& text, bool emptyAllowed)
+{
+    if (text.isEmpty())
+        return emptyAllowed;
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString& part : parts) {
+        int value = 0;
+        if (!readNumber(part, 3, value) || value > 255)
+            return false;
+    }
+    return true;
+}
+
+bool isPortNumber(const QString& text)
+{
+    int value = 0;
+    return readNumber(text, 5, value) && value >= 1 && value <= 65535;
+}
+
+bool isDscpValue(const QString& text)
+{
+    int value = 0;
+    return readNumber(text, 2, value) && value <= 63;
 }
 
 QSelvaneMenuItem* addTitled(QSelvaneMenuItems* items, QSelvaneMenuItem* row, const QString& title,

@@ -1,8 +1,7 @@
-// The LAN menus (12..15): addressing, link mode and jitter-buffer tuning of
-// one Ethernet interface, edited on the page's own copy of the interface
-// (ethernetController) and written in one request when the operator presses
-// the header's check button.
+#include "LanArea.h"
+
 #include "QSelvaneSettingsPage.h"
+#include "SettingsRows.h"
 
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
@@ -11,9 +10,9 @@
 
 #include <QLabel>
 
+#include <functional>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -146,9 +145,9 @@ QString choiceText(const ChoiceRow& choices, int value)
 {
     for (int i = 0; i < choices.count; ++i) {
         if (choices.texts[i].id == value)
-            return QSelvaneSettingsPage::tr(choices.texts[i].text);
+            return SettingsArea::tr(choices.texts[i].text);
     }
-    return QSelvaneSettingsPage::tr("Unknown");
+    return SettingsArea::tr("Unknown");
 }
 
 // The DHCP switch: checked for every mode but manual. A mode it cannot stand
@@ -158,12 +157,12 @@ void showEthernetMode(QSelvaneMenuItem* row, int mode, bool closed)
 {
     row->clearChoices();
     if (!shownByDhcpSwitch(mode)) {
-        QString name = QSelvaneSettingsPage::tr("Unknown");
+        QString name = SettingsArea::tr("Unknown");
         if (mode == Ethernet::ModePppoe)
-            name = QSelvaneSettingsPage::tr("PPPoE");
+            name = SettingsArea::tr("PPPoE");
         else if (mode == Ethernet::ModeBgan)
-            name = QSelvaneSettingsPage::tr("BGAN");
-        row->addChoice(0, QSelvaneSettingsPage::tr("Disabled"));
+            name = SettingsArea::tr("BGAN");
+        row->addChoice(0, SettingsArea::tr("Disabled"));
         row->addChoice(1, name);
     }
     row->setChecked(mode != Ethernet::ModeManual);
@@ -175,15 +174,15 @@ void showEthernetMode(QSelvaneMenuItem* row, int mode, bool closed)
 void fillChoiceRow(QSelvaneMenuItem* row, const ChoiceRow& choices, int value)
 {
     if (value == -1) {
-        row->addChoice(-1, QSelvaneSettingsPage::tr("Unknown"));
+        row->addChoice(-1, SettingsArea::tr("Unknown"));
         row->setCurrentChoice(-1, true, false);
         return;
     }
     for (int i = 0; i < choices.count; ++i) {
         if (choices.texts[i].offered)
-            row->addChoice(choices.texts[i].id, QSelvaneSettingsPage::tr(choices.texts[i].text));
+            row->addChoice(choices.texts[i].id, SettingsArea::tr(choices.texts[i].text));
     }
-    QSelvaneSettingsPage::showDeviceChoice(row, value, choiceText(choices, value));
+    SettingsRow::showDeviceChoice(row, value, choiceText(choices, value));
 }
 
 // The link mode is set on the first interface only.
@@ -201,47 +200,83 @@ void lockAddressRows(QSelvaneMenuItems* items, bool locked)
     }
 }
 
+SettingsBinding addressBinding(Ethernet& copy, const AddressRow& address)
+{
+    return SettingsBinding::text(address.id, *address.key, copy, address.field, address.setter,
+                                 address.emptyAllowed ? SettingsBinding::Check::OptionalAddress
+                                                      : SettingsBinding::Check::Address);
+}
+
+SettingsBinding choiceBinding(Ethernet& copy, const ChoiceRow& choices)
+{
+    return SettingsBinding::number(choices.id, *choices.key, SettingsBinding::Value::Choice,
+                                   SettingsBinding::Check::None, copy, choices.field,
+                                   choices.setter);
+}
+
+// The DHCP switch stands for the two modes it can show; a row showing
+// another mode is locked, so it never holds an edit.
+SettingsBinding modeBinding(Ethernet& copy)
+{
+    return {RowDhcp, Ethernet::KeyMode, SettingsBinding::Value::Flag, SettingsBinding::Check::None,
+            [&copy] {
+                return SettingsBinding::Held{copy.mode == Ethernet::ModeDhcp, 0, {}};
+            },
+            [&copy](const SettingsBinding::Held& held) {
+                copy.setMode(held.on ? Ethernet::ModeDhcp : Ethernet::ModeManual, false);
+            }};
+}
+
 } // namespace
 
-void QSelvaneSettingsPage::registerLanMenus()
+LanArea::LanArea(QSelvaneSettingsPage& page)
+    : SettingsArea(page), ethernetController(page.ethernetController)
 {
-    SettingsMenuHandler lan(MenuLan0, MenuLan3, SettingsMenuHandler::AnyContext);
-    lan.openedBy = {MenuLan0, MenuLan0 + 1, MenuLan0 + 2, MenuLan3};
+}
+
+void LanArea::registerMenus()
+{
+    using Page = QSelvaneSettingsPage;
+    SettingsMenuHandler lan(Page::MenuLan0, Page::MenuLan3, SettingsMenuHandler::AnyContext);
+    lan.openedBy = {Page::MenuLan0, Page::MenuLan0 + 1, Page::MenuLan0 + 2, Page::MenuLan3};
     lan.build = [this](QSelvaneMenuItem* row) { return row && buildEthernetMenu(row->id); };
-    lan.isModified = [this](QSelvaneMenuItems* page) { return isEthernetModified(page); };
-    lan.apply = [this](QSelvaneMenuItems* page) { return applyEthernetSettings(page); };
+    lan.isModified = [this](QSelvaneMenuItems* items) { return isEthernetModified(items); };
+    lan.apply = [this](QSelvaneMenuItems* items) { return applyEthernetSettings(items); };
     lan.itemChanged = [](QSelvaneMenuItem* row) {
         if (row->id == RowDhcp)
             lockAddressRows(row->page, switchMode(row) == Ethernet::ModeDhcp);
     };
-    lan.notified = [this](QSelvaneMenuItems* page, SettingsMenuHandler::Notice notice,
+    lan.notified = [this](QSelvaneMenuItems* items, SettingsMenuHandler::Notice notice,
                           TComAudioConnection*) {
         if (notice != SettingsMenuHandler::Notice::EthernetConfig)
             return;
-        updateEthernetMenu(page);
+        updateEthernetMenu(items);
         // The rows now show the copy: the mark must say so.
-        followModifiedCheck(page);
+        page.followModifiedCheck(items);
     };
     registerMenu(lan);
 }
 
-bool QSelvaneSettingsPage::buildEthernetMenu(int menuId)
+bool LanArea::buildEthernetMenu(int menuId)
 {
-    if (menuId < MenuLan0 || menuId > MenuLan3)
+    if (menuId < QSelvaneSettingsPage::MenuLan0 || menuId > QSelvaneSettingsPage::MenuLan3)
         return false;
-    const std::string network = interfaceNetworkOfMenu(menuId);
-    auto* items = new QSelvaneMenuItems(menuId, this);
+    const std::string network = QSelvaneSettingsPage::interfaceNetworkOfMenu(menuId);
+    auto* items = new QSelvaneMenuItems(menuId, &page);
     Ethernet& copy = ethernetController;
     // A copy that cannot be read stays closed: its rows are locked below.
     copy.open(network, TComNetworkController::ReadFlagAll | TComNetworkController::ReadFlagChoices,
               false);
     const bool closed = copy.state() == TComController::StateClosed;
 
-    QSelvaneMenuItem* dhcp = addMenuRow(items, RowDhcp, QSelvaneMenuItem::Switch, tr("DHCP"));
+    QSelvaneMenuItem* dhcp =
+        SettingsRow::addMenuRow(items, RowDhcp, QSelvaneMenuItem::Switch, tr("DHCP"));
     showEthernetMode(dhcp, copy.mode, closed);
     for (const AddressRow& address : kAddressRows) {
-        QSelvaneMenuItem* row = addMenuRow(items, address.id, QSelvaneMenuItem::NumberEdit,
-                                           tr(address.title), toQString(copy.*address.field));
+        QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, address.id,
+                                                        QSelvaneMenuItem::NumberEdit,
+                                                        tr(address.title),
+                                                        toQString(copy.*address.field));
         row->setDisabled(closed || copy.mode != Ethernet::ModeManual);
     }
     // The adaptive jitter buffer has a policy instead of a network quality.
@@ -251,132 +286,86 @@ bool QSelvaneSettingsPage::buildEthernetMenu(int menuId)
             (choices.id == RowAjbPolicy && !adaptive))
             continue;
         QSelvaneMenuItem* row =
-            addMenuRow(items, choices.id, QSelvaneMenuItem::Choice, tr(choices.title));
+            SettingsRow::addMenuRow(items, choices.id, QSelvaneMenuItem::Choice, tr(choices.title));
         fillChoiceRow(row, choices, copy.*choices.field);
         row->setDisabled(choiceRowLocked(row, closed, network));
     }
-    QSelvaneMenuItem* mac = addMenuRow(items, RowMacAddress, QSelvaneMenuItem::NumberEdit,
-                                       tr("MAC Address"), toQString(copy.hwAddr));
+    QSelvaneMenuItem* mac = SettingsRow::addMenuRow(
+        items, RowMacAddress, QSelvaneMenuItem::NumberEdit, tr("MAC Address"),
+        toQString(copy.hwAddr));
     mac->setDisabled(true);
-    pushPage(items);
+    page.pushPage(items);
     return true;
 }
 
-void QSelvaneSettingsPage::updateEthernetMenu(QSelvaneMenuItems* items)
+void LanArea::updateEthernetMenu(QSelvaneMenuItems* items)
 {
-    if (!items || items->menuId < MenuLan0 || items->menuId > MenuLan3)
+    if (!items || items->menuId < QSelvaneSettingsPage::MenuLan0 ||
+        items->menuId > QSelvaneSettingsPage::MenuLan3)
         return;
-    const Ethernet& copy = ethernetController;
+    Ethernet& copy = ethernetController;
     const bool closed = copy.state() == TComController::StateClosed;
     if (QSelvaneMenuItem* dhcp = items->findItem(RowDhcp))
         showEthernetMode(dhcp, copy.mode, closed);
     for (const AddressRow& address : kAddressRows) {
         if (QSelvaneMenuItem* row = items->findItem(address.id)) {
-            row->setValue(toQString(copy.*address.field));
+            addressBinding(copy, address).show(row);
             row->setDisabled(closed || copy.mode != Ethernet::ModeManual);
         }
     }
-    const std::string network = interfaceNetworkOfMenu(items->menuId);
+    const std::string network = QSelvaneSettingsPage::interfaceNetworkOfMenu(items->menuId);
     for (const ChoiceRow& choices : kChoiceRows) {
         QSelvaneMenuItem* row = items->findItem(choices.id);
         if (!row)
             continue;
-        const int value = copy.*choices.field;
-        showDeviceChoice(row, value, choiceText(choices, value));
+        choiceBinding(copy, choices).show(row, choiceText(choices, copy.*choices.field));
         row->setDisabled(choiceRowLocked(row, closed, network));
     }
 }
 
-bool QSelvaneSettingsPage::isEthernetModified(QSelvaneMenuItems* items)
+SettingsBindings LanArea::editedBindings(QSelvaneMenuItems* items)
 {
-    if (!items)
-        return false;
-    const Ethernet& copy = ethernetController;
+    Ethernet& copy = ethernetController;
+    SettingsBindings bindings;
     if (QSelvaneMenuItem* dhcp = editableRow(items, RowDhcp)) {
+        bindings.push_back(modeBinding(copy));
         const int mode = switchMode(dhcp);
-        if (mode != copy.mode)
-            return true;
-        for (const AddressRow& address : kAddressRows) {
-            QSelvaneMenuItem* row = editableRow(items, address.id);
-            if (mode == Ethernet::ModeManual && row &&
-                toStdString(row->valueLabel->text()) != copy.*address.field)
-                return true;
+        if (mode == Ethernet::ModeManual) {
+            // Turning to manual writes the whole address, changed or not.
+            const bool modeChanged = mode != copy.mode;
+            for (const AddressRow& address : kAddressRows) {
+                bindings.push_back(addressBinding(copy, address));
+                bindings.back().alwaysWritten = modeChanged;
+            }
         }
     }
-    for (const ChoiceRow& choices : kChoiceRows) {
-        if (choiceDiffers(editableRow(items, choices.id), copy.*choices.field))
-            return true;
-    }
-    return false;
+    for (const ChoiceRow& choices : kChoiceRows)
+        bindings.push_back(choiceBinding(copy, choices));
+    return bindings;
 }
 
-bool QSelvaneSettingsPage::applyEthernetSettings(QSelvaneMenuItems* items)
+bool LanArea::isEthernetModified(QSelvaneMenuItems* items)
+{
+    return items && SettingsRow::anyEdit(items, editedBindings(items));
+}
+
+bool LanArea::applyEthernetSettings(QSelvaneMenuItems* items)
 {
     if (!items)
         return false;
-    Ethernet& copy = ethernetController;
-    // Everything is gathered and checked before the copy changes, so that a
-    // refused typed value leaves the copy, the rows and the mark as they are.
-    const int oldMode = copy.mode;
-    int mode = oldMode;
-    QSelvaneMenuItem* dhcp = editableRow(items, RowDhcp);
-    if (dhcp)
-        mode = switchMode(dhcp);
-    const bool modeChanged = mode != oldMode;
-    std::vector<std::pair<const AddressRow*, std::string>> addresses;
-    if (dhcp && mode == Ethernet::ModeManual) {
-        for (const AddressRow& address : kAddressRows) {
-            QSelvaneMenuItem* row = editableRow(items, address.id);
-            if (!row)
-                continue;
-            const QString text = row->valueLabel->text();
-            // Turning to manual writes the whole address, changed or not.
-            if (!modeChanged && toStdString(text) == copy.*address.field)
-                continue;
-            if (!isIpv4Address(text, address.emptyAllowed)) {
-                refuseTypedValue(row);
-                return false;
-            }
-            addresses.emplace_back(&address, toStdString(text));
-        }
-    }
-    std::vector<std::pair<const ChoiceRow*, int>> choices;
-    for (const ChoiceRow& choiceRow : kChoiceRows) {
-        QSelvaneMenuItem* row = editableRow(items, choiceRow.id);
-        if (choiceDiffers(row, copy.*choiceRow.field))
-            choices.emplace_back(&choiceRow, row->choices().at(row->currentChoice()).id);
-    }
-    if (!modeChanged && addresses.empty() && choices.empty())
-        return true;
-
-    // Old values first, new ones in their place: a failed write puts the
-    // old ones back, so the rows still count as edits and can be applied
-    // again rather than passing for applied.
-    std::vector<std::string> keys;
-    if (modeChanged) {
-        copy.setMode(mode, false);
-        keys.push_back(Ethernet::KeyMode);
-    }
-    for (auto& address : addresses) {
-        std::string value = std::move(address.second);
-        address.second = copy.*address.first->field;
-        (copy.*address.first->setter)(value, false);
-        keys.push_back(*address.first->key);
-    }
-    for (auto& choice : choices) {
-        const int value = choice.second;
-        choice.second = copy.*choice.first->field;
-        (copy.*choice.first->setter)(value, false);
-        keys.push_back(*choice.first->key);
-    }
-    showMessage(tr("Applying changes..."), MessageMs);
-    if (copy.writeParams(keys))
-        return true;
-    copy.setMode(oldMode, false);
-    for (const auto& address : addresses)
-        (copy.*address.first->setter)(address.second, false);
-    for (const auto& choice : choices)
-        (copy.*choice.first->setter)(choice.second, false);
-    showMessage(tr("Failed to apply changes!"), 0);
-    return false;
+    // Everything is checked before the copy changes, so that a refused
+    // typed value leaves the copy, the rows and the mark as they are. A
+    // failed write puts the old values back, so the rows still count as
+    // edits and can be applied again rather than passing for applied.
+    return SettingsRow::applyBindings(
+        items, editedBindings(items),
+        [this](const QSelvaneMenuItem* row) { page.refuseTypedValue(row); },
+        [this](const std::vector<std::string>& keys, const std::function<void()>& restore) {
+            page.showMessage(tr("Applying changes..."), QSelvaneSettingsPage::MessageMs);
+            if (ethernetController.writeParams(keys))
+                return true;
+            restore();
+            page.showMessage(tr("Failed to apply changes!"), 0);
+            return false;
+        });
 }
