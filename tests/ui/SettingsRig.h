@@ -128,6 +128,21 @@ public:
         QSelvaneMenuItems* shown = m_page->currentPage();
         return shown ? shown->findItem(id) : nullptr;
     }
+    // The shown menu's own modified check, asked directly rather than
+    // through the header's mark.
+    bool menuModified() const
+    {
+        QSelvaneMenuItems* shown = m_page->currentPage();
+        const SettingsMenuHandler* menu = m_page->menuOf(shown);
+        return menu && menu->isModified && menu->isModified(shown);
+    }
+    // Builds a menu through the page's table, as a tap on a row that
+    // carries its id would.
+    bool buildMenu(int menuId)
+    {
+        const SettingsMenuHandler* menu = m_page->findMenu(menuId);
+        return menu && menu->build && menu->build(nullptr);
+    }
     int shownMenu() const
     {
         QSelvaneMenuItems* shown = m_page->currentPage();

@@ -3,6 +3,7 @@
 // decimal left out, names as plain text and UTF-8), creating items, and the
 // item menus' load, update and delete with their questions and failures.
 
+#include "book/BookArea.h"
 #include "CallProfileRecord.h"
 #include "RequestText.h"
 #include "SettingsRig.h"
@@ -13,7 +14,7 @@
 namespace {
 
 using Kind = QSelvaneMenuItem::Kind;
-using Page = QSelvaneSettingsPage;
+using Page = BookArea;
 
 // "DO action=create name=Live target=general type=local_profile".
 using RequestText::describe;

@@ -4,6 +4,7 @@
 // sends, typed remote addresses, and loading a profile for a call page,
 // which the device window hands to that page.
 
+#include "book/BookArea.h"
 #include "Conversions.h"
 #include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneVoiceCallPage.h"
@@ -18,7 +19,7 @@
 namespace {
 
 using Kind = QSelvaneMenuItem::Kind;
-using Page = QSelvaneSettingsPage;
+using Page = BookArea;
 using Values = FakeDevice::Values;
 
 // The requests that write (no GET or LIST names, no "open").

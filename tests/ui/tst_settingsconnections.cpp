@@ -4,6 +4,7 @@
 // and the statistics pages, filled from the stored reports without asking
 // the device.
 
+#include "status/StatusArea.h"
 #include "StatusMenuRig.h"
 
 #include "QSelvaneLocalize.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Page = QSelvaneSettingsPage;
+using Page = StatusArea;
 
 const QColor kGrey(127, 127, 127);
 

@@ -4,6 +4,7 @@
 // access and battery rows with missing or refused values; the interface
 // lines, the AoIP and mobile status pages and the battery page.
 
+#include "status/StatusArea.h"
 #include "StatusMenuRig.h"
 
 #include "QSelvaneLocalize.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Page = QSelvaneSettingsPage;
+using Page = StatusArea;
 
 const QColor kGrey(127, 127, 127);
 

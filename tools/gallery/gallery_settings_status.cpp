@@ -3,6 +3,7 @@
 // audio connections and the statistics of connection 1 idle and during a
 // call (codec 1 in sync on two streams, codec 2 dialling), the AoIP and
 // mobile status pages and the battery page.
+#include "status/StatusArea.h"
 #include "Gallery.h"
 #include "GallerySupport.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-using Page = QSelvaneSettingsPage;
+using Page = StatusArea;
 
 const char* const kCall1 = "81";
 const char* const kCall2 = "82";

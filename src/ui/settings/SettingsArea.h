@@ -7,13 +7,14 @@
 // asks it to, and reaches the page (messages, the page stack, the shared
 // controllers and records) through `page`.
 
+#include "SettingsIds.h"
 #include "SettingsMenuHandler.h"
 
 #include <QString>
 
 class QSelvaneSettingsPage;
 
-class SettingsArea
+class SettingsArea : public SettingsIds
 {
 public:
     explicit SettingsArea(QSelvaneSettingsPage& page) : page(page) {}

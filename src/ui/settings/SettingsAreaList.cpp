@@ -4,43 +4,37 @@
 
 #include "QSelvaneSettingsPage.h"
 #include "SettingsArea.h"
+#include "aes67/Aes67Area.h"
+#include "audio/AudioArea.h"
+#include "book/BookArea.h"
+#include "coding/CodingArea.h"
+#include "isdn/IsdnArea.h"
 #include "lan/LanArea.h"
-
-namespace {
-
-// An area whose menus the page still registers itself.
-class PageArea : public SettingsArea
-{
-public:
-    PageArea(QSelvaneSettingsPage& page, void (QSelvaneSettingsPage::*registration)())
-        : SettingsArea(page), m_registration(registration)
-    {
-    }
-    void registerMenus() override { (page.*m_registration)(); }
-
-private:
-    void (QSelvaneSettingsPage::*m_registration)();
-};
-
-} // namespace
+#include "maintenance/MaintenanceArea.h"
+#include "miscellaneous/MiscellaneousArea.h"
+#include "mobile/MobileArea.h"
+#include "network/NetworkArea.h"
+#include "sip/SipArea.h"
+#include "status/StatusArea.h"
+#include "tools/ToolsArea.h"
+#include "wifi/WifiArea.h"
 
 std::vector<std::unique_ptr<SettingsArea>> makeSettingsAreas(QSelvaneSettingsPage& page)
 {
-    using Page = QSelvaneSettingsPage;
     std::vector<std::unique_ptr<SettingsArea>> areas;
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerNetworkMenu));
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerSipMenus));
+    areas.push_back(std::make_unique<NetworkArea>(page));
+    areas.push_back(std::make_unique<SipArea>(page));
     areas.push_back(std::make_unique<LanArea>(page));
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerIsdnMenu));
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerMobileMenus));
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerWifiMenus));
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerCodingMenus));
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerAudioMenu));
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerAes67Menus));
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerBookMenus));
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerStatusMenus));
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerToolsMenus));
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerMiscellaneousMenu));
-    areas.push_back(std::make_unique<PageArea>(page, &Page::registerMaintenanceMenus));
+    areas.push_back(std::make_unique<IsdnArea>(page));
+    areas.push_back(std::make_unique<MobileArea>(page));
+    areas.push_back(std::make_unique<WifiArea>(page));
+    areas.push_back(std::make_unique<CodingArea>(page));
+    areas.push_back(std::make_unique<AudioArea>(page));
+    areas.push_back(std::make_unique<Aes67Area>(page));
+    areas.push_back(std::make_unique<BookArea>(page));
+    areas.push_back(std::make_unique<StatusArea>(page));
+    areas.push_back(std::make_unique<ToolsArea>(page));
+    areas.push_back(std::make_unique<MiscellaneousArea>(page));
+    areas.push_back(std::make_unique<MaintenanceArea>(page));
     return areas;
 }

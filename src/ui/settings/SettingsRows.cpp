@@ -97,6 +97,12 @@ void writeApplied(QSelvaneSettingsPage& page, QSelvaneMenuItem* row, const RpcPa
     page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
 }
 
+QSelvaneMenuItem* editableRow(QSelvaneMenuItems* items, int id)
+{
+    QSelvaneMenuItem* row = items ? items->findItem(id) : nullptr;
+    return row && !row->disabled() ? row : nullptr;
+}
+
 QSelvaneMenuItem* addMenuRow(QSelvaneMenuItems* items, int id, int kind, const QString& title,
                              const QString& value)
 {

@@ -38,6 +38,9 @@ void restoreApplied(QSelvaneMenuItem* row);
 // or goes back to what it had, with the failure shown.
 void writeApplied(QSelvaneSettingsPage& page, QSelvaneMenuItem* row, const RpcParams& request);
 
+// The row if the page has it and it is not locked; null otherwise (also for
+// a null page).
+QSelvaneMenuItem* editableRow(QSelvaneMenuItems* items, int id);
 // A row made for a settings menu, titled, with its value, at the menus'
 // side margins, appended.
 QSelvaneMenuItem* addMenuRow(QSelvaneMenuItems* items, int id, int kind, const QString& title,

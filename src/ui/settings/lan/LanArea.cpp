@@ -122,13 +122,6 @@ const ChoiceRow kChoiceRows[] = {
 
 const std::string kFirstInterface = "eth.0";
 
-// A row the operator can change: present and not locked.
-QSelvaneMenuItem* editableRow(QSelvaneMenuItems* items, int id)
-{
-    QSelvaneMenuItem* row = items->findItem(id);
-    return row && !row->disabled() ? row : nullptr;
-}
-
 bool shownByDhcpSwitch(int mode)
 {
     return mode == Ethernet::ModeDhcp || mode == Ethernet::ModeManual;
@@ -327,7 +320,7 @@ SettingsBindings LanArea::editedBindings(QSelvaneMenuItems* items)
 {
     Ethernet& copy = ethernetController;
     SettingsBindings bindings;
-    if (QSelvaneMenuItem* dhcp = editableRow(items, RowDhcp)) {
+    if (QSelvaneMenuItem* dhcp = SettingsRow::editableRow(items, RowDhcp)) {
         bindings.push_back(modeBinding(copy));
         const int mode = switchMode(dhcp);
         if (mode == Ethernet::ModeManual) {
