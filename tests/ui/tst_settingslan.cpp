@@ -46,12 +46,6 @@ private:
     QSelvaneSettingsPage* page() const { return m_rig.page(); }
     bool open(int menuId, const QStringList& values = {}, bool adaptive = false);
     bool modified() const { return page()->header->modified(); }
-    // The menu's own modified check, asked directly rather than through the mark.
-    bool menuModified() const
-    {
-        const SettingsMenuHandler* menu = page()->menuOf(page()->currentPage());
-        return menu && menu->isModified && menu->isModified(page()->currentPage());
-    }
 
     SettingsRig m_rig;
 };
@@ -158,7 +152,7 @@ void TestSettingsLan::rows()
     QCOMPARE(page()->ethernetController.networkName, network);
     QCOMPARE(m_rig.row(24)->gridLayout->contentsMargins(), QMargins(10, 0, 10, 0));
     // What the menu shows is what the device has: nothing to apply yet.
-    QVERIFY(!menuModified());
+    QVERIFY(!m_rig.menuModified());
     QVERIFY(!modified());
 }
 
@@ -186,7 +180,7 @@ void TestSettingsLan::typicalRoad()
 void TestSettingsLan::applyWithoutChange()
 {
     QVERIFY(open(12));
-    QVERIFY(!menuModified());
+    QVERIFY(!m_rig.menuModified());
     page()->apply();
     QVERIFY(m_rig.fake().requests().empty());
     QCOMPARE(PopupHelper::openPopup(), nullptr);

@@ -19,14 +19,14 @@
 
 #include <array>
 #include <deque>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QShowEvent;
 class RpcParams;
-class TComController;
 class SettingsArea;
+class TComController;
 class TimezoneList;
 
 // The settings page of the device UI (page 16 of the device window): a menu
@@ -40,17 +40,19 @@ class TimezoneList;
 // entry's id; a row that opens a sub-menu carries the id of that menu; other
 // rows have ids of their own; rows built from device lists start at 299.
 //
-// How the page is organised. The class is one, its sources are many:
+// How the page is organised. The page holds what every menu shares and the
+// routing; each menu area is a class of its own in a folder of its own:
 //   QSelvaneSettingsPage.cpp            construction, top menu, access locks,
 //                                       the menu table
 //   QSelvaneSettingsPage_Dispatch.cpp   the framework's thirteen operations,
 //                                       routed through the menu table
 //   QSelvaneSettingsPage_Hooks.cpp      the device window's hooks, notices,
 //                                       the call statistics
-//   QSelvaneSettingsPage_Checks.cpp     shared row helpers and typed-value checks
+//   QSelvaneSettingsPage_Checks.cpp     what a call forbids, typed-value refusal
 //   QSelvaneSettingsPage_Passwords.cpp  the access-level passwords
-//   QSelvaneSettingsPage_Menus.cpp      the list of menu areas (registerMenus)
-//   QSelvaneSettingsPage_<Area>.cpp     one per menu area (Network, Lan, ...)
+//   SettingsAreaList.cpp                the list of menu areas, one line each
+//   <area>/<Area>Area.{h,cpp}           one folder per menu area (lan/, sip/, ...)
+//   SettingsRows.h, SettingsBinding.h   row helpers and the row-to-value binding
 //
 // The page itself decides what is common to every menu: the order of the
 // routing, the refusal "Cannot apply changes\n(a connection is established)"
@@ -62,44 +64,23 @@ class TimezoneList;
 // openEntry, which notices reach which shown menu, and the statistics.
 // Everything a menu does itself goes through its SettingsMenuHandler record.
 //
-// Adding a menu area (one developer, one area, no one else's file):
-//   1. Create QSelvaneSettingsPage_<Area>.cpp. Define there the functions of
-//      your block below (their declarations are ready; add the private
-//      helpers and members your menus need to your own block only) and your
-//      registration function, which fills one SettingsMenuHandler per menu (or run
-//      of menus) and hands it to registerMenu:
-//
-//        void QSelvaneSettingsPage::registerLanMenus()
-//        {
-//            SettingsMenuHandler lan(MenuLan0, MenuLan3, SettingsMenuHandler::AnyContext);
-//            lan.openedBy = {MenuLan0, MenuLan0 + 1, MenuLan0 + 2, MenuLan3};
-//            lan.build = [this](QSelvaneMenuItem* row) { return buildEthernetMenu(row->id); };
-//            lan.isModified = [this](QSelvaneMenuItems* page) { return isEthernetModified(page); };
-//            lan.apply = [this](QSelvaneMenuItems* page) { return applyEthernetSettings(page); };
-//            lan.notified = [this](QSelvaneMenuItems* page, SettingsMenuHandler::Notice,
-//            TComAudioConnection*) {
-//                updateEthernetMenu(page);
-//            };
-//            registerMenu(lan);
-//        }
-//
-//      SettingsMenuHandler.h says when each function is called and with what.
-//      Build rows with addMenuRow / addSpacerRow; show messages with
-//      showMessage(text, 0) for failures; immediate rows that a call refuses
-//      use refusalText(). Typed addresses, ports and DSCP values are checked
-//      with isIpv4Address / isPortNumber / isDscpValue and refused with
-//      refuseTypedValue before anything is sent; a device value that no
-//      choice holds is shown with showDeviceChoice and compared with
-//      choiceDiffers, so it never counts as an edit.
-//   2. Make your registration function run: uncomment its one line in
-//      QSelvaneSettingsPage_Menus.cpp (or add one line there, after a blank
-//      line, for an area not listed).
-//   3. Test it the way tests/ui/tst_settingsnetwork.cpp tests the Network
+// Adding a menu area (one developer, one folder, one line elsewhere):
+//   1. Create src/ui/settings/<area>/ with a SettingsArea subclass. Its
+//      registerMenus fills one SettingsMenuHandler per menu (or run of menus)
+//      and hands it to registerMenu; SettingsMenuHandler.h says when each
+//      function is called and with what. The area reaches the page (messages,
+//      the page stack, the shared controllers and records) through `page`.
+//   2. Build rows with SettingsRow::addMenuRow / addSpacer. Rows written in
+//      one apply are tied to their values with SettingsBinding, whose
+//      functions give the modified check, the checked apply with its
+//      restore on failure, and the device's value shown again.
+//   3. Add its one line to SettingsAreaList.cpp.
+//   4. Test it the way tests/ui/tst_settingsnetwork.cpp tests the Network
 //      menu: a page against the fake device over loopback, the menu opened
 //      with selectEntryById / openPath, rows changed through their popups
 //      (PopupHelper), the requests read from the fake device's log. A test
-//      may register a probe SettingsMenuHandler of its own: a later registration of
-//      the same ids wins.
+//      may register a probe SettingsMenuHandler of its own: a later
+//      registration of the same ids wins.
 class QSelvaneSettingsPage : public QSelvaneMenuWidget, public SettingsIds
 {
     Q_OBJECT
@@ -182,7 +163,7 @@ public:
     void activityEnded();
     void audioConnectionStateChanged(TComAudioConnection* connection);
 
-    // ---- Shared helpers for the menus (QSelvaneSettingsPage_Checks.cpp) ----
+    // ---- What every menu area asks of the page (QSelvaneSettingsPage_Checks.cpp) ----
     // The refusal of a typed value, naming the row (no time limit).
     void refuseTypedValue(const QSelvaneMenuItem* row);
     // Whether an audio call of codec 1, codec 2 or the voice line runs on the
@@ -230,9 +211,6 @@ public:
     QString profileAddress;
     QString profileAddress2;
 
-    // ==== The menu areas ====
-    // One block per area; an area's developer edits only their block.
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -243,7 +221,7 @@ private slots:
 
 private:
     void buildTopMenu();
-    // The list of menu areas (QSelvaneSettingsPage_Menus.cpp).
+    // Makes the areas (SettingsAreaList.cpp) and lets each fill the table.
     void registerMenus();
 
     // Dispatch (QSelvaneSettingsPage_Dispatch.cpp).
@@ -260,7 +238,6 @@ private:
     bool setPassword(QString& cached, const std::string& key, const QString& password, bool write);
     // A connection state change: the cache may describe another device.
     void forgetPasswords();
-
 
     // The menu areas; they live as long as the page.
     std::vector<std::unique_ptr<SettingsArea>> m_areas;

@@ -2,14 +2,8 @@
 
 #include "SettingsArea.h"
 
-#include <string>
-#include <vector>
-
 class QSelvaneMenuItem;
 class QSelvaneMenuItems;
-class QSelvaneMenuSelect;
-class QSelvaneVirtual;
-class TComAudioConnection;
 
 // The AES67 module menu (119), its network interfaces (125, 126), its input
 // streams (133, 134..141) and its output stream (146).
@@ -20,9 +14,6 @@ public:
 
     void registerMenus() override;
 
-
-public:
-    // -- AES67 119, 125, 126, 133, 134..141, 146 (QSelvaneSettingsPage_Aes67*.cpp) --
     bool buildAes67Menu();
     void updateAes67Menu(QSelvaneMenuItems* items);
     bool buildAes67InterfaceMenu(int menuId);
@@ -51,5 +42,4 @@ public:
     // Row 145 (the receiver delay), sent at once.
     void aes67ReceiverDelayChanged(QSelvaneMenuItem* row);
     void aes67OutputStreamRowChanged(QSelvaneMenuItem* row);
-
 };

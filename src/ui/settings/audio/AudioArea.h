@@ -2,14 +2,8 @@
 
 #include "SettingsArea.h"
 
-#include <string>
-#include <vector>
-
 class QSelvaneMenuItem;
 class QSelvaneMenuItems;
-class QSelvaneMenuSelect;
-class QSelvaneVirtual;
-class TComAudioConnection;
 
 // The Audio menu (3): limiter and compressor rows sent at once, and the
 // intercom menu (111) that no row opens.
@@ -20,9 +14,6 @@ public:
 
     void registerMenus() override;
 
-
-public:
-    // -- Audio 3, intercom 111 (QSelvaneSettingsPage_Audio.cpp) --
     bool buildAudioMenu();
     void updateAudioMenu(QSelvaneMenuItems* items);
     // The immediate rows 113..118: each change goes to the device at once; a
@@ -34,5 +25,4 @@ public:
     void updateIntercomMenu(QSelvaneMenuItems* items);
     bool isIntercomModified(QSelvaneMenuItems* items);
     bool applyIntercomSettings(QSelvaneMenuItems* items);
-
 };

@@ -10,9 +10,6 @@
 
 class QSelvaneMenuItem;
 class QSelvaneMenuItems;
-class QSelvaneMenuSelect;
-class QSelvaneVirtual;
-class TComAudioConnection;
 
 // The Book menu (4), its lists (170..173: call profiles, presets, SIP
 // profiles, snapshots), the item menus (175) and the call-profile editor
@@ -24,15 +21,6 @@ public:
 
     void registerMenus() override;
 
-
-public:
-    // -- Book 4, lists 170..173, items and the call-profile editor 175
-    //    (QSelvaneSettingsPage_Book.cpp: the book, its lists, the items of 171..173;
-    //    _CallProfiles.cpp: list 170, reading and loading a call profile;
-    //    _CallProfileEditor.cpp: the editor) --
-    //    The lists 170..173 (call profiles, presets, SIP profiles,
-    //    snapshots) are also the context of the item menus 175 that they
-    //    open; context 170 is the call-profile editor.
     enum BookId : int
     {
         MenuPresets = 171,
@@ -124,5 +112,4 @@ public:
     void callProfileChanged(QSelvaneMenuItem* row);
     void callProfileRemoteTyped(QSelvaneMenuItem* row, QString& field);
     bool applyCallProfileMenu(QSelvaneMenuItems* items);
-
 };

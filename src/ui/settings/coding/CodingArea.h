@@ -2,14 +2,8 @@
 
 #include "SettingsArea.h"
 
-#include <string>
-#include <vector>
-
 class QSelvaneMenuItem;
 class QSelvaneMenuItems;
-class QSelvaneMenuSelect;
-class QSelvaneVirtual;
-class TComAudioConnection;
 
 // The Coding menu (2), the two codec menus (99, 100) and the auto bit rate
 // menu (101).
@@ -20,10 +14,7 @@ public:
 
     void registerMenus() override;
 
-
 private:
-    // -- Coding 2, codecs 99 and 100 (QSelvaneSettingsPage_Codec.cpp), auto bit
-    //    rate 101 (QSelvaneSettingsPage_AutoBitRate.cpp) --
     bool buildCodingMenu();
     void updateCodingMenu(QSelvaneMenuItems* items);
     bool buildCodecMenu(int menuId);
@@ -35,5 +26,4 @@ private:
     bool buildAutoBitRateMenu();
     // Sends the changed row of menu 101 at once; a refusal puts it back.
     void autoBitRateChanged(QSelvaneMenuItem* row);
-
 };

@@ -13,11 +13,8 @@ public:
 
     void registerMenus() override;
 
-
 private:
-    // -- ISDN 11 (QSelvaneSettingsPage_Isdn.cpp) --
     bool buildIsdnMenu();
     bool isIsdnModified(QSelvaneMenuItems* items);
     bool applyIsdnSettings(QSelvaneMenuItems* items);
-
 };

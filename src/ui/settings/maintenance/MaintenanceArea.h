@@ -2,14 +2,8 @@
 
 #include "SettingsArea.h"
 
-#include <string>
-#include <vector>
-
 class QSelvaneMenuItem;
 class QSelvaneMenuItems;
-class QSelvaneMenuSelect;
-class QSelvaneVirtual;
-class TComAudioConnection;
 
 // The maintenance menus: FTP server (221), troubleshooting (225), remote
 // access (229) and the access-level passwords (236).
@@ -20,10 +14,7 @@ public:
 
     void registerMenus() override;
 
-
 private:
-    // -- Troubleshooting 225, FTP 221, passwords 236 (QSelvaneSettingsPage_Maintenance.cpp),
-    //    remote access 229 (QSelvaneSettingsPage_RemoteAccess.cpp) --
     bool buildTroubleshootingMenu();
     // Rows 226 and 227 from the device; a value it does not give locks its row.
     void updateTroubleshootingMenu(QSelvaneMenuItems* items);
@@ -45,5 +36,4 @@ private:
     void passwordItemChanged(QSelvaneMenuItem* row);
     void remoteAccessItemChanged(QSelvaneMenuItem* row);
     void registerRemoteAccessMenu();
-
 };

@@ -5,13 +5,9 @@
 #include <QString>
 
 #include <string>
-#include <vector>
 
 class QSelvaneMenuItem;
 class QSelvaneMenuItems;
-class QSelvaneMenuSelect;
-class QSelvaneVirtual;
-class TComAudioConnection;
 
 // The Miscellaneous menu (206): GPIO events and relays, date, time and
 // time zone, each change sent at once.
@@ -22,9 +18,6 @@ public:
 
     void registerMenus() override;
 
-
-public:
-    // -- Miscellaneous 206 (QSelvaneSettingsPage_Miscellaneous.cpp) --
     bool buildMiscellaneousMenu();
     // The GPIO values: an input event or relay state id (the choice id), the
     // device's value and the text shown. Unknown values give id 0, unknown
@@ -42,5 +35,4 @@ public:
     // Row 219: the device's zone, then the UI's record; a zone the device
     // refuses is neither kept nor shown.
     void timezoneCityChosen(QSelvaneMenuItems* items, const QString& zone);
-
 };

@@ -24,9 +24,7 @@ public:
                                                 int ajbRowId, int quality, int ajbProfile,
                                                 bool locked);
 
-
 private:
-    // -- Mobile 16..19 (QSelvaneSettingsPage_Mobile.cpp) --
     bool buildMobileMenu(int menuId);
     bool isMobileModified(QSelvaneMenuItems* items);
     // The PIN first (a refused PIN stops everything), then one write of the
@@ -44,5 +42,4 @@ private:
     std::vector<std::string> collectMobileChanges(QSelvaneMenuItems* items);
     // After the PIN form applied: its Network menu link, then back.
     void leaveMobilePinForm(QSelvaneMenuItems* items);
-
 };

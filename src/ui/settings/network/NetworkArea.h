@@ -14,19 +14,15 @@ public:
 
     void registerMenus() override;
 
-
 private:
-    // -- Network menu 1 (QSelvaneSettingsPage_Network.cpp) --
     bool buildNetworkMenu();
     // Rows 7, 8 and 9 from TComDevice; nothing for another row or menu.
     void updateNetworkEntry(QSelvaneMenuItem* row);
     // The mobile link rows 16..19: the SIM state of each interface.
     void updateMobileEntries(QSelvaneMenuItems* items);
 
-    // -- Network menu 1 --
     void networkMenuNotified(QSelvaneMenuItems* items, SettingsMenuHandler::Notice notice);
     void outgoingNetworkChanged(QSelvaneMenuItem* row);
     void secondaryNetworkChanged(QSelvaneMenuItem* row);
     void codecModeChanged(QSelvaneMenuItem* row);
-
 };

@@ -20,9 +20,7 @@ public:
 
     void registerMenus() override;
 
-
 private:
-    // -- AoIP/SIP settings 10, SIP accounts 77 and 78 (QSelvaneSettingsPage_Sip.cpp) --
     // These menus edit the device model's own AoIP controller, not a copy:
     // an apply that fails puts it back to what the device holds.
     bool buildSipMenu();
@@ -42,5 +40,4 @@ private:
     // back.
     bool applyBindings(QSelvaneMenuItems* items, const SettingsBindings& bindings);
     bool writeAoIPKeys(const std::vector<std::string>& keys, const std::function<void()>& restore);
-
 };

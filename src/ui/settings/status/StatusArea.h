@@ -4,13 +4,7 @@
 
 #include <QString>
 
-#include <string>
-#include <vector>
-
-class QSelvaneMenuItem;
 class QSelvaneMenuItems;
-class QSelvaneMenuSelect;
-class QSelvaneVirtual;
 class TComAudioConnection;
 
 // The Status menu (6) and what it opens: audio connections (243) and their
@@ -23,12 +17,6 @@ public:
 
     void registerMenus() override;
 
-
-public:
-    // -- Status 6, 243, 254, 255, 263, 273..276, 286 (QSelvaneSettingsPage_Status.cpp:
-    //    the Status menu and the battery; _StatusCalls.cpp: audio connections and
-    //    statistics; _StatusInterfaces.cpp: interface lines, AoIP and mobile
-    //    status, the texts of interface values) --
     // Rows of the status menus.
     // Named apart from the row ids that other areas keep in their own sources:
     // inside the page's members a class-scope name would hide a file's own.
@@ -104,5 +92,4 @@ public:
     static QString radioTechnologyText(int technology);
     static QString mobileConnectionStateText(int state);
     static QString wifiConnectionStateText(int state);
-
 };

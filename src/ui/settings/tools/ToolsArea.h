@@ -2,14 +2,9 @@
 
 #include "SettingsArea.h"
 
-#include <string>
-#include <vector>
-
 class QSelvaneMenuItem;
 class QSelvaneMenuItems;
-class QSelvaneMenuSelect;
 class QSelvaneVirtual;
-class TComAudioConnection;
 
 // The Tools menu (5): restart, access level, and the soft keys (192..202).
 class ToolsArea : public SettingsArea
@@ -19,9 +14,7 @@ public:
 
     void registerMenus() override;
 
-
 private:
-    // -- Tools 5, soft keys 192..202 (QSelvaneSettingsPage_Tools.cpp) --
     bool buildToolsMenu();
     bool buildSoftkeysMenu();
     void updateSoftkeysMenu(QSelvaneMenuItems* items);
@@ -38,5 +31,4 @@ private:
     void accessLevelEntered(QSelvaneMenuItem* row, QSelvaneVirtual* keyboard);
     // Rows 203..205: the key's category, function or mode.
     void softkeyChanged(QSelvaneMenuItem* row);
-
 };

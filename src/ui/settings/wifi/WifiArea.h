@@ -17,9 +17,7 @@ public:
 
     void registerMenus() override;
 
-
 private:
-    // -- Wi-Fi 20..23 (QSelvaneSettingsPage_Wifi.cpp) --
     bool buildWifiMenu(int menuId);
     // Also re-locks the two switches as they stand.
     bool isWifiModified(QSelvaneMenuItems* items);
@@ -30,5 +28,4 @@ private:
     // The typed SSID and passphrase, refused with the row's name.
     bool checkWifiTypedValues(QSelvaneMenuItems* items);
     std::vector<std::string> collectWifiChanges(QSelvaneMenuItems* items);
-
 };
