@@ -119,8 +119,8 @@ QSelvaneMenuItem* refusedRow(QSelvaneMenuItems* items, const SettingsBindings& b
     for (const SettingsBinding& binding : bindings) {
         SettingsBinding::Held held;
         QSelvaneMenuItem* row = editableRow(items, binding);
-        if (row && binding.editOf(row, held, binding.alwaysWritten) ==
-                       SettingsBinding::Edit::Invalid)
+        const bool whole = binding.alwaysWritten || binding.alwaysChecked;
+        if (row && binding.editOf(row, held, whole) == SettingsBinding::Edit::Invalid)
             return row;
     }
     return nullptr;

@@ -64,6 +64,9 @@ struct SettingsBinding
     // Written whenever the row can be changed and holds a value (a choice
     // row: a current choice), changed or not.
     bool alwaysWritten = false;
+    // Checked before an apply whenever the row can be changed, changed or
+    // not, but written only when changed.
+    bool alwaysChecked = false;
 
     // What the row holds against the model, and the value it holds; with
     // whole, an unchanged value counts as an edit too (and is checked).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingsArea.h"
+#include "SettingsBinding.h"
 
 class QSelvaneMenuItem;
 class QSelvaneMenuItems;
@@ -18,6 +19,9 @@ public:
     void updateAes67Menu(QSelvaneMenuItems* items);
     bool buildAes67InterfaceMenu(int menuId);
     void updateAes67InterfaceMenu(QSelvaneMenuItems* items);
+    // The rows an interface menu's apply writes: the DHCP switch, and the
+    // address rows while it is off.
+    SettingsBindings interfaceBindings(QSelvaneMenuItems* items);
     bool isAes67InterfaceModified(QSelvaneMenuItems* items);
     bool applyAes67InterfaceSettings(QSelvaneMenuItems* items);
     bool buildAes67InputStreamsMenu();

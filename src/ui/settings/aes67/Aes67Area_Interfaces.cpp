@@ -9,11 +9,13 @@
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSwitch.h"
+#include "SettingsBinding.h"
 #include "SettingsRows.h"
 
 #include <QLabel>
 #include <QPointer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,42 @@ const AddressRow* addressRow(int id)
 bool addressValid(const AddressRow& entry, const QSelvaneMenuItem* row)
 {
     return SettingsRow::isIpv4Address(row->valueLabel->text(), entry.emptyAllowed);
+}
+
+SettingsBinding addressBinding(C& controller, int n, const AddressRow& entry)
+{
+    SettingsBinding binding{
+        entry.id,
+        entry.keys[n],
+        SettingsBinding::Value::Text,
+        entry.emptyAllowed ? SettingsBinding::Check::OptionalAddress
+                           : SettingsBinding::Check::Address,
+        [&controller, n, &entry] {
+            return SettingsBinding::Held{false, 0, controller.interfaces[n].*entry.field};
+        },
+        [&controller, n, &entry](const SettingsBinding::Held& held) {
+            (controller.*entry.set)(n, held.text, false);
+        }};
+    binding.alwaysChecked = true;
+    return binding;
+}
+
+// The switch stands for DHCP on or off; the value read also carries the
+// module's own mode (it may report zeroconf), so that putting a refused
+// edit back restores that mode rather than plain "on".
+SettingsBinding dhcpBinding(C& controller, int n)
+{
+    return {RowDhcp, C::KeyDhcp[n], SettingsBinding::Value::Flag, SettingsBinding::Check::None,
+            [&controller, n] {
+                const int mode = controller.interfaces[n].dhcp;
+                return SettingsBinding::Held{mode != C::DhcpOff, mode, {}};
+            },
+            [&controller, n](const SettingsBinding::Held& held) {
+                if (held.on == (held.number != C::DhcpOff))
+                    controller.interfaces[n].dhcp = held.number;
+                else
+                    controller.setDhcp(n, held.on, false);
+            }};
 }
 
 } // namespace
@@ -137,74 +175,50 @@ void Aes67Area::aes67InterfaceRowChanged(QSelvaneMenuItem* row)
     page.refuseTypedValue(row);
 }
 
+SettingsBindings Aes67Area::interfaceBindings(QSelvaneMenuItems* items)
+{
+    SettingsBindings bindings;
+    QSelvaneMenuItem* dhcp = SettingsRow::editableRow(items, RowDhcp);
+    if (!dhcp)
+        return bindings;
+    C* controller = C::instance();
+    const int n = interfaceOf(items);
+    bindings.push_back(dhcpBinding(*controller, n));
+    // With DHCP off the module needs an address and a mask of its own,
+    // whether or not they were edited.
+    if (!SettingsRow::switchOn(dhcp)) {
+        for (const AddressRow& entry : kAddressRows)
+            bindings.push_back(addressBinding(*controller, n, entry));
+    }
+    return bindings;
+}
+
 bool Aes67Area::isAes67InterfaceModified(QSelvaneMenuItems* items)
 {
-    if (!items)
-        return false;
-    QSelvaneMenuItem* dhcp = items->findItem(RowDhcp);
-    if (!dhcp || dhcp->disabled())
-        return false;
-    const C::NetInterface& net = C::instance()->interfaces[interfaceOf(items)];
-    if (SettingsRow::switchOn(dhcp) != (net.dhcp != C::DhcpOff))
-        return true;
-    if (SettingsRow::switchOn(dhcp))
-        return false;
-    for (const AddressRow& entry : kAddressRows) {
-        QSelvaneMenuItem* row = items->findItem(entry.id);
-        if (row && !row->disabled() && toStdString(row->valueLabel->text()) != net.*entry.field)
-            return true;
-    }
-    return false;
+    return items && SettingsRow::anyEdit(items, interfaceBindings(items));
 }
 
 bool Aes67Area::applyAes67InterfaceSettings(QSelvaneMenuItems* items)
 {
-    QSelvaneMenuItem* dhcp = items ? items->findItem(RowDhcp) : nullptr;
-    if (!dhcp || dhcp->disabled())
+    if (!items)
         return true;
     C* controller = C::instance();
-    const int n = interfaceOf(items);
-    const bool on = SettingsRow::switchOn(dhcp);
-    // With DHCP off the module needs an address and a mask of its own,
-    // whether or not they were edited.
-    if (!on) {
-        for (const AddressRow& entry : kAddressRows) {
-            QSelvaneMenuItem* row = items->findItem(entry.id);
-            if (row && !row->disabled() && !addressValid(entry, row)) {
-                page.refuseTypedValue(row);
+    return SettingsRow::applyBindings(
+        items, interfaceBindings(items),
+        [this](const QSelvaneMenuItem* row) { page.refuseTypedValue(row); },
+        [this, controller](const std::vector<std::string>& keys,
+                           const std::function<void()>& restore) {
+            page.showMessage(tr("Applying changes..."), MessageMs);
+            if (!controller->writeParams(keys)) {
+                // Other pages never see values the device refused: the
+                // module's own values come back, as far as the device still
+                // tells them.
+                restore();
+                controller->readParams(keys);
+                page.showMessage(tr("Failed to apply changes!"), 0);
                 return false;
             }
-        }
-    }
-
-    const C::NetInterface saved = controller->interfaces[n];
-    std::vector<std::string> keys;
-    if (on != (saved.dhcp != C::DhcpOff)) {
-        controller->setDhcp(n, on, false);
-        keys.push_back(C::KeyDhcp[n]);
-    }
-    if (!on) {
-        for (const AddressRow& entry : kAddressRows) {
-            QSelvaneMenuItem* row = items->findItem(entry.id);
-            const std::string text = row ? toStdString(row->valueLabel->text()) : std::string();
-            if (!row || row->disabled() || text == saved.*entry.field)
-                continue;
-            (controller->*entry.set)(n, text, false);
-            keys.push_back(entry.keys[n]);
-        }
-    }
-    if (keys.empty())
-        return true;
-
-    page.showMessage(tr("Applying changes..."), MessageMs);
-    if (!controller->writeParams(keys)) {
-        // Other pages never see values the device refused: the module's
-        // own values come back, as far as the device still tells them.
-        controller->interfaces[n] = saved;
-        controller->readParams(keys);
-        page.showMessage(tr("Failed to apply changes!"), 0);
-        return false;
-    }
-    page.showMessage(tr("Changes take effect after\nthe next power cycle"), 0);
-    return true;
+            page.showMessage(tr("Changes take effect after\nthe next power cycle"), 0);
+            return true;
+        });
 }
