@@ -55,7 +55,7 @@ SettingsBinding::Edit SettingsBinding::editOf(const QSelvaneMenuItem* row, Held&
     }
     case Value::Text: {
         const QString text = SettingsRow::text(row);
-        held.text = toStdString(text);
+        held.text = textOf ? textOf(row) : toStdString(text);
         if (!whole && held.text == model.text)
             return Edit::None;
         return typedValueAllowed(check, text) ? Edit::Changed : Edit::Invalid;
@@ -146,8 +146,10 @@ std::vector<Stored> storeEdits(QSelvaneMenuItems* items, const SettingsBindings&
 
 void restore(const std::vector<Stored>& stored)
 {
-    for (const Stored& entry : stored)
-        entry.binding->write(entry.previous);
+    for (const Stored& entry : stored) {
+        const SettingsBinding& binding = *entry.binding;
+        (binding.putBack ? binding.putBack : binding.write)(entry.previous);
+    }
 }
 
 bool applyBindings(QSelvaneMenuItems* items, const SettingsBindings& bindings,

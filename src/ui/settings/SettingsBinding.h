@@ -61,6 +61,13 @@ struct SettingsBinding
     std::function<Held()> read;
     // Stores without sending.
     std::function<void(const Held&)> write;
+    // Puts back a value that write replaced, exactly as it was held, where
+    // the controller's setter would change it on the way (an empty
+    // operator becoming "auto"); empty: write.
+    std::function<void(const Held&)> putBack = {};
+    // For a Text row whose shown text stands for another device word (a
+    // translated "Auto"); empty: the text itself.
+    std::function<std::string(const QSelvaneMenuItem*)> textOf = {};
     // Written whenever the row can be changed and holds a value (a choice
     // row: a current choice), changed or not.
     bool alwaysWritten = false;

@@ -275,7 +275,7 @@ void BookArea::registerMenus()
     };
     registerMenu(items);
 
-    // The call-profile editor: a deferred menu whose model is page.savedProfile.
+    // The call-profile editor: a deferred menu whose model is savedProfile.
     SettingsMenuHandler editor(MenuBookItem, MenuBookItem, MenuCallProfiles);
     editor.isModified = [this](QSelvaneMenuItems*) { return isCallProfileModified(); };
     editor.apply = [this](QSelvaneMenuItems* items) { return applyCallProfileMenu(items); };

@@ -1,7 +1,7 @@
 // The call-profile editor (menu 175 in the context of list 170): name,
 // network, the codec chain (algorithm, channel mode, sampling rate, bit
 // rate, each offered by the device for the choice before it) and the remote
-// numbers of page.editedProfile. The check button stores the profile (create, or
+// numbers of editedProfile. The check button stores the profile (create, or
 // update while the name is the stored one); a stored profile can also be
 // loaded into a codec or deleted from here.
 #include "BookArea.h"

@@ -1,5 +1,5 @@
 // The call-profile list (menu 170) and what happens to a call profile
-// outside its editor: reading one from the device into page.editedProfile, and
+// outside its editor: reading one from the device into editedProfile, and
 // loading one into a codec or the voice call. Loading sends no book request:
 // it sets the device's default network and codec, then hands the profile's
 // remote addresses to the device window (menuItemChanges with the call

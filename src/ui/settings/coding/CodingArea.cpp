@@ -2,7 +2,7 @@
 // A codec menu offers what the device lists for the codec mode, each list
 // narrowed by the choices above it: algorithm, then channel mode, sampling
 // rate and bit rate. Its edits are sent together, as one codec text, by the
-// page.header's check button; codec 1 also has the relay transmission switch.
+// header's check button; codec 1 also has the relay transmission switch.
 #include "CodingArea.h"
 
 #include "QSelvaneSettingsPage.h"

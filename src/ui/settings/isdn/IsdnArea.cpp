@@ -1,7 +1,7 @@
 // The ISDN menu (11): the "5as" flag, the D-channel protocol, the local
 // numbers and sub-addresses of the two B channels and the SPID of "isdn.0",
-// edited on the page's own ISDN controller (page.isdnController) and written when
-// the operator presses the page.header's check button.
+// edited on the page's own ISDN controller (isdnController) and written when
+// the operator presses the header's check button.
 #include "IsdnArea.h"
 
 #include "QSelvaneSettingsPage.h"
@@ -9,12 +9,13 @@
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSwitch.h"
+#include "SettingsBinding.h"
 #include "SettingsRows.h"
 
 #include <QLabel>
 
+#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -76,15 +77,20 @@ bool textRowLocked(int rowId, int protocol)
     return (protocol == Isdn::ProtocolNi2) != (rowId == RowSpid);
 }
 
-QSelvaneMenuItem* editableRow(QSelvaneMenuItems* items, int id)
+// The rows written in one request, in the order of its keys. A failed
+// write puts the controller back, so that the rows still count as edits
+// instead of passing for applied.
+SettingsBindings isdnBindings(Isdn& isdn)
 {
-    QSelvaneMenuItem* row = items->findItem(id);
-    return row && !row->disabled() ? row : nullptr;
-}
-
-bool isChecked(const QSelvaneMenuItem* row)
-{
-    return row->switchButton && row->switchButton->isChecked();
+    SettingsBindings bindings = {
+        SettingsBinding::flag(Row5as, Isdn::Key5as, isdn, &Isdn::flag5as, &Isdn::set5as),
+        SettingsBinding::number(RowProtocol, Isdn::KeyProtocol, SettingsBinding::Value::Choice,
+                                SettingsBinding::Check::None, isdn, &Isdn::protocol,
+                                &Isdn::setProtocol),
+    };
+    for (const TextRow& text : kTextRows)
+        bindings.push_back(SettingsBinding::text(text.id, *text.key, isdn, text.field, text.setter));
+    return bindings;
 }
 
 // The rows that the chosen protocol uses open, the others locked.
@@ -146,21 +152,7 @@ bool IsdnArea::buildIsdnMenu()
 
 bool IsdnArea::isIsdnModified(QSelvaneMenuItems* items)
 {
-    if (!items)
-        return false;
-    const Isdn& isdn = page.isdnController;
-    if (QSelvaneMenuItem* flag = editableRow(items, Row5as)) {
-        if (isChecked(flag) != isdn.flag5as)
-            return true;
-    }
-    if (SettingsRow::choiceDiffers(editableRow(items, RowProtocol), isdn.protocol))
-        return true;
-    for (const TextRow& text : kTextRows) {
-        QSelvaneMenuItem* row = editableRow(items, text.id);
-        if (row && toStdString(row->valueLabel->text()) != isdn.*text.field)
-            return true;
-    }
-    return false;
+    return items && SettingsRow::anyEdit(items, isdnBindings(page.isdnController));
 }
 
 bool IsdnArea::applyIsdnSettings(QSelvaneMenuItems* items)
@@ -168,45 +160,15 @@ bool IsdnArea::applyIsdnSettings(QSelvaneMenuItems* items)
     if (!items)
         return false;
     Isdn& isdn = page.isdnController;
-    const bool oldFlag = isdn.flag5as;
-    const int oldProtocol = isdn.protocol;
-    std::vector<std::string> keys;
-    if (QSelvaneMenuItem* flag = editableRow(items, Row5as)) {
-        if (isChecked(flag) != oldFlag) {
-            isdn.set5as(isChecked(flag), false);
-            keys.push_back(Isdn::Key5as);
-        }
-    }
-    QSelvaneMenuItem* protocol = editableRow(items, RowProtocol);
-    if (SettingsRow::choiceDiffers(protocol, oldProtocol)) {
-        isdn.setProtocol(protocol->choices().at(protocol->currentChoice()).id, false);
-        keys.push_back(Isdn::KeyProtocol);
-    }
-    // The previous text of each row written, to put back on failure.
-    std::vector<std::pair<const TextRow*, std::string>> previous;
-    for (const TextRow& text : kTextRows) {
-        QSelvaneMenuItem* row = editableRow(items, text.id);
-        if (!row)
-            continue;
-        const std::string value = toStdString(row->valueLabel->text());
-        if (value == isdn.*text.field)
-            continue;
-        previous.emplace_back(&text, isdn.*text.field);
-        (isdn.*text.setter)(value, false);
-        keys.push_back(*text.key);
-    }
-    if (keys.empty())
-        return true;
-
-    page.showMessage(tr("Applying changes..."), MessageMs);
-    if (isdn.writeParams(keys))
-        return true;
-    // The controller goes back to what it held, so that the rows still
-    // count as edits instead of passing for applied.
-    isdn.set5as(oldFlag, false);
-    isdn.setProtocol(oldProtocol, false);
-    for (const auto& text : previous)
-        (isdn.*text.first->setter)(text.second, false);
-    page.showMessage(tr("Failed to apply changes!"), 0);
-    return false;
+    return SettingsRow::applyBindings(
+        items, isdnBindings(isdn),
+        [this](const QSelvaneMenuItem* row) { page.refuseTypedValue(row); },
+        [this, &isdn](const std::vector<std::string>& keys, const std::function<void()>& restore) {
+            page.showMessage(tr("Applying changes..."), MessageMs);
+            if (isdn.writeParams(keys))
+                return true;
+            restore();
+            page.showMessage(tr("Failed to apply changes!"), 0);
+            return false;
+        });
 }

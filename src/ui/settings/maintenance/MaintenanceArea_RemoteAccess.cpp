@@ -1,6 +1,6 @@
 // The remote access menu (menu 229): the device's remote access (or remote
 // assistance) service, its interface for control, server and codec password.
-// Edits stay in the rows until the page.header's check button writes them in one
+// Edits stay in the rows until the header's check button writes them in one
 // request; the apply mark compares the rows with what the device holds at
 // that moment, so undoing an edit clears it again.
 #include "MaintenanceArea.h"

@@ -15,6 +15,7 @@
 #include "QSelvaneSwitch.h"
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
+#include "SettingsBinding.h"
 #include "SettingsRows.h"
 #include "TComDevice.h"
 
@@ -22,6 +23,9 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <functional>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -178,47 +182,6 @@ void addUnknownChoice(QSelvaneMenuItem* row)
     row->setCurrentChoice(-1, true, false);
 }
 
-// The values the mobile menus write, as the copy held them before a write.
-struct MobileValues
-{
-    bool pinPersistent;
-    int rat;
-    std::string plmn;
-    int mode;
-    bool dataConnection;
-    int networkQuality;
-    int ajbProfile;
-    std::string apn;
-    int authentication;
-    std::string username;
-    std::string password;
-};
-
-MobileValues mobileValuesOf(const TComMobileController& modem)
-{
-    return {modem.pinPersistent,  modem.rat,
-            modem.plmn,           modem.mode,
-            modem.dataConnection, modem.networkQuality,
-            modem.ajbProfile,     modem.apn,
-            modem.authentication, modem.username,
-            modem.password};
-}
-
-void restoreMobileValues(TComMobileController& modem, const MobileValues& values)
-{
-    modem.pinPersistent = values.pinPersistent;
-    modem.rat = values.rat;
-    modem.plmn = values.plmn;
-    modem.mode = values.mode;
-    modem.dataConnection = values.dataConnection;
-    modem.networkQuality = values.networkQuality;
-    modem.ajbProfile = values.ajbProfile;
-    modem.apn = values.apn;
-    modem.authentication = values.authentication;
-    modem.username = values.username;
-    modem.password = values.password;
-}
-
 bool isPinCode(const QString& text)
 {
     int digits = 0;
@@ -231,6 +194,67 @@ std::string operatorOf(const QSelvaneMenuItem* row)
 {
     const QString text = SettingsRow::text(row);
     return text == trPage("Auto") ? std::string("auto") : toStdString(text);
+}
+
+using Modem = TComMobileController;
+
+// A refused write puts the copy's fields back as they were, around the
+// setters, which would turn an empty operator into "auto".
+template <typename Value>
+std::function<void(const SettingsBinding::Held&)> putBackField(Modem& modem, Value Modem::*field)
+{
+    return [&modem, field](const SettingsBinding::Held& held) {
+        if constexpr (std::is_same_v<Value, bool>)
+            modem.*field = held.on;
+        else if constexpr (std::is_same_v<Value, int>)
+            modem.*field = held.number;
+        else
+            modem.*field = held.text;
+    };
+}
+
+// The rows the mobile menus write in one request, in the order of its keys.
+SettingsBindings mobileBindings(Modem& modem)
+{
+    using Binding = SettingsBinding;
+    const auto choice = [&modem](int rowId, const std::string& key, int Modem::*field,
+                                 bool (Modem::*setter)(int, bool)) {
+        Binding binding = Binding::number(rowId, key, Binding::Value::Choice, Binding::Check::None,
+                                          modem, field, setter);
+        binding.putBack = putBackField(modem, field);
+        return binding;
+    };
+    const auto flag = [&modem](int rowId, const std::string& key, bool Modem::*field,
+                               bool (Modem::*setter)(bool, bool)) {
+        Binding binding = Binding::flag(rowId, key, modem, field, setter);
+        binding.putBack = putBackField(modem, field);
+        return binding;
+    };
+    const auto text = [&modem](int rowId, const std::string& key, std::string Modem::*field,
+                               bool (Modem::*setter)(const std::string&, bool)) {
+        Binding binding = Binding::text(rowId, key, modem, field, setter);
+        binding.putBack = putBackField(modem, field);
+        return binding;
+    };
+    SettingsBindings bindings = {
+        flag(RowPinSave, Modem::keyPinPersistent, &Modem::pinPersistent, &Modem::setPinPersistent),
+        choice(RowRat, Modem::keyRat, &Modem::rat, &Modem::setRat),
+        text(RowOperator, Modem::keyPlmn, &Modem::plmn, &Modem::setPlmn),
+        choice(RowMode, Modem::keyMode, &Modem::mode, &Modem::setMode),
+        flag(RowDataService, Modem::keyDataConnection, &Modem::dataConnection,
+             &Modem::setDataConnection),
+        choice(RowNetworkQuality, TComNetworkController::KeyNetworkQuality, &Modem::networkQuality,
+               &Modem::setNetworkQuality),
+        choice(RowAjbPolicy, TComNetworkController::KeyAjbProfile, &Modem::ajbProfile,
+               &Modem::setAjbProfile),
+        text(RowApn, Modem::keyApn, &Modem::apn, &Modem::setApn),
+        choice(RowAuthMode, Modem::keyAuthentication, &Modem::authentication,
+               &Modem::setAuthentication),
+        text(RowAuthUser, Modem::keyUsername, &Modem::username, &Modem::setUsername),
+        text(RowAuthPassword, Modem::keyPassword, &Modem::password, &Modem::setPassword),
+    };
+    bindings[2].textOf = operatorOf;
+    return bindings;
 }
 
 } // namespace
@@ -487,32 +511,9 @@ bool MobileArea::isMobileModified(QSelvaneMenuItems* items)
 {
     if (!items)
         return false;
-    const TComMobileController& modem = page.mobileController;
     if (!SettingsRow::text(SettingsRow::editableRow(items, RowPinCode)).isEmpty())
         return true;
-    for (const auto& flag : {std::make_pair(RowPinSave, modem.pinPersistent),
-                             std::make_pair(RowDataService, modem.dataConnection)}) {
-        QSelvaneMenuItem* row = SettingsRow::editableRow(items, flag.first);
-        if (row && SettingsRow::switchOn(row) != flag.second)
-            return true;
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowOperator);
-        row && operatorOf(row) != modem.plmn)
-        return true;
-    const std::pair<int, int> choices[] = {
-        {RowRat, modem.rat},
-        {RowMode, modem.mode},
-        {RowNetworkQuality, modem.networkQuality},
-        {RowAjbPolicy, modem.ajbProfile},
-        {RowAuthMode, modem.authentication},
-    };
-    for (const auto& choice : choices) {
-        if (SettingsRow::choiceDiffers(SettingsRow::editableRow(items, choice.first), choice.second))
-            return true;
-    }
-    return SettingsRow::textDiffers(SettingsRow::editableRow(items, RowApn), modem.apn) ||
-           SettingsRow::textDiffers(SettingsRow::editableRow(items, RowAuthUser), modem.username) ||
-           SettingsRow::textDiffers(SettingsRow::editableRow(items, RowAuthPassword), modem.password);
+    return SettingsRow::anyEdit(items, mobileBindings(page.mobileController));
 }
 
 bool MobileArea::applyMobilePin(QSelvaneMenuItems* items)
@@ -549,79 +550,20 @@ bool MobileArea::applyMobileSettings(QSelvaneMenuItems* items)
     if (!applyMobilePin(items))
         return false;
 
-    // What the copy held before: put back when the device refuses the write,
-    // so that the rows still differ from it and the next apply sends them.
-    const MobileValues before = mobileValuesOf(page.mobileController);
-    const std::vector<std::string> keys = collectMobileChanges(items);
-    if (keys.empty())
-        return true;
-    page.showMessage(tr("Applying changes..."), MessageMs);
-    if (!page.mobileController.writeParams(keys)) {
-        restoreMobileValues(page.mobileController, before);
-        page.showMessage(tr("Failed to apply changes!"), 0);
-        return false;
-    }
-    return true;
-}
-
-std::vector<std::string> MobileArea::collectMobileChanges(QSelvaneMenuItems* items)
-{
+    // A refused write puts the copy back, so that the rows still differ from
+    // it and the next apply sends them.
     TComMobileController& modem = page.mobileController;
-    std::vector<std::string> keys;
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowPinSave);
-        row && SettingsRow::switchOn(row) != modem.pinPersistent) {
-        modem.setPinPersistent(SettingsRow::switchOn(row), false);
-        keys.push_back(TComMobileController::keyPinPersistent);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowRat); SettingsRow::choiceDiffers(row, modem.rat)) {
-        modem.setRat(SettingsRow::choiceId(row), false);
-        keys.push_back(TComMobileController::keyRat);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowOperator);
-        row && operatorOf(row) != modem.plmn) {
-        modem.setPlmn(operatorOf(row), false);
-        keys.push_back(TComMobileController::keyPlmn);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowMode); SettingsRow::choiceDiffers(row, modem.mode)) {
-        modem.setMode(SettingsRow::choiceId(row), false);
-        keys.push_back(TComMobileController::keyMode);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowDataService);
-        row && SettingsRow::switchOn(row) != modem.dataConnection) {
-        modem.setDataConnection(SettingsRow::switchOn(row), false);
-        keys.push_back(TComMobileController::keyDataConnection);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowNetworkQuality);
-        SettingsRow::choiceDiffers(row, modem.networkQuality)) {
-        modem.setNetworkQuality(SettingsRow::choiceId(row), false);
-        keys.push_back(TComNetworkController::KeyNetworkQuality);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowAjbPolicy);
-        SettingsRow::choiceDiffers(row, modem.ajbProfile)) {
-        modem.setAjbProfile(SettingsRow::choiceId(row), false);
-        keys.push_back(TComNetworkController::KeyAjbProfile);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowApn);
-        SettingsRow::textDiffers(row, modem.apn)) {
-        modem.setApn(toStdString(SettingsRow::text(row)), false);
-        keys.push_back(TComMobileController::keyApn);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowAuthMode);
-        SettingsRow::choiceDiffers(row, modem.authentication)) {
-        modem.setAuthentication(SettingsRow::choiceId(row), false);
-        keys.push_back(TComMobileController::keyAuthentication);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowAuthUser);
-        SettingsRow::textDiffers(row, modem.username)) {
-        modem.setUsername(toStdString(SettingsRow::text(row)), false);
-        keys.push_back(TComMobileController::keyUsername);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowAuthPassword);
-        SettingsRow::textDiffers(row, modem.password)) {
-        modem.setPassword(toStdString(SettingsRow::text(row)), false);
-        keys.push_back(TComMobileController::keyPassword);
-    }
-    return keys;
+    return SettingsRow::applyBindings(
+        items, mobileBindings(modem),
+        [this](const QSelvaneMenuItem* row) { page.refuseTypedValue(row); },
+        [this, &modem](const std::vector<std::string>& keys, const std::function<void()>& restore) {
+            page.showMessage(tr("Applying changes..."), MessageMs);
+            if (modem.writeParams(keys))
+                return true;
+            restore();
+            page.showMessage(tr("Failed to apply changes!"), 0);
+            return false;
+        });
 }
 
 void MobileArea::leaveMobilePinForm(QSelvaneMenuItems* items)

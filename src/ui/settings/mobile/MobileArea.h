@@ -38,8 +38,6 @@ private:
     void askMobileOperatorScan(QSelvaneMenuItem* row);
     void scanMobileOperators(QSelvaneMenuItem* row);
     bool applyMobilePin(QSelvaneMenuItems* items);
-    // Sets the copy from the changed rows; the keys to write, in order.
-    std::vector<std::string> collectMobileChanges(QSelvaneMenuItems* items);
     // After the PIN form applied: its Network menu link, then back.
     void leaveMobilePinForm(QSelvaneMenuItems* items);
 };

@@ -1,6 +1,6 @@
 // The AoIP/SIP settings menu (menu 10) and the two SIP account menus (77 and
 // 78). They edit the device model's own AoIP controller: edits stay in the
-// rows until the page.header's check button, which puts the changed values into
+// rows until the header's check button, which puts the changed values into
 // the controller, writes them in one request and reinitialises "aoip".
 //
 // Each row is bound to one value of the controller (or of an account): the
