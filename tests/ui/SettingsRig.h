@@ -20,7 +20,6 @@
 //   m_rig.install();
 
 #include "CCom.h"
-#include "SettingsRows.h"
 #include "DemoDevice.h"
 #include "FakeDevice.h"
 #include "PopupHelper.h"
@@ -35,6 +34,7 @@
 #include "QSelvaneMessage.h"
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneVirtual.h"
+#include "SettingsRows.h"
 #include "StatusHarness.h"
 #include "TComAudioConnection.h"
 #include "TComDevice.h"

@@ -3,10 +3,10 @@
 // decimal left out, names as plain text and UTF-8), creating items, and the
 // item menus' load, update and delete with their questions and failures.
 
-#include "book/BookArea.h"
 #include "CallProfileRecord.h"
 #include "RequestText.h"
 #include "SettingsRig.h"
+#include "book/BookArea.h"
 
 #include <QVBoxLayout>
 #include <QtTest>

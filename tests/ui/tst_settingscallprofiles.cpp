@@ -4,7 +4,6 @@
 // sends, typed remote addresses, and loading a profile for a call page,
 // which the device window hands to that page.
 
-#include "book/BookArea.h"
 #include "Conversions.h"
 #include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneVoiceCallPage.h"
@@ -12,6 +11,7 @@
 #include "RequestText.h"
 #include "SettingsRig.h"
 #include "WindowHarness.h"
+#include "book/BookArea.h"
 
 #include <QVBoxLayout>
 #include <QtTest>

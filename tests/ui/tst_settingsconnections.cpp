@@ -4,8 +4,8 @@
 // and the statistics pages, filled from the stored reports without asking
 // the device.
 
-#include "status/StatusArea.h"
 #include "StatusMenuRig.h"
+#include "status/StatusArea.h"
 
 #include "QSelvaneLocalize.h"
 

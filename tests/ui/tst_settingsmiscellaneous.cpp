@@ -7,11 +7,11 @@
 // refused zone is neither stored nor shown.
 
 #include "QSelvaneSwitch.h"
-#include "miscellaneous/MiscellaneousArea.h"
 #include "QSelvaneWheel.h"
 #include "RequestText.h"
 #include "SettingsRig.h"
 #include "TimezoneList.h"
+#include "miscellaneous/MiscellaneousArea.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>

@@ -6,8 +6,8 @@
 // shared value checks, and that no password reaches the log.
 
 #include "QSelvaneWheel.h"
-#include "SettingsRows.h"
 #include "SettingsRig.h"
+#include "SettingsRows.h"
 
 #include <QGridLayout>
 #include <QPixmap>

@@ -4,8 +4,8 @@
 // access and battery rows with missing or refused values; the interface
 // lines, the AoIP and mobile status pages and the battery page.
 
-#include "status/StatusArea.h"
 #include "StatusMenuRig.h"
+#include "status/StatusArea.h"
 
 #include "QSelvaneLocalize.h"
 

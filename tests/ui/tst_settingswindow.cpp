@@ -4,7 +4,6 @@
 // device's default network.
 
 #include "QSelvaneMenuEntries.h"
-#include "SettingsRows.h"
 #include "QSelvaneMenuEntry.h"
 #include "QSelvaneMenuHeader.h"
 #include "QSelvaneMenuItem.h"
@@ -12,6 +11,7 @@
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneMenuSelectable.h"
 #include "QSelvaneSettingsPage.h"
+#include "SettingsRows.h"
 #include "WindowHarness.h"
 
 #include <QLabel>
@@ -33,7 +33,7 @@ SettingsMenuHandler plainMenu(QSelvaneSettingsPage* page, int id, QList<int> row
         auto* items = new QSelvaneMenuItems(id, page);
         for (int row : rows)
             SettingsRow::addMenuRow(items, row, QSelvaneMenuItem::Submenu,
-                                             QStringLiteral("Row %1").arg(row));
+                                    QStringLiteral("Row %1").arg(row));
         page->pushPage(items);
         return true;
     };

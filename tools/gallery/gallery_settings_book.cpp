@@ -3,8 +3,8 @@
 // profile list, a preset's item menu, the call-profile editor of a stored
 // profile and of a new one, and the question before a load.
 #include "Gallery.h"
-#include "book/BookArea.h"
 #include "GallerySupport.h"
+#include "book/BookArea.h"
 
 #include "QSelvane.h"
 #include "QSelvaneMenuItem.h"
@@ -45,8 +45,7 @@ GALLERY_SCREEN(settingsBookMenu, "settings-book-menu")
 
 GALLERY_SCREEN(settingsBookPresetsOperator, "settings-book-presets-operator")
 {
-    return openRows(bookMenu(context, QSelvane::OperatorLevel),
-                    {BookArea::MenuPresets});
+    return openRows(bookMenu(context, QSelvane::OperatorLevel), {BookArea::MenuPresets});
 }
 
 GALLERY_SCREEN(settingsBookPresetsExpert, "settings-book-presets-expert")

@@ -3,9 +3,9 @@
 // audio connections and the statistics of connection 1 idle and during a
 // call (codec 1 in sync on two streams, codec 2 dialling), the AoIP and
 // mobile status pages and the battery page.
-#include "status/StatusArea.h"
 #include "Gallery.h"
 #include "GallerySupport.h"
+#include "status/StatusArea.h"
 
 #include "FakeDevice.h"
 #include "QSelvane.h"

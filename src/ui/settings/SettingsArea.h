@@ -7,11 +7,17 @@
 // asks it to, and reaches the page (messages, the page stack, the shared
 // controllers and records) through `page`.
 
+#include "SettingsBinding.h"
 #include "SettingsIds.h"
 #include "SettingsMenuHandler.h"
 
 #include <QString>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+class QSelvaneMenuItems;
 class QSelvaneSettingsPage;
 
 class SettingsArea : public SettingsIds
@@ -30,6 +36,13 @@ public:
 
 protected:
     void registerMenu(const SettingsMenuHandler& menu);
+
+    // The apply of rows bound to one controller's values, written in one
+    // request under "Applying changes...": a typed value the device would
+    // refuse is named before anything changes; a failed write puts the
+    // controller back, so the rows still count as edits, and says so.
+    bool applyToController(QSelvaneMenuItems* items, const SettingsBindings& bindings,
+                           const std::function<bool(const std::vector<std::string>&)>& write);
 
     QSelvaneSettingsPage& page;
 };

@@ -1,9 +1,9 @@
 #include "SettingsBinding.h"
 
-#include "TComRpcHelper.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "SettingsRows.h"
+#include "TComRpcHelper.h"
 
 #include <QLabel>
 

@@ -112,10 +112,9 @@ struct SettingsBinding
     }
 
     template <typename Object>
-    static SettingsBinding text(int rowId, const std::string& key, Object& object,
-                                std::string Object::*field,
-                                bool (Object::*setter)(const std::string&, bool),
-                                Check check = Check::None)
+    static SettingsBinding
+    text(int rowId, const std::string& key, Object& object, std::string Object::*field,
+         bool (Object::*setter)(const std::string&, bool), Check check = Check::None)
     {
         return {rowId,
                 key,

@@ -237,8 +237,7 @@ QString Aes67::inputStreamsSummary()
         const TComRavennaController::StreamIn& stream = controller->streamsIn[slot];
         QString state = Aes67Area::aes67StreamStateText(stream.status);
         if (stream.statusDetail != TComRavennaController::StreamDisabled)
-            state += QStringLiteral(" / ") +
-                     Aes67Area::aes67StreamStateText(stream.statusDetail);
+            state += QStringLiteral(" / ") + Aes67Area::aes67StreamStateText(stream.statusDetail);
         lines << QSelvaneSettingsPage::tr("Stream %1 [ %2 ]").arg(slot + 1).arg(state);
     }
     return lines.join(QLatin1Char('\n'));
@@ -315,7 +314,9 @@ void Aes67Area::registerMenus()
     stream.isModified = [this](QSelvaneMenuItems* items) {
         return isAes67InputStreamModified(items);
     };
-    stream.apply = [this](QSelvaneMenuItems* items) { return applyAes67InputStreamSettings(items); };
+    stream.apply = [this](QSelvaneMenuItems* items) {
+        return applyAes67InputStreamSettings(items);
+    };
     registerMenu(stream);
 
     SettingsMenuHandler output(Aes67::MenuOutputStream);
@@ -356,7 +357,8 @@ bool Aes67Area::buildAes67Menu()
     for (const ModuleRow& entry : kModuleRows) {
         if (!present(entry.presence, module))
             continue;
-        QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, entry.id, entry.kind, tr(entry.title));
+        QSelvaneMenuItem* row =
+            SettingsRow::addMenuRow(items, entry.id, entry.kind, tr(entry.title));
         row->gridLayout->setContentsMargins(entry.leftMargin, entry.topMargin, 10, 0);
         if (entry.locked)
             row->setDisabled(true);
@@ -400,11 +402,13 @@ void Aes67Area::updateAes67Menu(QSelvaneMenuItems* items)
     }
     if (QSelvaneMenuItem* row = items->findItem(RowSampleRate)) {
         row->setDisabled(locked);
-        SettingsRow::showDeviceChoice(row, controller->sampleRate, rateText(controller->sampleRate));
+        SettingsRow::showDeviceChoice(row, controller->sampleRate,
+                                      rateText(controller->sampleRate));
     }
     if (QSelvaneMenuItem* row = items->findItem(RowResolution)) {
         row->setDisabled(locked);
-        SettingsRow::showDeviceChoice(row, controller->resolution, bitsText(controller->resolution));
+        SettingsRow::showDeviceChoice(row, controller->resolution,
+                                      bitsText(controller->resolution));
     }
     if (QSelvaneMenuItem* row = items->findItem(RowPtpDomain)) {
         row->setDisabled(locked);

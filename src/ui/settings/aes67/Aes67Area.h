@@ -15,6 +15,11 @@ public:
 
     void registerMenus() override;
 
+    static QString aes67StreamStateText(int value);
+    static QString ptpStateText(int value);
+    static QString lockStateText(int value);
+
+private:
     bool buildAes67Menu();
     void updateAes67Menu(QSelvaneMenuItems* items);
     bool buildAes67InterfaceMenu(int menuId);
@@ -34,9 +39,6 @@ public:
     void updateAes67OutputStreamMenu(QSelvaneMenuItems* items);
     bool isAes67OutputStreamModified(QSelvaneMenuItems* items);
     bool applyAes67OutputStreamSettings(QSelvaneMenuItems* items);
-    static QString aes67StreamStateText(int value);
-    static QString ptpStateText(int value);
-    static QString lockStateText(int value);
     // The immediate rows 120..124 of menu 119.
     void aes67RowChanged(QSelvaneMenuItem* row);
     // Typed addresses of the interface menus: a refused one goes back to

@@ -91,7 +91,10 @@ SettingsBinding addressBinding(C& controller, int n, const AddressRow& entry)
 // edit back restores that mode rather than plain "on".
 SettingsBinding dhcpBinding(C& controller, int n)
 {
-    return {RowDhcp, C::KeyDhcp[n], SettingsBinding::Value::Flag, SettingsBinding::Check::None,
+    return {RowDhcp,
+            C::KeyDhcp[n],
+            SettingsBinding::Value::Flag,
+            SettingsBinding::Check::None,
             [&controller, n] {
                 const int mode = controller.interfaces[n].dhcp;
                 return SettingsBinding::Held{mode != C::DhcpOff, mode, {}};
@@ -113,7 +116,8 @@ bool Aes67Area::buildAes67InterfaceMenu(int menuId)
     SettingsRow::addMenuRow(items, RowAddress, QSelvaneMenuItem::NumberEdit, tr("IP Address"));
     SettingsRow::addMenuRow(items, RowSubnet, QSelvaneMenuItem::NumberEdit, tr("Subnet Mask"));
     SettingsRow::addMenuRow(items, RowGateway, QSelvaneMenuItem::NumberEdit, tr("Default Gateway"));
-    SettingsRow::addMenuRow(items, RowHardwareAddress, QSelvaneMenuItem::NumberEdit, tr("MAC Address"))
+    SettingsRow::addMenuRow(items, RowHardwareAddress, QSelvaneMenuItem::NumberEdit,
+                            tr("MAC Address"))
         ->setDisabled(true);
     QPointer<QSelvaneMenuItems> built = items;
     updateAes67InterfaceMenu(items);

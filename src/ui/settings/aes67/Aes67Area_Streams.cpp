@@ -110,7 +110,7 @@ bool Aes67Area::buildAes67InputStreamsMenu()
     auto* items = new QSelvaneMenuItems(Aes67::MenuInputStreams, &page);
     for (int slot = 0; slot < int(C::StreamSlotCount); ++slot)
         SettingsRow::addMenuRow(items, Aes67::MenuInputStream1 + slot, QSelvaneMenuItem::Submenu,
-                   tr("Input Stream %1").arg(slot + 1));
+                                tr("Input Stream %1").arg(slot + 1));
     SettingsRow::addMenuRow(items, RowReceiverDelay, QSelvaneMenuItem::NumberEdit, QString());
     QPointer<QSelvaneMenuItems> guard = items;
     updateAes67InputStreamsMenu(items);
@@ -181,7 +181,8 @@ bool Aes67Area::buildAes67InputStreamMenu(int menuId)
     page.editedStreamIn = C::instance()->streamsIn[slotOf(menuId)];
     SettingsRow::addMenuRow(items, RowStreamId, QSelvaneMenuItem::Choice, tr("Stream ID"));
     SettingsRow::addMenuRow(items, RowChannel, QSelvaneMenuItem::Choice, tr("Channel"));
-    QSelvaneMenuItem* mode = SettingsRow::addMenuRow(items, RowMode, QSelvaneMenuItem::Choice, tr("Mode"));
+    QSelvaneMenuItem* mode =
+        SettingsRow::addMenuRow(items, RowMode, QSelvaneMenuItem::Choice, tr("Mode"));
     mode->addChoice(0, tr("Multicast"));
     mode->addChoice(1, tr("Unicast/SIP"));
     mode->setCurrentChoice(0, true, false);
@@ -289,7 +290,8 @@ bool Aes67Area::applyAes67InputStreamSettings(QSelvaneMenuItems* items)
     }
     // A stream whose channels the list did not give yet: ask for a refresh.
     QSelvaneMenuItem* channel = items->findItem(RowChannel);
-    if (usable(channel) && channel->currentChoice() < 0 && page.editedStreamIn.id != C::NoStreamId) {
+    if (usable(channel) && channel->currentChoice() < 0 &&
+        page.editedStreamIn.id != C::NoStreamId) {
         channel->setValue(tr("Press refresh before selecting a channel"), Qt::red);
         page.header->setRefreshVisible(true);
     }
@@ -306,25 +308,33 @@ bool Aes67Area::buildAes67OutputStreamMenu()
     SettingsRow::addMenuRow(items, RowName, QSelvaneMenuItem::TextEdit, tr("Stream ID"));
     SettingsRow::addMenuRow(items, RowState, QSelvaneMenuItem::Switch, tr("State"));
     if (dual) {
-        QSelvaneMenuItem* row =
-            SettingsRow::addMenuRow(items, RowInterfaces, QSelvaneMenuItem::Choice, tr("Output Interface(s)"));
+        QSelvaneMenuItem* row = SettingsRow::addMenuRow(
+            items, RowInterfaces, QSelvaneMenuItem::Choice, tr("Output Interface(s)"));
         row->addChoice(0, tr("Interface 1"));
         row->addChoice(1, tr("Interface 2"));
         row->addChoice(BothInterfaces, tr("Interfaces 1&2"));
-        SettingsRow::addMenuRow(items, RowInterface1Title, QSelvaneMenuItem::Title, tr("Interface 1"))
+        SettingsRow::addMenuRow(items, RowInterface1Title, QSelvaneMenuItem::Title,
+                                tr("Interface 1"))
             ->setDisabled(true);
     }
-    SettingsRow::addMenuRow(items, RowAutoconf1, QSelvaneMenuItem::Switch, tr("Auto Configuration"));
-    SettingsRow::addMenuRow(items, RowAddress1, QSelvaneMenuItem::NumberEdit, tr("Multicast Address"));
+    SettingsRow::addMenuRow(items, RowAutoconf1, QSelvaneMenuItem::Switch,
+                            tr("Auto Configuration"));
+    SettingsRow::addMenuRow(items, RowAddress1, QSelvaneMenuItem::NumberEdit,
+                            tr("Multicast Address"));
     SettingsRow::addMenuRow(items, RowPort1, QSelvaneMenuItem::NumberEdit, tr("Multicast Port"));
     if (dual) {
-        SettingsRow::addMenuRow(items, RowInterface2Title, QSelvaneMenuItem::Title, tr("Interface 2"))
+        SettingsRow::addMenuRow(items, RowInterface2Title, QSelvaneMenuItem::Title,
+                                tr("Interface 2"))
             ->setDisabled(true);
-        SettingsRow::addMenuRow(items, RowAutoconf2, QSelvaneMenuItem::Switch, tr("Auto Configuration"));
-        SettingsRow::addMenuRow(items, RowAddress2, QSelvaneMenuItem::NumberEdit, tr("Multicast Address"));
-        SettingsRow::addMenuRow(items, RowPort2, QSelvaneMenuItem::NumberEdit, tr("Multicast Port"));
+        SettingsRow::addMenuRow(items, RowAutoconf2, QSelvaneMenuItem::Switch,
+                                tr("Auto Configuration"));
+        SettingsRow::addMenuRow(items, RowAddress2, QSelvaneMenuItem::NumberEdit,
+                                tr("Multicast Address"));
+        SettingsRow::addMenuRow(items, RowPort2, QSelvaneMenuItem::NumberEdit,
+                                tr("Multicast Port"));
     }
-    SettingsRow::addMenuRow(items, RowChannelCount, QSelvaneMenuItem::NumberEdit, tr("Channel Count"))
+    SettingsRow::addMenuRow(items, RowChannelCount, QSelvaneMenuItem::NumberEdit,
+                            tr("Channel Count"))
         ->setDisabled(true);
     SettingsRow::addMenuRow(items, RowPacketTime, QSelvaneMenuItem::NumberEdit, tr("Packet Time"))
         ->setDisabled(true);
@@ -367,7 +377,8 @@ void Aes67Area::updateAes67OutputStreamMenu(QSelvaneMenuItems* items)
         row->setDisabled(locked);
     }
     if (QSelvaneMenuItem* row = items->findItem(RowInterfaces)) {
-        SettingsRow::showDeviceChoice(row, controller->netifOu, QString::number(controller->netifOu));
+        SettingsRow::showDeviceChoice(row, controller->netifOu,
+                                      QString::number(controller->netifOu));
         row->setDisabled(locked);
     }
     for (int id : {RowInterface1Title, RowInterface2Title}) {
@@ -482,8 +493,8 @@ std::vector<std::string> outputChanges(QSelvaneMenuItems* items, bool store)
         }
         const QString portText = toQString(text(rows.portRow));
         int port = 0;
-        if (SettingsRow::isPortNumber(portText) &&
-            SettingsRow::readNumber(portText, 5, port) && port != out.mcPortOu) {
+        if (SettingsRow::isPortNumber(portText) && SettingsRow::readNumber(portText, 5, port) &&
+            port != out.mcPortOu) {
             if (store)
                 controller->setMcPortOu(iface, port, false);
             keys.push_back(C::KeyMcPortOu[iface]);

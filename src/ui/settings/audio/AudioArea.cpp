@@ -121,16 +121,17 @@ bool AudioArea::buildAudioMenu()
     auto* items = new QSelvaneMenuItems(MenuAudio, &page);
 
     SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title, tr("Program Limiter / Compressor"));
-    indent(SettingsRow::addMenuRow(items, RowDrcState, QSelvaneMenuItem::Switch, tr("Dynamic Processing")));
-    QSelvaneMenuItem* limiter =
-        SettingsRow::addMenuRow(items, RowLimiterThreshold, QSelvaneMenuItem::Wheel, tr("Limiter Threshold"));
+    indent(SettingsRow::addMenuRow(items, RowDrcState, QSelvaneMenuItem::Switch,
+                                   tr("Dynamic Processing")));
+    QSelvaneMenuItem* limiter = SettingsRow::addMenuRow(
+        items, RowLimiterThreshold, QSelvaneMenuItem::Wheel, tr("Limiter Threshold"));
     indent(limiter);
     for (int level = LimiterLowest; level <= LimiterHighest; ++level)
         limiter->addChoice(level, levelText(level));
     indent(SettingsRow::addMenuRow(items, RowCompressorThreshold, QSelvaneMenuItem::Wheel,
-                      tr("Compressor Threshold")));
-    QSelvaneMenuItem* ratio =
-        SettingsRow::addMenuRow(items, RowCompressorRatio, QSelvaneMenuItem::Choice, tr("Compressor Ratio"));
+                                   tr("Compressor Threshold")));
+    QSelvaneMenuItem* ratio = SettingsRow::addMenuRow(
+        items, RowCompressorRatio, QSelvaneMenuItem::Choice, tr("Compressor Ratio"));
     indent(ratio);
     for (const ChoiceText& choice : kRatios)
         ratio->addChoice(choice.id, tr(choice.text));
@@ -141,8 +142,8 @@ bool AudioArea::buildAudioMenu()
         attack->addChoice(choice.id, tr(choice.text));
 
     // Without the module the heading stays as an empty gap.
-    QSelvaneMenuItem* heading =
-        SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title, aes67 ? tr("AES67") : QString());
+    QSelvaneMenuItem* heading = SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title,
+                                                        aes67 ? tr("AES67") : QString());
     heading->gridLayout->setContentsMargins(SideMargin, SectionGap, SideMargin, 0);
     if (aes67) {
         QSelvaneMenuItem* state =
@@ -179,10 +180,12 @@ void AudioArea::updateAudioMenu(QSelvaneMenuItems* items)
         row->clearChoices();
         for (int level = CompressorLowest; level < limiter; ++level)
             row->addChoice(level, levelText(level));
-        SettingsRow::showDeviceChoice(row, audio->drcThresholdCmp(), levelText(audio->drcThresholdCmp()));
+        SettingsRow::showDeviceChoice(row, audio->drcThresholdCmp(),
+                                      levelText(audio->drcThresholdCmp()));
     }
     if (QSelvaneMenuItem* row = items->findItem(RowCompressorRatio))
-        SettingsRow::showDeviceChoice(row, ratioId(audio->drcRatioCmp()), ratioText(audio->drcRatioCmp()));
+        SettingsRow::showDeviceChoice(row, ratioId(audio->drcRatioCmp()),
+                                      ratioText(audio->drcRatioCmp()));
     if (QSelvaneMenuItem* row = items->findItem(RowAttackTime))
         SettingsRow::showDeviceChoice(row, audio->drcAttack(), QString::number(audio->drcAttack()));
     if (QSelvaneMenuItem* row = items->findItem(RowAes67State))
@@ -242,8 +245,8 @@ bool AudioArea::buildIntercomMenu()
 {
     page.intercomOptions = int(TMatrixSettings::instance()->matrixOpts());
     auto* items = new QSelvaneMenuItems(MenuIntercom, &page);
-    QSelvaneMenuItem* row =
-        SettingsRow::addMenuRow(items, RowIntercom, QSelvaneMenuItem::Switch, tr("Intercom Functions"));
+    QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, RowIntercom, QSelvaneMenuItem::Switch,
+                                                    tr("Intercom Functions"));
     for (const ChoiceText& choice : kIntercomModes)
         row->addChoice(choice.id, tr(choice.text));
     updateIntercomMenu(items);

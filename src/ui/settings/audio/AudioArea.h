@@ -14,6 +14,7 @@ public:
 
     void registerMenus() override;
 
+private:
     bool buildAudioMenu();
     void updateAudioMenu(QSelvaneMenuItems* items);
     // The immediate rows 113..118: each change goes to the device at once; a

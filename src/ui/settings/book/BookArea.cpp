@@ -306,8 +306,7 @@ std::string BookArea::bookTypeWord(int listMenuId)
     return kind ? std::string(kind->type) : std::string();
 }
 
-QList<BookArea::BookItem>
-BookArea::bookItemsOf(const std::vector<std::string>& texts)
+QList<BookArea::BookItem> BookArea::bookItemsOf(const std::vector<std::string>& texts)
 {
     QList<BookItem> items;
     std::set<int> listed;
@@ -562,7 +561,8 @@ void BookArea::loadPreset(int listRowId)
         return;
     }
     page.showMessage(text(kind->loading), 0);
-    if (!page.rpcHelper.call(itemRequest(Rpc::ActionLoad, MenuPresets, listRowId), RequestTimeoutMs)) {
+    if (!page.rpcHelper.call(itemRequest(Rpc::ActionLoad, MenuPresets, listRowId),
+                             RequestTimeoutMs)) {
         page.showMessage(text(kind->loadFailed), 0);
         return;
     }
@@ -579,7 +579,8 @@ void BookArea::loadSnapshot(int listRowId)
         page.showMessage(text(kind->loadRefused), 0);
         return;
     }
-    if (!page.rpcHelper.call(itemRequest(Rpc::ActionLoad, MenuSnapshots, listRowId), RequestTimeoutMs)) {
+    if (!page.rpcHelper.call(itemRequest(Rpc::ActionLoad, MenuSnapshots, listRowId),
+                             RequestTimeoutMs)) {
         page.showMessage(text(kind->loadFailed), 0);
         return;
     }
@@ -634,7 +635,8 @@ void BookArea::deleteBookItem(int listMenuId, int listRowId)
     const BookKind* kind = kindOf(listMenuId);
     if (!kind || listRowId < FirstItemRow)
         return;
-    if (!page.rpcHelper.call(itemRequest(Rpc::ActionDelete, listMenuId, listRowId), RequestTimeoutMs)) {
+    if (!page.rpcHelper.call(itemRequest(Rpc::ActionDelete, listMenuId, listRowId),
+                             RequestTimeoutMs)) {
         page.showMessage(text(kind->deleteFailed), 0);
         return;
     }

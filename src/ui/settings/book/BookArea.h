@@ -46,7 +46,24 @@ public:
         int deviceId;
         QString name;
     };
+    // "AoIP", "ISDN", "Voice" for the families 0, 1, 2; "Unknown" otherwise.
+    static QString networkKindText(int family);
+    // The items of a device list reply ("id/name"), in name order. Items
+    // whose id is not a plain non-negative decimal, or repeats one listed
+    // before, are left out: no action may reach another item than the one
+    // shown.
+    static QList<BookItem> bookItemsOf(const std::vector<std::string>& texts);
+    // The list menu's device type word ("remote_profile", ...); empty for
+    // any other id.
+    static std::string bookTypeWord(int listMenuId);
+    // A remote address as the profile stores and the call page takes it: no
+    // list separator, no control character, nothing beyond Latin-1.
+    static bool isRemoteAddress(const QString& text);
+    // A book name as the device takes it: device text, with characters
+    // typed beyond Latin-1 sent as themselves rather than lost.
+    static std::string bookNameText(const QString& name);
 
+private:
     bool buildBookMenu();
     bool buildCallProfilesMenu();
     bool buildPresetsMenu();
@@ -57,8 +74,6 @@ public:
     bool buildSnapshotMenu(int listRowId, const QString& name);
     bool buildCallProfileMenu(int listRowId, const QString& name);
     bool applyCallProfile(QSelvaneMenuItems* items);
-    // "AoIP", "ISDN", "Voice" for the families 0, 1, 2; "Unknown" otherwise.
-    static QString networkKindText(int family);
     // Fills editedProfile for the list row (a new profile for a row id of
     // 298 or less) from the device; false when the device did not answer.
     bool readCallProfile(int rowId, const QString& name);
@@ -66,24 +81,8 @@ public:
     void updateCallProfileChoices(QSelvaneMenuItems* items);
     // The editor's Load and Delete rows.
     void updateCallProfileActions(QSelvaneMenuItems* items);
-
-    // The items of a device list reply ("id/name"), in name order. Items
-    // whose id is not a plain non-negative decimal, or repeats one listed
-    // before, are left out: no action may reach another item than the one
-    // shown.
-    static QList<BookItem> bookItemsOf(const std::vector<std::string>& texts);
-    // The list menu's device type word ("remote_profile", ...); empty for
-    // any other id.
-    static std::string bookTypeWord(int listMenuId);
     // Whether the call-profile editor holds a valid profile it has not stored.
     bool isCallProfileModified() const;
-    // A remote address as the profile stores and the call page takes it: no
-    // list separator, no control character, nothing beyond Latin-1.
-    static bool isRemoteAddress(const QString& text);
-    // A book name as the device takes it: device text, with characters
-    // typed beyond Latin-1 sent as themselves rather than lost.
-    static std::string bookNameText(const QString& name);
-
     // Book helpers (the Book sources).
     QList<BookItem> queryBookItems(int listMenuId);
     bool buildBookList(int listMenuId);

@@ -103,7 +103,8 @@ bool BookArea::buildCallProfileMenu(int listRowId, const QString& name)
     }
     // A network the device no longer has is named in red.
     if (network->setCurrentChoice(page.editedProfile.networkCode, true, true) < 0)
-        network->setValue(QSelvaneLocalize::networkName(page.editedProfile.networkCode), Qt::red, true);
+        network->setValue(QSelvaneLocalize::networkName(page.editedProfile.networkCode), Qt::red,
+                          true);
     for (const EditorRow& row : kCodecRows)
         SettingsRow::addListRow(items, row.id, -1, row.kind, tr(row.title));
     if (QSelvaneMenuItem* remote = items->findItem(RowProfileRemote))
@@ -333,8 +334,8 @@ bool BookArea::applyCallProfile(QSelvaneMenuItems* items)
         request.setValue(Rpc::KeyRemoteAddr2, toStdString(profile.remoteAddress2));
     if (!page.rpcHelper.call(request, RequestTimeoutMs)) {
         page.showMessage(update ? tr("Failed to update the call profile!")
-                           : tr("Failed to create the call profile!"),
-                    0);
+                                : tr("Failed to create the call profile!"),
+                         0);
         return false;
     }
     return true;

@@ -128,8 +128,7 @@ RpcParams openRequest(int listRowId)
     RpcParams request(RpcParams::DoVerb);
     request.setValue(Rpc::KeyAction, Rpc::ActionOpen);
     request.setValue(Rpc::KeyTarget, Rpc::TargetGeneral);
-    request.setValue(Rpc::KeyType,
-                     BookArea::bookTypeWord(QSelvaneSettingsPage::MenuCallProfiles));
+    request.setValue(Rpc::KeyType, BookArea::bookTypeWord(QSelvaneSettingsPage::MenuCallProfiles));
     request.setValue(Rpc::KeyId, toString(listRowId - FirstItemRow));
     return request;
 }
@@ -154,8 +153,12 @@ bool BookArea::buildCallProfilesMenu()
 {
     page.callProfilesChanged = false;
     TComDevice* device = TComDevice::instance();
-    ListContext context{
-        page.openTarget, device->codecMode == 1 ? 1 : 0, device->defaultNetwork, false, false, false};
+    ListContext context{page.openTarget,
+                        device->codecMode == 1 ? 1 : 0,
+                        device->defaultNetwork,
+                        false,
+                        false,
+                        false};
     auto* items = new QSelvaneMenuItems(MenuCallProfiles, &page);
     const bool operatorLevel = QSelvane::accessLevel == QSelvane::OperatorLevel;
     if (!operatorLevel) {
@@ -194,10 +197,10 @@ bool BookArea::readCallProfile(int rowId, const QString& name)
     page.editedProfile.itemId = rowId < FirstItemRow ? -1 : rowId;
     page.editedProfile.name = name;
     page.editedProfile.openedFrom = page.openTarget;
-    page.editedProfile.codecMode =
-        page.openTarget == QSelvane::PageCallProfiles1 || page.openTarget == QSelvane::PageCallProfiles2
-            ? device->codecMode
-            : 0;
+    page.editedProfile.codecMode = page.openTarget == QSelvane::PageCallProfiles1 ||
+                                           page.openTarget == QSelvane::PageCallProfiles2
+                                       ? device->codecMode
+                                       : 0;
     if (rowId < FirstItemRow)
         return true;
     TComRpcHelper::ValueMap reply;
@@ -266,9 +269,9 @@ void BookArea::loadCallProfile(QSelvaneMenuItem* row, int codec)
     const std::string codecText = codecToString(page.editedProfile.codec);
     bool loaded = true;
     if (codec == QSelvane::CodecStream1)
-        loaded =
-            device->setDefaultNetwork(TComDevice::networkName(page.editedProfile.networkCode), true) &&
-            device->setCodec(codec, codecText, true);
+        loaded = device->setDefaultNetwork(TComDevice::networkName(page.editedProfile.networkCode),
+                                           true) &&
+                 device->setCodec(codec, codecText, true);
     else if (codec == QSelvane::CodecStream2)
         loaded = device->setCodec(codec, codecText, true);
     if (!loaded) {

@@ -86,8 +86,8 @@ void CodingArea::registerMenus()
         const int chosen = SettingsRow::choiceId(row);
         if (row->id < RowAlgorithm || row->id > RowBitRate || row->currentChoice() < 0)
             return;
-        qint32* fields[] = {&page.editedCodec.alg, &page.editedCodec.mode, &page.editedCodec.samplerate,
-                            &page.editedCodec.bitrate};
+        qint32* fields[] = {&page.editedCodec.alg, &page.editedCodec.mode,
+                            &page.editedCodec.samplerate, &page.editedCodec.bitrate};
         *fields[row->id - RowAlgorithm] = chosen;
         updateCodecChoices(row->page);
     };
@@ -110,9 +110,9 @@ bool CodingArea::buildCodingMenu()
     // The auto bit rate adapts calls over IP interfaces only.
     const std::string& network = TComDevice::instance()->defaultNetwork;
     if (TComDevice::networkFamilyOfName(network) == TComDevice::IpFamily) {
-        QSelvaneMenuItem* row =
-            SettingsRow::addMenuRow(items, RowAutoBitRate, QSelvaneMenuItem::Submenu, tr("Auto Bit Rate (Opus)"),
-                       tr("Configure the auto bitrate for Opus algorithm"));
+        QSelvaneMenuItem* row = SettingsRow::addMenuRow(
+            items, RowAutoBitRate, QSelvaneMenuItem::Submenu, tr("Auto Bit Rate (Opus)"),
+            tr("Configure the auto bitrate for Opus algorithm"));
         row->gridLayout->setContentsMargins(SideMargin, GroupTopMargin, SideMargin, 0);
         row->setDisabled(QSelvane::accessLevel == QSelvane::OperatorLevel);
     }
@@ -158,7 +158,8 @@ bool CodingArea::buildCodecMenu(int menuId)
     SettingsRow::addMenuRow(items, RowSampleRate, QSelvaneMenuItem::Choice, tr("Sampling Rate"));
     SettingsRow::addMenuRow(items, RowBitRate, QSelvaneMenuItem::Choice, tr("Bit Rate"));
     if (menuId == MenuCodec1)
-        SettingsRow::addMenuRow(items, RowRelay, QSelvaneMenuItem::Switch, tr("Relay transmission"));
+        SettingsRow::addMenuRow(items, RowRelay, QSelvaneMenuItem::Switch,
+                                tr("Relay transmission"));
     updateCodecChoices(items);
     // What the menu shows as it opens is no edit.
     page.openedCodec = page.editedCodec;
@@ -182,7 +183,8 @@ void CodingArea::updateCodecChoices(QSelvaneMenuItems* items)
             return;
         // The lists below are asked for the algorithm shown, never for one
         // the device no longer offers.
-        CodecChoiceChain::offer(row, offered, 0, page.editedCodec.alg, &QSelvaneLocalize::codecName);
+        CodecChoiceChain::offer(row, offered, 0, page.editedCodec.alg,
+                                &QSelvaneLocalize::codecName);
     }
     if (!kChain.refill(guard, page.editedCodec, mode, AnyNetworkType))
         return;
@@ -215,8 +217,10 @@ bool CodingArea::isCodecModified(QSelvaneMenuItems* items)
         QSelvaneMenuItem* row = items->findItem(rowId);
         return row && row->currentChoice() >= 0 && SettingsRow::choiceId(row) != opened;
     };
-    if (differs(RowAlgorithm, page.openedCodec.alg) || differs(RowChannelMode, page.openedCodec.mode) ||
-        differs(RowSampleRate, page.openedCodec.samplerate) || differs(RowBitRate, page.openedCodec.bitrate))
+    if (differs(RowAlgorithm, page.openedCodec.alg) ||
+        differs(RowChannelMode, page.openedCodec.mode) ||
+        differs(RowSampleRate, page.openedCodec.samplerate) ||
+        differs(RowBitRate, page.openedCodec.bitrate))
         return true;
     QSelvaneMenuItem* relay = items->findItem(RowRelay);
     return relay && !relay->disabled() && SettingsRow::switchOn(relay) != page.relayTransmission;

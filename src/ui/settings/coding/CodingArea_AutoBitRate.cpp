@@ -132,7 +132,9 @@ bool CodingArea::buildAutoBitRateMenu()
         page.rpcHelper.callList(request, lists[*key], RequestTimeoutMs);
     }
     // Decided once: a call that starts later does not lock the open menu.
-    const bool locked = QSelvaneSettingsPage::callOnCodec(1) || QSelvaneSettingsPage::callOnCodec(2) || TComDevice::instance()->dualStream == 1;
+    const bool locked = QSelvaneSettingsPage::callOnCodec(1) ||
+                        QSelvaneSettingsPage::callOnCodec(2) ||
+                        TComDevice::instance()->dualStream == 1;
 
     auto* items = new QSelvaneMenuItems(MenuAutoBitRate, &page);
     QSelvaneMenuItem* adapt =
@@ -148,11 +150,11 @@ bool CodingArea::buildAutoBitRateMenu()
     SettingsRow::showDeviceChoice(policy, policyOf(word), toQString(word));
     rememberHeld(policy, policyOf(word));
 
-    QSelvaneMenuItem* minimum =
-        SettingsRow::addMenuRow(items, RowMinimum, QSelvaneMenuItem::Choice, tr("Minimum Bit Rate"));
+    QSelvaneMenuItem* minimum = SettingsRow::addMenuRow(items, RowMinimum, QSelvaneMenuItem::Choice,
+                                                        tr("Minimum Bit Rate"));
     fillRateRow(minimum, lists[kMinimum], valueOf(kMinimum));
-    QSelvaneMenuItem* maximum =
-        SettingsRow::addMenuRow(items, RowMaximum, QSelvaneMenuItem::Choice, tr("Maximum Bit Rate"));
+    QSelvaneMenuItem* maximum = SettingsRow::addMenuRow(items, RowMaximum, QSelvaneMenuItem::Choice,
+                                                        tr("Maximum Bit Rate"));
     fillRateRow(maximum, lists[kMaximum], valueOf(kMaximum));
 
     for (QSelvaneMenuItem* row : {adapt, policy, minimum, maximum})

@@ -89,7 +89,8 @@ SettingsBindings isdnBindings(Isdn& isdn)
                                 &Isdn::setProtocol),
     };
     for (const TextRow& text : kTextRows)
-        bindings.push_back(SettingsBinding::text(text.id, *text.key, isdn, text.field, text.setter));
+        bindings.push_back(
+            SettingsBinding::text(text.id, *text.key, isdn, text.field, text.setter));
     return bindings;
 }
 
@@ -130,7 +131,8 @@ bool IsdnArea::buildIsdnMenu()
               TComNetworkController::ReadFlagAll | TComNetworkController::ReadFlagChoices, false);
     const bool closed = isdn.state() == TComController::StateClosed;
 
-    QSelvaneMenuItem* flag = SettingsRow::addMenuRow(items, Row5as, QSelvaneMenuItem::Switch, tr("5AS"));
+    QSelvaneMenuItem* flag =
+        SettingsRow::addMenuRow(items, Row5as, QSelvaneMenuItem::Switch, tr("5AS"));
     flag->setChecked(isdn.flag5as);
     flag->setDisabled(closed);
 
@@ -142,8 +144,9 @@ bool IsdnArea::buildIsdnMenu()
     protocol->setDisabled(closed);
 
     for (const TextRow& text : kTextRows) {
-        QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, text.id, QSelvaneMenuItem::NumberEdit,
-                                           tr(text.title), toQString(isdn.*text.field));
+        QSelvaneMenuItem* row =
+            SettingsRow::addMenuRow(items, text.id, QSelvaneMenuItem::NumberEdit, tr(text.title),
+                                    toQString(isdn.*text.field));
         row->setDisabled(closed || textRowLocked(text.id, isdn.protocol));
     }
     page.pushPage(items);
@@ -160,15 +163,7 @@ bool IsdnArea::applyIsdnSettings(QSelvaneMenuItems* items)
     if (!items)
         return false;
     Isdn& isdn = page.isdnController;
-    return SettingsRow::applyBindings(
+    return applyToController(
         items, isdnBindings(isdn),
-        [this](const QSelvaneMenuItem* row) { page.refuseTypedValue(row); },
-        [this, &isdn](const std::vector<std::string>& keys, const std::function<void()>& restore) {
-            page.showMessage(tr("Applying changes..."), MessageMs);
-            if (isdn.writeParams(keys))
-                return true;
-            restore();
-            page.showMessage(tr("Failed to apply changes!"), 0);
-            return false;
-        });
+        [&isdn](const std::vector<std::string>& keys) { return isdn.writeParams(keys); });
 }

@@ -211,7 +211,10 @@ SettingsBinding choiceBinding(Ethernet& copy, const ChoiceRow& choices)
 // another mode is locked, so it never holds an edit.
 SettingsBinding modeBinding(Ethernet& copy)
 {
-    return {RowDhcp, Ethernet::KeyMode, SettingsBinding::Value::Flag, SettingsBinding::Check::None,
+    return {RowDhcp,
+            Ethernet::KeyMode,
+            SettingsBinding::Value::Flag,
+            SettingsBinding::Check::None,
             [&copy] {
                 return SettingsBinding::Held{copy.mode == Ethernet::ModeDhcp, 0, {}};
             },
@@ -266,10 +269,9 @@ bool LanArea::buildEthernetMenu(int menuId)
         SettingsRow::addMenuRow(items, RowDhcp, QSelvaneMenuItem::Switch, tr("DHCP"));
     showEthernetMode(dhcp, copy.mode, closed);
     for (const AddressRow& address : kAddressRows) {
-        QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, address.id,
-                                                        QSelvaneMenuItem::NumberEdit,
-                                                        tr(address.title),
-                                                        toQString(copy.*address.field));
+        QSelvaneMenuItem* row =
+            SettingsRow::addMenuRow(items, address.id, QSelvaneMenuItem::NumberEdit,
+                                    tr(address.title), toQString(copy.*address.field));
         row->setDisabled(closed || copy.mode != Ethernet::ModeManual);
     }
     // The adaptive jitter buffer has a policy instead of a network quality.
@@ -283,9 +285,9 @@ bool LanArea::buildEthernetMenu(int menuId)
         fillChoiceRow(row, choices, copy.*choices.field);
         row->setDisabled(choiceRowLocked(row, closed, network));
     }
-    QSelvaneMenuItem* mac = SettingsRow::addMenuRow(
-        items, RowMacAddress, QSelvaneMenuItem::NumberEdit, tr("MAC Address"),
-        toQString(copy.hwAddr));
+    QSelvaneMenuItem* mac =
+        SettingsRow::addMenuRow(items, RowMacAddress, QSelvaneMenuItem::NumberEdit,
+                                tr("MAC Address"), toQString(copy.hwAddr));
     mac->setDisabled(true);
     page.pushPage(items);
     return true;
@@ -350,15 +352,8 @@ bool LanArea::applyEthernetSettings(QSelvaneMenuItems* items)
     // typed value leaves the copy, the rows and the mark as they are. A
     // failed write puts the old values back, so the rows still count as
     // edits and can be applied again rather than passing for applied.
-    return SettingsRow::applyBindings(
-        items, editedBindings(items),
-        [this](const QSelvaneMenuItem* row) { page.refuseTypedValue(row); },
-        [this](const std::vector<std::string>& keys, const std::function<void()>& restore) {
-            page.showMessage(tr("Applying changes..."), QSelvaneSettingsPage::MessageMs);
-            if (ethernetController.writeParams(keys))
-                return true;
-            restore();
-            page.showMessage(tr("Failed to apply changes!"), 0);
-            return false;
-        });
+    return applyToController(items, editedBindings(items),
+                             [this](const std::vector<std::string>& keys) {
+                                 return ethernetController.writeParams(keys);
+                             });
 }

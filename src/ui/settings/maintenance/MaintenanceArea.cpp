@@ -230,14 +230,15 @@ void MaintenanceArea::registerMenus()
 bool MaintenanceArea::buildTroubleshootingMenu()
 {
     auto* items = new QSelvaneMenuItems(kMaintMenuTroubleshooting, &page);
-    QSelvaneMenuItem* level =
-        SettingsRow::addMenuRow(items, kMaintRowLogLevel, QSelvaneMenuItem::Choice, tr("Log Level"));
+    QSelvaneMenuItem* level = SettingsRow::addMenuRow(items, kMaintRowLogLevel,
+                                                      QSelvaneMenuItem::Choice, tr("Log Level"));
     for (const MaintLogLevel& entry : kMaintLogLevels)
         level->addChoice(entry.id, tr(entry.text));
-    SettingsRow::addMenuRow(items, kMaintRowSyslog, QSelvaneMenuItem::TextEdit, tr("Syslog Server"));
+    SettingsRow::addMenuRow(items, kMaintRowSyslog, QSelvaneMenuItem::TextEdit,
+                            tr("Syslog Server"));
     QSelvaneMenuItem* reset =
         SettingsRow::addMenuRow(items, kMaintRowReset, QSelvaneMenuItem::Action, tr("Reset"),
-                   tr("Select the category of settings to reset"));
+                                tr("Select the category of settings to reset"));
     for (int id = 0; id < kMaintResetCount; ++id)
         reset->addChoice(id, tr(kMaintResets[id].text));
     reset->setCurrentChoice(0, false);

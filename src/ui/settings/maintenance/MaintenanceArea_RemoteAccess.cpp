@@ -159,13 +159,14 @@ bool MaintenanceArea::buildRemoteAccessMenu()
     const bool level3 = device->options & TComDevice::OptRemoteAccess3;
     const bool administrator = QSelvane::accessLevel == QSelvane::AdministratorLevel;
 
-    QSelvaneMenuItem* service = SettingsRow::addMenuRow(items, kRemoteRowService, QSelvaneMenuItem::Switch,
-                                           option ? tr("Remote Access") : tr("Remote Assistance"));
+    QSelvaneMenuItem* service =
+        SettingsRow::addMenuRow(items, kRemoteRowService, QSelvaneMenuItem::Switch,
+                                option ? tr("Remote Access") : tr("Remote Assistance"));
     const std::string* serviceValue = remoteFound(values, kRemoteService);
     service->setChecked(serviceValue && *serviceValue == kRemoteOn);
 
-    QSelvaneMenuItem* network =
-        SettingsRow::addMenuRow(items, kRemoteRowNetwork, QSelvaneMenuItem::Choice, tr("Interface for Control"));
+    QSelvaneMenuItem* network = SettingsRow::addMenuRow(
+        items, kRemoteRowNetwork, QSelvaneMenuItem::Choice, tr("Interface for Control"));
     network->addChoice(kRemoteAutoNetwork, tr("Auto"));
     for (const auto& entry : device->networks) {
         if (TComDevice::networkFamily(entry.first) == TComDevice::IpFamily)
@@ -174,22 +175,22 @@ bool MaintenanceArea::buildRemoteAccessMenu()
     remoteShowNetwork(network, remoteFound(values, kRemoteNetwork));
 
     if (option) {
-        QSelvaneMenuItem* server =
-            SettingsRow::addMenuRow(items, kRemoteRowServer, QSelvaneMenuItem::TextEdit,
-                       tr("Remote Access Server"), remoteDeviceTextOf(values, kRemoteServer));
+        QSelvaneMenuItem* server = SettingsRow::addMenuRow(
+            items, kRemoteRowServer, QSelvaneMenuItem::TextEdit, tr("Remote Access Server"),
+            remoteDeviceTextOf(values, kRemoteServer));
         server->setDisabled(!(administrator && level3));
     }
-    SettingsRow::addMenuRow(items, kRemoteRowSerial, QSelvaneMenuItem::TextEdit, tr("Serial Number"),
-               remoteTextOf(values, kRemoteSerial))
+    SettingsRow::addMenuRow(items, kRemoteRowSerial, QSelvaneMenuItem::TextEdit,
+                            tr("Serial Number"), remoteTextOf(values, kRemoteSerial))
         ->setDisabled(true);
-    SettingsRow::addMenuRow(items, kRemoteRowCodecId, QSelvaneMenuItem::TextEdit, tr("Codec Identifier"),
-               remoteTextOf(values, kRemoteCodecId))
+    SettingsRow::addMenuRow(items, kRemoteRowCodecId, QSelvaneMenuItem::TextEdit,
+                            tr("Codec Identifier"), remoteTextOf(values, kRemoteCodecId))
         ->setDisabled(true);
     if (option) {
         // A secret: shown as stars, typed in password echo.
-        QSelvaneMenuItem* password =
-            SettingsRow::addMenuRow(items, kRemoteRowPassword, QSelvaneMenuItem::PasswordEdit,
-                       tr("Codec Password"), remoteDeviceTextOf(values, kRemotePassword));
+        QSelvaneMenuItem* password = SettingsRow::addMenuRow(
+            items, kRemoteRowPassword, QSelvaneMenuItem::PasswordEdit, tr("Codec Password"),
+            remoteDeviceTextOf(values, kRemotePassword));
         password->setDisabled(!administrator);
     }
     remoteRemember(items, values);

@@ -144,8 +144,7 @@ template <std::size_t N> QString textOfId(const GpioValue (&table)[N], int id)
 
 QSelvaneMenuItem* addGroupTitle(QSelvaneMenuItems* items, const QString& title, int gap)
 {
-    QSelvaneMenuItem* row =
-        SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title, title);
+    QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title, title);
     row->gridLayout->setContentsMargins(SideMargin, gap, SideMargin, 0);
     return row;
 }
@@ -211,8 +210,8 @@ void addGpioRow(QSelvaneMenuItems* items, TComRpcHelper& rpc, const GpioRow& gpi
 {
     QSelvaneMenuItem* row =
         addRow(items, gpio.id, QSelvaneMenuItem::Choice, QSelvaneSettingsPage::tr(gpio.title));
-    const auto idOf = gpio.relay ? MiscellaneousArea::relayStateFromKey
-                                 : MiscellaneousArea::inputEventFromKey;
+    const auto idOf =
+        gpio.relay ? MiscellaneousArea::relayStateFromKey : MiscellaneousArea::inputEventFromKey;
     const auto textOf =
         gpio.relay ? MiscellaneousArea::relayStateText : MiscellaneousArea::inputEventText;
     for (const std::string& value : readGpioList(rpc, gpio.key)) {
@@ -243,9 +242,9 @@ void showNumber(QSelvaneMenuItem* row, const std::string* stored, bool seconds)
     }
     // The choices say which numbers the row offers; -1 is none of them.
     const bool small = number >= 0 && number <= MaxRedialSeconds;
-    SettingsRow::showDeviceChoice(
-        row, small ? int(number) : -1,
-        seconds ? QSelvaneSettingsPage::tr("%1 seconds").arg(number) : QString::number(number));
+    SettingsRow::showDeviceChoice(row, small ? int(number) : -1,
+                                  seconds ? QSelvaneSettingsPage::tr("%1 seconds").arg(number)
+                                          : QString::number(number));
 }
 
 void addRedialRows(QSelvaneMenuItems* items, const ValueMap& values)
@@ -392,8 +391,8 @@ bool MiscellaneousArea::buildMiscellaneousMenu()
                                       page.timezoneList->currentRegion());
     for (const QString& name : page.timezoneList->loadRegions())
         region->addChoice(0, name);
-    QSelvaneMenuItem* city =
-        addRow(items, RowCity, QSelvaneMenuItem::Choice, tr("City"), page.timezoneList->currentZone());
+    QSelvaneMenuItem* city = addRow(items, RowCity, QSelvaneMenuItem::Choice, tr("City"),
+                                    page.timezoneList->currentZone());
     fillCities(city, page.timezoneList->loadCities(page.timezoneList->currentRegion()));
 
     addGroupTitle(items, tr("FTP"), GroupGap);

@@ -18,7 +18,6 @@ public:
 
     void registerMenus() override;
 
-    bool buildMiscellaneousMenu();
     // The GPIO values: an input event or relay state id (the choice id), the
     // device's value and the text shown. Unknown values give id 0, unknown
     // ids the "none" value and "Disabled".
@@ -28,6 +27,9 @@ public:
     static std::string relayStateKey(int state);
     static int relayStateFromKey(const std::string& value);
     static QString relayStateText(int state);
+
+private:
+    bool buildMiscellaneousMenu();
     // Rows 208..219 changed by the operator.
     void miscellaneousItemChanged(QSelvaneMenuItem* row);
     // Row 218: the region's cities in row 219; the device's zone stays.

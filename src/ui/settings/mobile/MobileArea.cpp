@@ -261,9 +261,9 @@ SettingsBindings mobileBindings(Modem& modem)
 
 // ---- Helpers shared with the Wi-Fi menus ----
 
-QSelvaneMenuItem* MobileArea::addJitterBufferRow(QSelvaneMenuItems* items,
-                                                           int qualityRowId, int ajbRowId,
-                                                           int quality, int ajbProfile, bool locked)
+QSelvaneMenuItem* MobileArea::addJitterBufferRow(QSelvaneMenuItems* items, int qualityRowId,
+                                                 int ajbRowId, int quality, int ajbProfile,
+                                                 bool locked)
 {
     // The device tunes its adaptive jitter buffer by profile, its fixed one
     // by the network's quality.
@@ -271,7 +271,7 @@ QSelvaneMenuItem* MobileArea::addJitterBufferRow(QSelvaneMenuItems* items,
     const int value = adaptive ? ajbProfile : quality;
     QSelvaneMenuItem* row =
         SettingsRow::addMenuRow(items, adaptive ? ajbRowId : qualityRowId, QSelvaneMenuItem::Choice,
-                   adaptive ? tr("AJB Policy") : tr("Network Quality"));
+                                adaptive ? tr("AJB Policy") : tr("Network Quality"));
     if (value == -1) {
         addUnknownChoice(row);
     } else {
@@ -346,7 +346,8 @@ bool MobileArea::buildMobileMenu(int menuId)
             addMobileJitterRow(items);
         } else {
             const MobileRowDef* rowDef = mobileRowDef(id);
-            QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, id, rowDef->kind, tr(rowDef->title));
+            QSelvaneMenuItem* row =
+                SettingsRow::addMenuRow(items, id, rowDef->kind, tr(rowDef->title));
             if (rowDef->indented)
                 row->gridLayout->setContentsMargins(IndentedLeftMargin, 0, RowSideMargin, 0);
             fillMobileRow(row);
@@ -382,7 +383,7 @@ void MobileArea::fillMobileRow(QSelvaneMenuItem* row)
             addChoices(row, kRatChoices, modem.supportedOptions);
             // A preference the list lacks ("UMTS first") is the device's.
             SettingsRow::showDeviceChoice(row, modem.rat,
-                             toQString(TComMobileController::ratToString(modem.rat)));
+                                          toQString(TComMobileController::ratToString(modem.rat)));
         }
         row->setDisabled(modem.rat == -1 || closed);
         break;
@@ -413,7 +414,8 @@ void MobileArea::fillMobileRow(QSelvaneMenuItem* row)
             row->setCurrentChoice(TComMobileController::AuthNone, true, false);
         } else {
             addChoices(row, kAuthChoices);
-            SettingsRow::showDeviceChoice(row, modem.authentication, QString::number(modem.authentication));
+            SettingsRow::showDeviceChoice(row, modem.authentication,
+                                          QString::number(modem.authentication));
         }
         row->setDisabled(modem.authentication == TComMobileController::AuthNone || closed ||
                          operatorLevel);
@@ -553,17 +555,9 @@ bool MobileArea::applyMobileSettings(QSelvaneMenuItems* items)
     // A refused write puts the copy back, so that the rows still differ from
     // it and the next apply sends them.
     TComMobileController& modem = page.mobileController;
-    return SettingsRow::applyBindings(
+    return applyToController(
         items, mobileBindings(modem),
-        [this](const QSelvaneMenuItem* row) { page.refuseTypedValue(row); },
-        [this, &modem](const std::vector<std::string>& keys, const std::function<void()>& restore) {
-            page.showMessage(tr("Applying changes..."), MessageMs);
-            if (modem.writeParams(keys))
-                return true;
-            restore();
-            page.showMessage(tr("Failed to apply changes!"), 0);
-            return false;
-        });
+        [&modem](const std::vector<std::string>& keys) { return modem.writeParams(keys); });
 }
 
 void MobileArea::leaveMobilePinForm(QSelvaneMenuItems* items)

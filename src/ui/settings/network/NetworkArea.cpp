@@ -134,8 +134,8 @@ bool NetworkArea::buildNetworkMenu()
     device->refreshNetworks();
     const std::map<int, std::string> networks = device->networks;
 
-    QSelvaneMenuItem* outgoing = SettingsRow::addMenuRow(items, RowOutgoingNetwork, QSelvaneMenuItem::Choice,
-                                            tr("Network for Outgoing Calls"));
+    QSelvaneMenuItem* outgoing = SettingsRow::addMenuRow(
+        items, RowOutgoingNetwork, QSelvaneMenuItem::Choice, tr("Network for Outgoing Calls"));
     for (const auto& entry : networks) {
         if (entry.first != TComDevice::NetworkAoIP)
             outgoing->addChoice(entry.first, QSelvaneLocalize::networkName(entry.first));
@@ -145,7 +145,7 @@ bool NetworkArea::buildNetworkMenu()
     if (device->options & TComDevice::OptDualStream2) {
         QSelvaneMenuItem* secondary =
             SettingsRow::addMenuRow(items, RowSecondaryNetwork, QSelvaneMenuItem::Choice,
-                       tr("Secondary IP Network for Double Streaming"));
+                                    tr("Secondary IP Network for Double Streaming"));
         for (const auto& entry : networks) {
             if (TComDevice::networkFamily(entry.first) == TComDevice::IpFamily)
                 secondary->addChoice(entry.first, QSelvaneLocalize::networkName(entry.first));
@@ -193,7 +193,7 @@ void NetworkArea::updateNetworkEntry(QSelvaneMenuItem* row)
     switch (row->id) {
     case RowOutgoingNetwork:
         SettingsRow::showDeviceChoice(row, TComDevice::networkCode(device->defaultNetwork),
-                         networkText(device->defaultNetwork));
+                                      networkText(device->defaultNetwork));
         break;
     case RowSecondaryNetwork:
         row->setDisabled(device->codecMode == 1 || device->dualStream != 1);
@@ -217,8 +217,8 @@ void NetworkArea::updateMobileEntries(QSelvaneMenuItems* items)
             continue;
         // A failed read of the SIM leaves the copy in MobileError, which
         // offers the menu like a ready modem.
-        page.mobileController.open("mobile." + std::to_string(n), TComNetworkController::ReadFlagChoices,
-                              false);
+        page.mobileController.open("mobile." + std::to_string(n),
+                                   TComNetworkController::ReadFlagChoices, false);
         switch (page.mobileController.state()) {
         case TComMobileController::MobileSimMissing:
             row->setValue(tr("SIM Missing"), Qt::red);
@@ -237,8 +237,7 @@ void NetworkArea::updateMobileEntries(QSelvaneMenuItems* items)
     }
 }
 
-void NetworkArea::networkMenuNotified(QSelvaneMenuItems* items,
-                                               SettingsMenuHandler::Notice notice)
+void NetworkArea::networkMenuNotified(QSelvaneMenuItems* items, SettingsMenuHandler::Notice notice)
 {
     using Notice = SettingsMenuHandler::Notice;
     if (notice == Notice::DefaultNetwork) {

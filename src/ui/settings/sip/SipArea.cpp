@@ -54,10 +54,10 @@ SettingsBindings sipBindings(AoIP& c)
     const Value number = Value::Number;
     SettingsBindings b = {
         Binding::number(67, AoIP::KeyAudioMode, choice, Check::None, c, &AoIP::audioMode,
-                      &AoIP::setAudioMode),
+                        &AoIP::setAudioMode),
         Binding::flag(68, AoIP::KeyDoubleStream, c, &AoIP::doubleStream, &AoIP::setDoubleStream),
         Binding::number(69, AoIP::KeyStreamPattern, choice, Check::None, c, &AoIP::streamPattern,
-                      &AoIP::setStreamPattern),
+                        &AoIP::setStreamPattern),
         Binding::flag(70, AoIP::KeyJitterab, c, &AoIP::jitterab, &AoIP::setJitterab),
         Binding::flag(71, AoIP::KeyStunMode, c, &AoIP::stunMode, &AoIP::setStunMode),
         Binding::text(72, AoIP::KeyStunServer, c, &AoIP::stunServer, &AoIP::setStunServer),
@@ -65,24 +65,25 @@ SettingsBindings sipBindings(AoIP& c)
         Binding::flag(74, AoIP::KeySipAccCalls, c, &AoIP::sipAccCalls, &AoIP::setSipAccCalls),
         Binding::flag(75, AoIP::KeySipChkCalls, c, &AoIP::sipChkCalls, &AoIP::setSipChkCalls),
         Binding::number(76, AoIP::KeySipDefAccount, Value::DefaultAccount, Check::None, c,
-                      &AoIP::sipDefAccount, &AoIP::setSipDefAccount),
+                        &AoIP::sipDefAccount, &AoIP::setSipDefAccount),
         Binding::text(80, AoIP::KeySipProxy, c, &AoIP::sipProxy, &AoIP::setSipProxy),
         Binding::number(81, AoIP::KeySipKaInterval, choice, Check::None, c, &AoIP::sipKaInterval,
-                      &AoIP::setSipKaInterval),
+                        &AoIP::setSipKaInterval),
         Binding::number(82, AoIP::KeySipKaTarget, choice, Check::None, c, &AoIP::sipKaTarget,
-                      &AoIP::setSipKaTarget),
+                        &AoIP::setSipKaTarget),
         Binding::number(83, AoIP::KeySipReRegTo, choice, Check::None, c, &AoIP::sipReRegTo,
-                      &AoIP::setSipReRegTo),
+                        &AoIP::setSipReRegTo),
         Binding::flag(87, AoIP::KeySipSessTimers, c, &AoIP::sipSessTimers, &AoIP::setSipSessTimers),
         Binding::flag(88, AoIP::KeyDrtpAccCalls, c, &AoIP::drtpAccCalls, &AoIP::setDrtpAccCalls),
         Binding::flag(89, AoIP::KeyDrtpSendOnly, c, &AoIP::drtpSendOnly, &AoIP::setDrtpSendOnly),
         Binding::number(90, AoIP::KeyDrtpRtpPort, number, Check::Port, c, &AoIP::drtpRtpPort,
-                      &AoIP::setDrtpRtpPort),
+                        &AoIP::setDrtpRtpPort),
         Binding::number(91, AoIP::KeyDrtpRelTimeout, choice, Check::None, c, &AoIP::drtpRelTimeout,
-                      &AoIP::setDrtpRelTimeout),
-        Binding::number(92, AoIP::KeyRtpTos, number, Check::Dscp, c, &AoIP::rtpTos, &AoIP::setRtpTos),
+                        &AoIP::setDrtpRelTimeout),
+        Binding::number(92, AoIP::KeyRtpTos, number, Check::Dscp, c, &AoIP::rtpTos,
+                        &AoIP::setRtpTos),
         Binding::number(93, AoIP::KeyMpEcmBfShift, choice, Check::None, c, &AoIP::mpEcmBfShift,
-                      &AoIP::setMpEcmBfShift),
+                        &AoIP::setMpEcmBfShift),
     };
     // The device takes the pattern together with the streaming settings.
     b[2].alwaysWritten = true;
@@ -96,18 +97,18 @@ SettingsBindings accountBindings(AoIP& c, TComSipAccount& a)
     return {
         Binding::text(95, a.key(Account::FieldUser), a, &Account::user, &Account::setUser),
         Binding::text(96, a.key(Account::FieldDisplayName), a, &Account::displayName,
-                    &Account::setDisplayName),
+                      &Account::setDisplayName),
         Binding::text(97, a.key(Account::FieldAuthUser), a, &Account::authUser,
-                    &Account::setAuthUser),
+                      &Account::setAuthUser),
         Binding::text(98, a.key(Account::FieldPassword), a, &Account::password,
-                    &Account::setPassword),
+                      &Account::setPassword),
         Binding::text(94, a.key(Account::FieldRegistrar), a, &Account::registrar,
-                    &Account::setRegistrar),
+                      &Account::setRegistrar),
         Binding::flag(84, AoIP::KeySipUseUport2, c, &AoIP::sipUseUport2, &AoIP::setSipUseUport2),
         Binding::number(85, AoIP::KeySipUdpPort, Value::Number, Check::Port, c, &AoIP::sipUdpPort,
-                      &AoIP::setSipUdpPort),
-        Binding::number(86, AoIP::KeyRtpStartPort, Value::Number, Check::Port, c, &AoIP::rtpStartPort,
-                      &AoIP::setRtpStartPort),
+                        &AoIP::setSipUdpPort),
+        Binding::number(86, AoIP::KeyRtpStartPort, Value::Number, Check::Port, c,
+                        &AoIP::rtpStartPort, &AoIP::setRtpStartPort),
     };
 }
 
@@ -254,8 +255,8 @@ QSelvaneMenuItem* addTableRow(QSelvaneMenuItems* items, const RowEntry& entry)
     QString value;
     if (entry.kind == Kind::Submenu && entry.offText)
         value = QSelvaneSettingsPage::tr(entry.offText);
-    QSelvaneMenuItem* row = SettingsRow::addMenuRow(
-        items, entry.id, entry.kind, QSelvaneSettingsPage::tr(entry.title), value);
+    QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, entry.id, entry.kind,
+                                                    QSelvaneSettingsPage::tr(entry.title), value);
     if (entry.kind == Kind::Switch && entry.offText) {
         // The jitter-buffer texts are the device's own words.
         const bool translated = entry.id != RowJitterBuffer;
@@ -419,7 +420,7 @@ bool SipArea::applyBindings(QSelvaneMenuItems* items, const SettingsBindings& bi
 }
 
 bool SipArea::writeAoIPKeys(const std::vector<std::string>& keys,
-                                         const std::function<void()>& restore)
+                            const std::function<void()>& restore)
 {
     AoIP& aoip = TComDevice::instance()->aoip;
     page.showMessage(tr("Applying changes..."), 0);

@@ -202,7 +202,8 @@ bool StatusArea::buildStatusMenu()
     mode->addChoice(2, tr("Single Codec and Mobile Voice Coordination"));
     addIndentedRow(items, RowStatusCodec1, QSelvaneMenuItem::Value, QString());
     addIndentedRow(items, RowStatusCodec2, QSelvaneMenuItem::Value, QString());
-    SettingsRow::addMenuRow(items, RowAudioConnections, QSelvaneMenuItem::Submenu, tr("Audio Connections"))
+    SettingsRow::addMenuRow(items, RowAudioConnections, QSelvaneMenuItem::Submenu,
+                            tr("Audio Connections"))
         ->setValue(tr("Status of the audio connections"), kGrey);
     SettingsRow::addMenuRow(items, RowAoIPStatus, QSelvaneMenuItem::Submenu, tr("AoIP Controller"));
 
@@ -212,7 +213,7 @@ bool StatusArea::buildStatusMenu()
             if (networks.count(code) == 0)
                 continue;
             QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, family.firstRow + n, family.kind,
-                                               QSelvaneLocalize::networkName(code));
+                                                            QSelvaneLocalize::networkName(code));
             // The mobile lines lead to their status page.
             if (family.kind != QSelvaneMenuItem::Submenu)
                 row->setDisabled(true);
@@ -221,7 +222,8 @@ bool StatusArea::buildStatusMenu()
 
     const bool remoteAccess = (device->options & TComDevice::OptRemoteAccess) != 0;
     SettingsRow::addMenuRow(items, RowRemoteAccessStatus, QSelvaneMenuItem::Value,
-               remoteAccess ? tr("Remote Access Service") : tr("Remote Assistance Service"))
+                            remoteAccess ? tr("Remote Access Service")
+                                         : tr("Remote Assistance Service"))
         ->setDisabled(true);
     SettingsRow::addMenuRow(items, RowBattery, QSelvaneMenuItem::Submenu, tr("Battery"));
 

@@ -68,7 +68,17 @@ public:
     static constexpr int MenuMobileStatus0 = 273;
     static constexpr int MenuMobileStatus3 = 276;
     static constexpr int MenuBattery = 286;
+    // Display texts of interface values; "Unknown" (or the listed default)
+    // for a value of no known meaning.
+    static QString lanModeText(int mode);
+    static QString linkModeText(int linkMode);
+    static QString aoipProtocolText(int audioMode);
+    static QString natTypeText(int natType);
+    static QString radioTechnologyText(int technology);
+    static QString mobileConnectionStateText(int state);
+    static QString wifiConnectionStateText(int state);
 
+private:
     bool buildStatusMenu();
     void updateStatusMenu(QSelvaneMenuItems* items);
     void updateLanStatusEntry(QSelvaneMenuItems* items, int rowId);
@@ -83,13 +93,4 @@ public:
     bool buildMobileStatusMenu(int menuId);
     void updateMobileStatusEntries(QSelvaneMenuItems* items, int id);
     bool buildBatteryMenu();
-    // Display texts of interface values; "Unknown" (or the listed default)
-    // for a value of no known meaning.
-    static QString lanModeText(int mode);
-    static QString linkModeText(int linkMode);
-    static QString aoipProtocolText(int audioMode);
-    static QString natTypeText(int natType);
-    static QString radioTechnologyText(int technology);
-    static QString mobileConnectionStateText(int state);
-    static QString wifiConnectionStateText(int state);
 };

@@ -138,8 +138,8 @@ bool StatusArea::buildAudioConnectionsMenu()
     page.header->setRefreshVisible(true);
     for (int group : {Connection1Group, Connection2Group}) {
         const int number = group == Connection1Group ? 1 : 2;
-        QSelvaneMenuItem* title =
-            SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title, tr("Connection %1").arg(number));
+        QSelvaneMenuItem* title = SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title,
+                                                          tr("Connection %1").arg(number));
         title->gridLayout->setContentsMargins(10, number == 1 ? 0 : GroupTopMargin, 10, 0);
         for (const GroupRow& rowDef : kGroupRows) {
             auto* row = new QSelvaneMenuItem(rowDef.id, group, rowDef.kind, items);
@@ -183,7 +183,7 @@ void StatusArea::updateAudioConnectionEntries(QSelvaneMenuItems* items, int code
 }
 
 void StatusArea::updateAudioConnectionStatus(QSelvaneMenuItems* items,
-                                                       TComAudioConnection* connection)
+                                             TComAudioConnection* connection)
 {
     if (!items || !connection)
         return;
@@ -268,7 +268,8 @@ bool StatusArea::buildStatisticsMenu(int menuId)
         {RowRxBuffer, tr("Rx Buffer")},
     };
     for (const auto& entry : rows)
-        SettingsRow::addMenuRow(items, entry.first, QSelvaneMenuItem::Value, entry.second)->setDisabled(true);
+        SettingsRow::addMenuRow(items, entry.first, QSelvaneMenuItem::Value, entry.second)
+            ->setDisabled(true);
     updateStatisticsMenu(items);
     page.pushPage(items);
     return true;

@@ -176,8 +176,8 @@ void StatusArea::updateLanStatusEntry(QSelvaneMenuItems* items, int rowId)
     // A failed read shows what the open's reset left: no address, unknown modes.
     page.ethernetController.open(network, 0, false);
     page.ethernetController.readParams({TComEthernetController::KeyMode,
-                                   TComEthernetController::KeyLocalAddr,
-                                   TComEthernetController::KeyLinkModeNeg});
+                                        TComEthernetController::KeyLocalAddr,
+                                        TComEthernetController::KeyLinkModeNeg});
     row->setValue(QStringLiteral("%1 [ %2, %3 ]")
                       .arg(toQString(page.ethernetController.localAddr),
                            lanModeText(page.ethernetController.mode),
@@ -264,19 +264,22 @@ bool StatusArea::buildAoIPStatusMenu()
 {
     auto* items = new QSelvaneMenuItems(MenuAoIPStatus, &page);
     page.header->setRefreshVisible(true);
-    QSelvaneMenuItem* protocol =
-        SettingsRow::addMenuRow(items, RowDefaultProtocol, QSelvaneMenuItem::Choice, tr("Default Protocol"));
+    QSelvaneMenuItem* protocol = SettingsRow::addMenuRow(
+        items, RowDefaultProtocol, QSelvaneMenuItem::Choice, tr("Default Protocol"));
     // Multicast is offered too, so that a device in that mode is not shown
     // as using SIP (the Status menu's line names it "Multicast" as well).
     for (int mode : {TComAoIPController::AudioModeSip, TComAoIPController::AudioModeRtp,
                      TComAoIPController::AudioModeMulticast})
         protocol->addChoice(mode, aoipProtocolText(mode));
     protocol->setDisabled(true);
-    SettingsRow::addMenuRow(items, RowSipUser1, QSelvaneMenuItem::Value, tr("SIP User 1"))->setDisabled(true);
-    SettingsRow::addMenuRow(items, RowSipUser2, QSelvaneMenuItem::Value, tr("SIP User 2"))->setDisabled(true);
+    SettingsRow::addMenuRow(items, RowSipUser1, QSelvaneMenuItem::Value, tr("SIP User 1"))
+        ->setDisabled(true);
+    SettingsRow::addMenuRow(items, RowSipUser2, QSelvaneMenuItem::Value, tr("SIP User 2"))
+        ->setDisabled(true);
     SettingsRow::addMenuRow(items, RowPublicAddress, QSelvaneMenuItem::Value, tr("Public IP"))
         ->setDisabled(true);
-    QSelvaneMenuItem* nat = SettingsRow::addMenuRow(items, RowNatType, QSelvaneMenuItem::Choice, tr("NAT Type"));
+    QSelvaneMenuItem* nat =
+        SettingsRow::addMenuRow(items, RowNatType, QSelvaneMenuItem::Choice, tr("NAT Type"));
     for (int type = TComAoIPController::NatUnknown; type <= TComAoIPController::NatPortRestricted;
          ++type)
         nat->addChoice(type, natTypeText(type));
@@ -312,7 +315,8 @@ bool StatusArea::buildMobileStatusMenu(int menuId)
     auto* items = new QSelvaneMenuItems(menuId, &page);
     page.header->setRefreshVisible(true);
     for (const PageRow& rowDef : kMobileStatusRows)
-        SettingsRow::addMenuRow(items, rowDef.id, QSelvaneMenuItem::Value, tr(rowDef.title))->setDisabled(true);
+        SettingsRow::addMenuRow(items, rowDef.id, QSelvaneMenuItem::Value, tr(rowDef.title))
+            ->setDisabled(true);
     updateMobileStatusEntries(items, menuId);
     page.pushPage(items);
     return true;

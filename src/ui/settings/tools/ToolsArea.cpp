@@ -74,8 +74,8 @@ const char* const kLevelNames[] = {TR("Operator"), TR("Expert"), TR("Administrat
 QSelvaneMenuItem* addLink(QSelvaneMenuItems* items, const ToolsLink& link)
 {
     return SettingsRow::addMenuRow(items, link.id, QSelvaneMenuItem::Submenu,
-                                            QSelvaneSettingsPage::tr(link.title),
-                                            QSelvaneSettingsPage::tr(link.value));
+                                   QSelvaneSettingsPage::tr(link.title),
+                                   QSelvaneSettingsPage::tr(link.value));
 }
 
 void showAccessLevel(QSelvaneMenuItem* row)
@@ -154,12 +154,12 @@ void ToolsArea::registerMenus()
 bool ToolsArea::buildToolsMenu()
 {
     auto* items = new QSelvaneMenuItems(MenuTools, &page);
-    QSelvaneMenuItem* reboot = SettingsRow::addMenuRow(items, RowReboot, QSelvaneMenuItem::Action, tr("Reboot"),
-                                          tr("Restart the system"));
+    QSelvaneMenuItem* reboot = SettingsRow::addMenuRow(items, RowReboot, QSelvaneMenuItem::Action,
+                                                       tr("Reboot"), tr("Restart the system"));
     reboot->iconLabel->setPixmap(QPixmap(QStringLiteral(":/images/shutdown.png")));
 
-    QSelvaneMenuItem* level =
-        SettingsRow::addMenuRow(items, RowAccessLevel, QSelvaneMenuItem::Choice, tr("Access Level"));
+    QSelvaneMenuItem* level = SettingsRow::addMenuRow(items, RowAccessLevel,
+                                                      QSelvaneMenuItem::Choice, tr("Access Level"));
     for (int id = QSelvane::OperatorLevel; id <= QSelvane::AdministratorLevel; ++id)
         level->addChoice(id, tr(kLevelNames[id]));
     showAccessLevel(level);
@@ -214,8 +214,7 @@ void ToolsArea::accessLevelChanged(QSelvaneMenuItem* row)
     page.showKeyboard(TextKeyboard, row, true);
 }
 
-void ToolsArea::prepareAccessLevelKeyboard(QSelvaneMenuItem* row,
-                                                      QSelvaneVirtual* keyboard)
+void ToolsArea::prepareAccessLevelKeyboard(QSelvaneMenuItem* row, QSelvaneVirtual* keyboard)
 {
     const int level = SettingsRow::choiceId(row);
     if (level < 0)
@@ -260,13 +259,16 @@ bool ToolsArea::buildSoftkeysMenu()
     const QString title = tr("Programmable Key %1");
     if (TComDevice::instance()->docked) {
         for (int n = 1; n <= 4; ++n)
-            SettingsRow::addMenuRow(items, FirstDockedKeyRow + n - 1, QSelvaneMenuItem::Submenu, title.arg(n));
+            SettingsRow::addMenuRow(items, FirstDockedKeyRow + n - 1, QSelvaneMenuItem::Submenu,
+                                    title.arg(n));
         SettingsRow::addMenuRow(items, LastKeyMenu - 1, QSelvaneMenuItem::Submenu,
-                   title.arg(QStringLiteral("TBA")));
-        SettingsRow::addMenuRow(items, LastKeyMenu, QSelvaneMenuItem::Submenu, title.arg(QStringLiteral("TBB")));
+                                title.arg(QStringLiteral("TBA")));
+        SettingsRow::addMenuRow(items, LastKeyMenu, QSelvaneMenuItem::Submenu,
+                                title.arg(QStringLiteral("TBB")));
     } else {
         for (int n = 1; n <= 4; ++n)
-            SettingsRow::addMenuRow(items, FirstKeyMenu + n - 1, QSelvaneMenuItem::Submenu, title.arg(n));
+            SettingsRow::addMenuRow(items, FirstKeyMenu + n - 1, QSelvaneMenuItem::Submenu,
+                                    title.arg(n));
     }
     updateSoftkeysMenu(items);
     page.pushPage(items);

@@ -168,14 +168,14 @@ bool WifiArea::buildWifiMenu(int menuId)
         SettingsRow::addMenuRow(items, RowScan, QSelvaneMenuItem::Switch, tr("Scan Active"));
     scan->setChecked(wifi.scan);
     scan->setDisabled(networkLocked);
-    QSelvaneMenuItem* connection =
-        SettingsRow::addMenuRow(items, RowConnection, QSelvaneMenuItem::Switch, tr("Connection Active"));
+    QSelvaneMenuItem* connection = SettingsRow::addMenuRow(
+        items, RowConnection, QSelvaneMenuItem::Switch, tr("Connection Active"));
     connection->setChecked(wifi.dataConnection);
     connection->setDisabled(closed || !wifi.scan);
 
     wifi.fetchSsidList();
-    QSelvaneMenuItem* list =
-        SettingsRow::addMenuRow(items, RowNetworkList, QSelvaneMenuItem::Action, tr("Network List"));
+    QSelvaneMenuItem* list = SettingsRow::addMenuRow(items, RowNetworkList,
+                                                     QSelvaneMenuItem::Action, tr("Network List"));
     // The device's names are UTF-8; the rows hold them as the copy does.
     for (std::size_t i = 0; i < wifi.ssidList.size(); ++i)
         list->addChoice(int(i), fromDeviceText(wifi.ssidList[i]));
@@ -186,21 +186,23 @@ bool WifiArea::buildWifiMenu(int menuId)
     list->setDisabled(networkLocked || wifi.ssidList.empty());
 
     QSelvaneMenuItem* ssid = SettingsRow::addMenuRow(items, RowSsid, QSelvaneMenuItem::TextEdit,
-                                        tr("Name (SSID)"), toQString(wifi.ssid));
+                                                     tr("Name (SSID)"), toQString(wifi.ssid));
     ssid->setDisabled(networkLocked);
     QSelvaneMenuItem* security =
         SettingsRow::addMenuRow(items, RowSecurity, QSelvaneMenuItem::Choice, tr("Security"));
     for (const SecurityChoice& choice : kSecurityChoices)
         security->addChoice(choice.id,
                             choice.translated ? tr(choice.text) : QString::fromLatin1(choice.text));
-    SettingsRow::showDeviceChoice(security, wifi.authentication, QString::number(wifi.authentication));
+    SettingsRow::showDeviceChoice(security, wifi.authentication,
+                                  QString::number(wifi.authentication));
     security->setDisabled(networkLocked);
     // Shown as stars and typed in password echo.
-    QSelvaneMenuItem* passphrase = SettingsRow::addMenuRow(items, RowPassphrase, QSelvaneMenuItem::PasswordEdit,
-                                              tr("Passphrase"), toQString(wifi.passphrase));
+    QSelvaneMenuItem* passphrase =
+        SettingsRow::addMenuRow(items, RowPassphrase, QSelvaneMenuItem::PasswordEdit,
+                                tr("Passphrase"), toQString(wifi.passphrase));
     passphrase->setDisabled(networkLocked);
-    MobileArea::addJitterBufferRow(items, RowNetworkQuality, RowAjbPolicy, wifi.networkQuality, wifi.ajbProfile,
-                       closed);
+    MobileArea::addJitterBufferRow(items, RowNetworkQuality, RowAjbPolicy, wifi.networkQuality,
+                                   wifi.ajbProfile, closed);
     page.pushPage(items);
     return true;
 }
@@ -244,10 +246,14 @@ bool WifiArea::isWifiModified(QSelvaneMenuItems* items)
     if (connection && !connection->disabled() && connectionOn != wifi.dataConnection)
         return true;
     return SettingsRow::textDiffers(SettingsRow::editableRow(items, RowSsid), wifi.ssid) ||
-           SettingsRow::choiceDiffers(SettingsRow::editableRow(items, RowSecurity), wifi.authentication) ||
-           SettingsRow::textDiffers(SettingsRow::editableRow(items, RowPassphrase), wifi.passphrase) ||
-           SettingsRow::choiceDiffers(SettingsRow::editableRow(items, RowNetworkQuality), wifi.networkQuality) ||
-           SettingsRow::choiceDiffers(SettingsRow::editableRow(items, RowAjbPolicy), wifi.ajbProfile);
+           SettingsRow::choiceDiffers(SettingsRow::editableRow(items, RowSecurity),
+                                      wifi.authentication) ||
+           SettingsRow::textDiffers(SettingsRow::editableRow(items, RowPassphrase),
+                                    wifi.passphrase) ||
+           SettingsRow::choiceDiffers(SettingsRow::editableRow(items, RowNetworkQuality),
+                                      wifi.networkQuality) ||
+           SettingsRow::choiceDiffers(SettingsRow::editableRow(items, RowAjbPolicy),
+                                      wifi.ajbProfile);
 }
 
 bool WifiArea::checkWifiTypedValues(QSelvaneMenuItems* items)
