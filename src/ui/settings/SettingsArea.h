@@ -40,9 +40,13 @@ protected:
     // The apply of rows bound to one controller's values, written in one
     // request under "Applying changes...": a typed value the device would
     // refuse is named before anything changes; a failed write puts the
-    // controller back, so the rows still count as edits, and says so.
+    // controller back, so the rows still count as edits, then rereads the
+    // keys where the controller is shared with other pages (reread), and
+    // says so. A write taken shows doneText, when given.
     bool applyToController(QSelvaneMenuItems* items, const SettingsBindings& bindings,
-                           const std::function<bool(const std::vector<std::string>&)>& write);
+                           const std::function<bool(const std::vector<std::string>&)>& write,
+                           const std::function<void(const std::vector<std::string>&)>& reread = {},
+                           const QString& doneText = QString());
 
     QSelvaneSettingsPage& page;
 };

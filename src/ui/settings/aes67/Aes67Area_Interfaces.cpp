@@ -207,22 +207,13 @@ bool Aes67Area::applyAes67InterfaceSettings(QSelvaneMenuItems* items)
     if (!items)
         return true;
     C* controller = C::instance();
-    return SettingsRow::applyBindings(
+    // Other pages never see values the device refused: the module's own
+    // values come back, as far as the device still tells them.
+    return applyToController(
         items, interfaceBindings(items),
-        [this](const QSelvaneMenuItem* row) { page.refuseTypedValue(row); },
-        [this, controller](const std::vector<std::string>& keys,
-                           const std::function<void()>& restore) {
-            page.showMessage(tr("Applying changes..."), MessageMs);
-            if (!controller->writeParams(keys)) {
-                // Other pages never see values the device refused: the
-                // module's own values come back, as far as the device still
-                // tells them.
-                restore();
-                controller->readParams(keys);
-                page.showMessage(tr("Failed to apply changes!"), 0);
-                return false;
-            }
-            page.showMessage(tr("Changes take effect after\nthe next power cycle"), 0);
-            return true;
-        });
+        [controller](const std::vector<std::string>& keys) {
+            return controller->writeParams(keys);
+        },
+        [controller](const std::vector<std::string>& keys) { controller->readParams(keys); },
+        tr("Changes take effect after\nthe next power cycle"));
 }
