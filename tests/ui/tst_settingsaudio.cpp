@@ -469,7 +469,7 @@ void TestSettingsAudio::intercom()
     QCOMPARE(page()->intercomOptions, 0x1);
     // Nothing leads to the intercom menu but its own id.
     QVERIFY(!m_rig.row(111));
-    QVERIFY(page()->buildIntercomMenu());
+    QVERIFY(m_rig.buildMenu(111));
     QSelvaneMenuItem* row = m_rig.row(112);
     QVERIFY(row);
     QCOMPARE(m_rig.valueText(112), QString("Fade non-relevant signals"));

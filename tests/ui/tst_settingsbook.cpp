@@ -6,6 +6,7 @@
 #include "CallProfileRecord.h"
 #include "RequestText.h"
 #include "SettingsRig.h"
+#include "book/BookArea.h"
 
 #include <QVBoxLayout>
 #include <QtTest>
@@ -13,7 +14,7 @@
 namespace {
 
 using Kind = QSelvaneMenuItem::Kind;
-using Page = QSelvaneSettingsPage;
+using Page = BookArea;
 
 // "DO action=create name=Live target=general type=local_profile".
 using RequestText::describe;

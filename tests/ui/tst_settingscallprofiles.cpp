@@ -11,6 +11,7 @@
 #include "RequestText.h"
 #include "SettingsRig.h"
 #include "WindowRig.h"
+#include "book/BookArea.h"
 
 #include <QVBoxLayout>
 #include <QtTest>
@@ -18,7 +19,7 @@
 namespace {
 
 using Kind = QSelvaneMenuItem::Kind;
-using Page = QSelvaneSettingsPage;
+using Page = BookArea;
 using Values = FakeDevice::Values;
 
 // The requests that write (no GET or LIST names, no "open").

@@ -415,7 +415,7 @@ void TestSettingsCoding::relayNotReadable()
     fake().setParam("audio", "", "relay", "unknown");
     QVERIFY(open({2, 99}));
     QCOMPARE(rowText(106), QString("106 Relay transmission = Not available (locked)"));
-    QVERIFY(!page()->isCodecModified(page()->currentPage()));
+    QVERIFY(!m_rig.menuModified());
 }
 
 void TestSettingsCoding::codecRefused()

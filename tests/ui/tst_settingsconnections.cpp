@@ -5,6 +5,7 @@
 // the device.
 
 #include "StatusMenuRig.h"
+#include "status/StatusArea.h"
 
 #include "QSelvaneLocalize.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Page = QSelvaneSettingsPage;
+using Page = StatusArea;
 
 const QColor kGrey(127, 127, 127);
 

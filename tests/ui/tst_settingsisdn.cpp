@@ -113,7 +113,7 @@ void TestSettingsIsdn::rows()
     QCOMPARE(m_rig.rowTexts(), rows);
     QCOMPARE(page()->isdnController.networkName, std::string("isdn.0"));
     QCOMPARE(m_rig.row(40)->gridLayout->contentsMargins(), QMargins(10, 0, 10, 0));
-    QVERIFY(!page()->isIsdnModified(page()->currentPage()));
+    QVERIFY(!m_rig.menuModified());
     page()->apply();
     QCOMPARE(RequestText::writes(m_rig.fake()), QStringList{});
 }
@@ -178,7 +178,7 @@ void TestSettingsIsdn::edits()
 
     QCOMPARE(RequestText::writes(m_rig.fake()), writes);
     QVERIFY(!modified());
-    QVERIFY(!page()->isIsdnModified(page()->currentPage()));
+    QVERIFY(!m_rig.menuModified());
 }
 
 // A refused flag: the line's keys were taken, the flag was not; the mark

@@ -152,7 +152,7 @@ void TestSettingsLan::rows()
     QCOMPARE(page()->ethernetController.networkName, network);
     QCOMPARE(m_rig.row(24)->gridLayout->contentsMargins(), QMargins(10, 0, 10, 0));
     // What the menu shows is what the device has: nothing to apply yet.
-    QVERIFY(!page()->isEthernetModified(page()->currentPage()));
+    QVERIFY(!m_rig.menuModified());
     QVERIFY(!modified());
 }
 
@@ -180,7 +180,7 @@ void TestSettingsLan::typicalRoad()
 void TestSettingsLan::applyWithoutChange()
 {
     QVERIFY(open(12));
-    QVERIFY(!page()->isEthernetModified(page()->currentPage()));
+    QVERIFY(!m_rig.menuModified());
     page()->apply();
     QVERIFY(m_rig.fake().requests().empty());
     QCOMPARE(PopupHelper::openPopup(), nullptr);

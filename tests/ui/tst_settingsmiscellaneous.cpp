@@ -11,6 +11,7 @@
 #include "RequestText.h"
 #include "SettingsRig.h"
 #include "TimezoneList.h"
+#include "miscellaneous/MiscellaneousArea.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -182,13 +183,13 @@ void TestSettingsMiscellaneous::gpioConversions()
     QFETCH(QString, text);
     const std::string device = value.toStdString();
     if (relay) {
-        QCOMPARE(QSelvaneSettingsPage::relayStateKey(id), device);
-        QCOMPARE(QSelvaneSettingsPage::relayStateFromKey(device), id);
-        QCOMPARE(QSelvaneSettingsPage::relayStateText(id), text);
+        QCOMPARE(MiscellaneousArea::relayStateKey(id), device);
+        QCOMPARE(MiscellaneousArea::relayStateFromKey(device), id);
+        QCOMPARE(MiscellaneousArea::relayStateText(id), text);
     } else {
-        QCOMPARE(QSelvaneSettingsPage::inputEventKey(id), device);
-        QCOMPARE(QSelvaneSettingsPage::inputEventFromKey(device), id);
-        QCOMPARE(QSelvaneSettingsPage::inputEventText(id), text);
+        QCOMPARE(MiscellaneousArea::inputEventKey(id), device);
+        QCOMPARE(MiscellaneousArea::inputEventFromKey(device), id);
+        QCOMPARE(MiscellaneousArea::inputEventText(id), text);
     }
 }
 
@@ -214,13 +215,13 @@ void TestSettingsMiscellaneous::gpioValuesOutsideTables()
     QFETCH(QString, value);
     const std::string device = value.toStdString();
     if (relay) {
-        QCOMPARE(QSelvaneSettingsPage::relayStateKey(id), std::string("relay_state_none"));
-        QCOMPARE(QSelvaneSettingsPage::relayStateFromKey(device), 0);
-        QCOMPARE(QSelvaneSettingsPage::relayStateText(id), QString("Disabled"));
+        QCOMPARE(MiscellaneousArea::relayStateKey(id), std::string("relay_state_none"));
+        QCOMPARE(MiscellaneousArea::relayStateFromKey(device), 0);
+        QCOMPARE(MiscellaneousArea::relayStateText(id), QString("Disabled"));
     } else {
-        QCOMPARE(QSelvaneSettingsPage::inputEventKey(id), std::string("input_event_none"));
-        QCOMPARE(QSelvaneSettingsPage::inputEventFromKey(device), 0);
-        QCOMPARE(QSelvaneSettingsPage::inputEventText(id), QString("Disabled"));
+        QCOMPARE(MiscellaneousArea::inputEventKey(id), std::string("input_event_none"));
+        QCOMPARE(MiscellaneousArea::inputEventFromKey(device), 0);
+        QCOMPARE(MiscellaneousArea::inputEventText(id), QString("Disabled"));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "QSelvaneWheel.h"
 #include "SettingsRig.h"
+#include "SettingsRows.h"
 
 #include <QGridLayout>
 #include <QPixmap>
@@ -519,13 +520,13 @@ void TestSettingsPage::typedValues()
     QFETCH(bool, accepted);
     bool result = false;
     if (check == "address")
-        result = QSelvaneSettingsPage::isIpv4Address(text, false);
+        result = SettingsRow::isIpv4Address(text, false);
     else if (check == "optional address")
-        result = QSelvaneSettingsPage::isIpv4Address(text, true);
+        result = SettingsRow::isIpv4Address(text, true);
     else if (check == "port")
-        result = QSelvaneSettingsPage::isPortNumber(text);
+        result = SettingsRow::isPortNumber(text);
     else
-        result = QSelvaneSettingsPage::isDscpValue(text);
+        result = SettingsRow::isDscpValue(text);
     QCOMPARE(result, accepted);
 }
 
@@ -550,19 +551,19 @@ void TestSettingsPage::deviceValueIsNoEdit()
     row->addChoice(0x101, "Ethernet (aux)");
 
     // A value no choice holds: shown as it is, not an edit of anything.
-    QSelvaneSettingsPage::showDeviceChoice(row, 0x302, "Mobile (ext 1)");
+    SettingsRow::showDeviceChoice(row, 0x302, "Mobile (ext 1)");
     QCOMPARE(row->currentChoice(), -1);
     QCOMPARE(m_rig.valueText(30), QString("Mobile (ext 1)"));
-    QVERIFY(!QSelvaneSettingsPage::choiceDiffers(row, 0x302));
-    QVERIFY(!QSelvaneSettingsPage::choiceDiffers(row, 0x100));
+    QVERIFY(!SettingsRow::choiceDiffers(row, 0x302));
+    QVERIFY(!SettingsRow::choiceDiffers(row, 0x100));
 
     // Until the operator picks a choice.
     QVERIFY(m_rig.choose(row, 0x101));
     QCOMPARE(m_rig.valueText(30), QString("Ethernet (aux)"));
-    QVERIFY(QSelvaneSettingsPage::choiceDiffers(row, 0x302));
-    QVERIFY(!QSelvaneSettingsPage::choiceDiffers(row, 0x101));
+    QVERIFY(SettingsRow::choiceDiffers(row, 0x302));
+    QVERIFY(!SettingsRow::choiceDiffers(row, 0x101));
 
-    QSelvaneSettingsPage::showDeviceChoice(row, 0x100, "ignored");
+    SettingsRow::showDeviceChoice(row, 0x100, "ignored");
     QCOMPARE(row->currentChoice(), 0);
     QCOMPARE(m_rig.valueText(30), QString("Ethernet"));
 }

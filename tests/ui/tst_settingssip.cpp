@@ -239,7 +239,7 @@ void TestSettingsSip::sipRows()
     QCOMPARE(m_rig.choiceTexts(83).mid(2, 2), (QStringList{"90 seconds", "2 minutes"}));
     // A freshly opened menu holds no edit, whatever the device holds.
     QVERIFY(!page()->header->modified());
-    QVERIFY(!page()->isSipModified(page()->currentPage()));
+    QVERIFY(!m_rig.menuModified());
 }
 
 void TestSettingsSip::sectionsStandIn()

@@ -5,6 +5,7 @@
 // lines, the AoIP and mobile status pages and the battery page.
 
 #include "StatusMenuRig.h"
+#include "status/StatusArea.h"
 
 #include "QSelvaneLocalize.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Page = QSelvaneSettingsPage;
+using Page = StatusArea;
 
 const QColor kGrey(127, 127, 127);
 

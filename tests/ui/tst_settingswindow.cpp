@@ -11,6 +11,7 @@
 #include "QSelvaneMenuSelect.h"
 #include "QSelvaneMenuSelectable.h"
 #include "QSelvaneSettingsPage.h"
+#include "SettingsRows.h"
 #include "WindowRig.h"
 
 #include <QLabel>
@@ -31,8 +32,8 @@ SettingsMenuHandler plainMenu(QSelvaneSettingsPage* page, int id, QList<int> row
     menu.build = [page, id, rows](QSelvaneMenuItem*) {
         auto* items = new QSelvaneMenuItems(id, page);
         for (int row : rows)
-            QSelvaneSettingsPage::addMenuRow(items, row, QSelvaneMenuItem::Submenu,
-                                             QStringLiteral("Row %1").arg(row));
+            SettingsRow::addMenuRow(items, row, QSelvaneMenuItem::Submenu,
+                                    QStringLiteral("Row %1").arg(row));
         page->pushPage(items);
         return true;
     };

@@ -190,7 +190,9 @@ GALLERY_SCREEN(settingsAes67OutputStreamEnd, "settings-aes67-output-stream-end")
 GALLERY_SCREEN(settingsIntercom, "settings-intercom")
 {
     QSelvaneWindow* window = settingsAt(context, {3});
-    window->settingsPage->buildIntercomMenu();
+    // The intercom menu has no row: it is built through the page's table.
+    if (const SettingsMenuHandler* intercom = window->settingsPage->findMenu(111))
+        intercom->build(nullptr);
     gallerySettle();
     return window->parentWidget();
 }

@@ -4,6 +4,7 @@
 // profile and of a new one, and the question before a load.
 #include "Gallery.h"
 #include "GallerySupport.h"
+#include "book/BookArea.h"
 
 #include "QSelvane.h"
 #include "QSelvaneMenuItem.h"
@@ -44,20 +45,19 @@ GALLERY_SCREEN(settingsBookMenu, "settings-book-menu")
 
 GALLERY_SCREEN(settingsBookPresetsOperator, "settings-book-presets-operator")
 {
-    return openRows(bookMenu(context, QSelvane::OperatorLevel),
-                    {QSelvaneSettingsPage::MenuPresets});
+    return openRows(bookMenu(context, QSelvane::OperatorLevel), {BookArea::MenuPresets});
 }
 
 GALLERY_SCREEN(settingsBookPresetsExpert, "settings-book-presets-expert")
 {
-    return openRows(bookMenu(context, QSelvane::ExpertLevel), {QSelvaneSettingsPage::MenuPresets});
+    return openRows(bookMenu(context, QSelvane::ExpertLevel), {BookArea::MenuPresets});
 }
 
 GALLERY_SCREEN(settingsBookPresetItem, "settings-book-preset-item")
 {
     // Demo preset 1, "Morning show".
     return openRows(bookMenu(context, QSelvane::ExpertLevel),
-                    {QSelvaneSettingsPage::MenuPresets, QSelvaneSettingsPage::FirstListRowId + 1});
+                    {BookArea::MenuPresets, QSelvaneSettingsPage::FirstListRowId + 1});
 }
 
 GALLERY_SCREEN(settingsBookCallProfiles, "settings-book-call-profiles")
@@ -77,12 +77,12 @@ GALLERY_SCREEN(settingsBookEditor, "settings-book-editor")
 GALLERY_SCREEN(settingsBookEditorNew, "settings-book-editor-new")
 {
     return openRows(bookMenu(context, QSelvane::ExpertLevel),
-                    {QSelvaneSettingsPage::MenuCallProfiles, QSelvaneSettingsPage::RowNewBookItem});
+                    {QSelvaneSettingsPage::MenuCallProfiles, BookArea::RowNewBookItem});
 }
 
 GALLERY_SCREEN(settingsBookLoadQuestion, "settings-book-load-question")
 {
     return openRows(bookMenu(context, QSelvane::ExpertLevel),
-                    {QSelvaneSettingsPage::MenuSnapshots, QSelvaneSettingsPage::FirstListRowId + 1,
-                     QSelvaneSettingsPage::RowBookItemLoad});
+                    {BookArea::MenuSnapshots, QSelvaneSettingsPage::FirstListRowId + 1,
+                     BookArea::RowBookItemLoad});
 }

@@ -5,6 +5,7 @@
 // mobile status pages and the battery page.
 #include "Gallery.h"
 #include "GallerySupport.h"
+#include "status/StatusArea.h"
 
 #include "FakeDevice.h"
 #include "QSelvane.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-using Page = QSelvaneSettingsPage;
+using Page = StatusArea;
 
 const char* const kCall1 = "81";
 const char* const kCall2 = "82";

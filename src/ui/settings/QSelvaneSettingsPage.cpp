@@ -8,6 +8,8 @@
 #include "QSelvaneMenuEntry.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
+#include "SettingsArea.h"
+#include "SettingsAreaList.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -143,6 +145,13 @@ bool QSelvaneSettingsPage::openPath(QList<int> path)
 }
 
 // ---- The menu table ----
+
+void QSelvaneSettingsPage::registerMenus()
+{
+    m_areas = makeSettingsAreas(*this);
+    for (const std::unique_ptr<SettingsArea>& area : m_areas)
+        area->registerMenus();
+}
 
 void QSelvaneSettingsPage::registerMenu(const SettingsMenuHandler& menu)
 {

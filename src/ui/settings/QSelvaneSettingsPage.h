@@ -3,6 +3,7 @@
 #include "CallProfileRecord.h"
 #include "CodecDescriptor.h"
 #include "QSelvaneMenuWidget.h"
+#include "SettingsIds.h"
 #include "SettingsMenuHandler.h"
 #include "TAudioSettings.h"
 #include "TComAudioConnection.h"
@@ -18,10 +19,13 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
 class QShowEvent;
 class RpcParams;
+class SettingsArea;
 class TComController;
 class TimezoneList;
 
@@ -36,17 +40,19 @@ class TimezoneList;
 // entry's id; a row that opens a sub-menu carries the id of that menu; other
 // rows have ids of their own; rows built from device lists start at 299.
 //
-// How the page is organised. The class is one, its sources are many:
+// How the page is organised. The page holds what every menu shares and the
+// routing; each menu area is a class of its own in a folder of its own:
 //   QSelvaneSettingsPage.cpp            construction, top menu, access locks,
 //                                       the menu table
 //   QSelvaneSettingsPage_Dispatch.cpp   the framework's thirteen operations,
 //                                       routed through the menu table
 //   QSelvaneSettingsPage_Hooks.cpp      the device window's hooks, notices,
 //                                       the call statistics
-//   QSelvaneSettingsPage_Checks.cpp     shared row helpers and typed-value checks
+//   QSelvaneSettingsPage_Checks.cpp     what a call forbids, typed-value refusal
 //   QSelvaneSettingsPage_Passwords.cpp  the access-level passwords
-//   QSelvaneSettingsPage_Menus.cpp      the list of menu areas (registerMenus)
-//   QSelvaneSettingsPage_<Area>.cpp     one per menu area (Network, Lan, ...)
+//   SettingsAreaList.cpp                the list of menu areas, one line each
+//   <area>/<Area>Area.{h,cpp}           one folder per menu area (lan/, sip/, ...)
+//   SettingsRows.h, SettingsBinding.h   row helpers and the row-to-value binding
 //
 // The page itself decides what is common to every menu: the order of the
 // routing, the refusal "Cannot apply changes\n(a connection is established)"
@@ -58,112 +64,29 @@ class TimezoneList;
 // openEntry, which notices reach which shown menu, and the statistics.
 // Everything a menu does itself goes through its SettingsMenuHandler record.
 //
-// Adding a menu area (one developer, one area, no one else's file):
-//   1. Create QSelvaneSettingsPage_<Area>.cpp. Define there the functions of
-//      your block below (their declarations are ready; add the private
-//      helpers and members your menus need to your own block only) and your
-//      registration function, which fills one SettingsMenuHandler per menu (or run
-//      of menus) and hands it to registerMenu:
-//
-//        void QSelvaneSettingsPage::registerLanMenus()
-//        {
-//            SettingsMenuHandler lan(MenuLan0, MenuLan3, SettingsMenuHandler::AnyContext);
-//            lan.openedBy = {MenuLan0, MenuLan0 + 1, MenuLan0 + 2, MenuLan3};
-//            lan.build = [this](QSelvaneMenuItem* row) { return buildEthernetMenu(row->id); };
-//            lan.isModified = [this](QSelvaneMenuItems* page) { return isEthernetModified(page); };
-//            lan.apply = [this](QSelvaneMenuItems* page) { return applyEthernetSettings(page); };
-//            lan.notified = [this](QSelvaneMenuItems* page, SettingsMenuHandler::Notice,
-//            TComAudioConnection*) {
-//                updateEthernetMenu(page);
-//            };
-//            registerMenu(lan);
-//        }
-//
-//      SettingsMenuHandler.h says when each function is called and with what.
-//      Build rows with addMenuRow / addSpacerRow; show messages with
-//      showMessage(text, 0) for failures; immediate rows that a call refuses
-//      use refusalText(). Typed addresses, ports and DSCP values are checked
-//      with isIpv4Address / isPortNumber / isDscpValue and refused with
-//      refuseTypedValue before anything is sent; a device value that no
-//      choice holds is shown with showDeviceChoice and compared with
-//      choiceDiffers, so it never counts as an edit.
-//   2. Make your registration function run: uncomment its one line in
-//      QSelvaneSettingsPage_Menus.cpp (or add one line there, after a blank
-//      line, for an area not listed).
-//   3. Test it the way tests/ui/tst_settingsnetwork.cpp tests the Network
+// Adding a menu area (one developer, one folder, one line elsewhere):
+//   1. Create src/ui/settings/<area>/ with a SettingsArea subclass. Its
+//      registerMenus fills one SettingsMenuHandler per menu (or run of menus)
+//      and hands it to registerMenu; SettingsMenuHandler.h says when each
+//      function is called and with what. The area reaches the page (messages,
+//      the page stack, the shared controllers and records) through `page`.
+//   2. Build rows with SettingsRow::addMenuRow / addSpacer. Rows written in
+//      one apply are tied to their values with SettingsBinding, whose
+//      functions give the modified check, the checked apply with its
+//      restore on failure, and the device's value shown again.
+//   3. Add its one line to SettingsAreaList.cpp.
+//   4. Test it the way tests/ui/tst_settingsnetwork.cpp tests the Network
 //      menu: a page against the fake device over loopback, the menu opened
 //      with selectEntryById / openPath, rows changed through their popups
 //      (PopupHelper), the requests read from the fake device's log. A test
-//      may register a probe SettingsMenuHandler of its own: a later registration of
-//      the same ids wins.
-class QSelvaneSettingsPage : public QSelvaneMenuWidget
+//      may register a probe SettingsMenuHandler of its own: a later
+//      registration of the same ids wins.
+class QSelvaneSettingsPage : public QSelvaneMenuWidget, public SettingsIds
 {
     Q_OBJECT
     Q_DISABLE_COPY(QSelvaneSettingsPage)
 
 public:
-    // Top entry ids; each top menu page has its entry's id.
-    enum TopEntry : int
-    {
-        EntryExit = 0,
-        EntryNetwork = 1,
-        EntryCoding = 2,
-        EntryAudio = 3,
-        EntryBook = 4,
-        EntryTools = 5,
-        EntryStatus = 6
-    };
-
-    // Menu ids that the page itself routes by.
-    enum MenuId : int
-    {
-        MenuNetwork = 1,
-        MenuCoding = 2,
-        MenuAudio = 3,
-        MenuBook = 4,
-        MenuTools = 5,
-        MenuStatus = 6,
-        MenuSip = 10,
-        MenuIsdn = 11,
-        MenuLan0 = 12,
-        MenuLan3 = 15,
-        MenuMobile0 = 16,
-        MenuMobile3 = 19,
-        MenuWifi0 = 20,
-        MenuWifi3 = 23,
-        MenuSipAccount1 = 77,
-        MenuSipAccount2 = 78,
-        MenuCodec1 = 99,
-        MenuCodec2 = 100,
-        MenuAes67 = 119,
-        MenuCallProfiles = 170,
-        MenuAudioConnections = 243,
-        MenuStatistics1 = 254,
-        MenuStatistics2 = 255,
-        // The first id of rows built from device lists.
-        FirstListRowId = 299
-    };
-
-    // Rows of the Tools menu whose lock follows the access level.
-    enum ToolsRow : int
-    {
-        RowSoftkeys = 192,
-        RowMiscellaneous = 206,
-        RowTroubleshooting = 225,
-        RowPasswords = 236
-    };
-
-    // Rows of the Network menu.
-    enum NetworkRow : int
-    {
-        RowOutgoingNetwork = 7,
-        RowSecondaryNetwork = 8,
-        RowCodecMode = 9
-    };
-
-    static constexpr int RequestTimeoutMs = 5000;
-    static constexpr int MessageMs = 1000;
-
     explicit QSelvaneSettingsPage(QWidget* parent = nullptr);
     ~QSelvaneSettingsPage() override;
 
@@ -197,6 +120,10 @@ public:
     // first, so a level changed elsewhere (a login) holds at once.
     bool selectEntryById(int entryId, int target) override;
     bool openPath(QList<int> path) override;
+
+    // After a change in a deferred menu (by the user, or by the device while
+    // the menu is shown): the apply mark is the menu's modified check.
+    void followModifiedCheck(QSelvaneMenuItems* page);
 
     // ---- Access-level locks ----
     // The Audio entry is locked at the Operator level.
@@ -236,24 +163,7 @@ public:
     void activityEnded();
     void audioConnectionStateChanged(TComAudioConnection* connection);
 
-    // ---- Shared helpers for the menus (QSelvaneSettingsPage_Checks.cpp) ----
-    // A row made for the page, titled, with its value, the menus' margins
-    // (10 left and right), appended.
-    static QSelvaneMenuItem* addMenuRow(QSelvaneMenuItems* items, int id, int kind,
-                                        const QString& title, const QString& value = QString());
-    // The untitled gap between groups of rows.
-    static QSelvaneMenuItem* addSpacerRow(QSelvaneMenuItems* items);
-    // Selects the choice with that id, showing its text; when no choice has
-    // it, the row shows the device's own value instead and has no current
-    // choice, so that it is neither taken for a choice nor counted as an edit.
-    static void showDeviceChoice(QSelvaneMenuItem* row, int id, const QString& deviceText);
-    // Whether the row holds a choice other than the model's; a row without
-    // a current choice (see showDeviceChoice) holds no edit.
-    static bool choiceDiffers(const QSelvaneMenuItem* row, int modelId);
-    // A dotted quad of four numbers 0..255; the empty text only when allowed.
-    static bool isIpv4Address(const QString& text, bool emptyAllowed);
-    static bool isPortNumber(const QString& text);
-    static bool isDscpValue(const QString& text);
+    // ---- What every menu area asks of the page (QSelvaneSettingsPage_Checks.cpp) ----
     // The refusal of a typed value, naming the row (no time limit).
     void refuseTypedValue(const QSelvaneMenuItem* row);
     // Whether an audio call of codec 1, codec 2 or the voice line runs on the
@@ -293,209 +203,6 @@ public:
     // registration as a child of the page.
     TimezoneList* timezoneList = nullptr;
 
-    // ==== The menu areas ====
-    // One block per area; an area's developer edits only their block.
-
-    // -- Network menu 1 (QSelvaneSettingsPage_Network.cpp) --
-    bool buildNetworkMenu();
-    // Rows 7, 8 and 9 from TComDevice; nothing for another row or menu.
-    void updateNetworkEntry(QSelvaneMenuItem* row);
-    // The mobile link rows 16..19: the SIM state of each interface.
-    void updateMobileEntries(QSelvaneMenuItems* items);
-
-    // -- AoIP/SIP settings 10, SIP accounts 77 and 78 (QSelvaneSettingsPage_Sip.cpp) --
-    // These menus edit the device model's own AoIP controller, not a copy:
-    // an apply that fails puts it back to what the device holds.
-    bool buildSipMenu();
-    bool isSipModified(QSelvaneMenuItems* items);
-    bool applySipSettings(QSelvaneMenuItems* items);
-    void updateDefaultSipAccountEntry(QSelvaneMenuItems* items);
-    // After row 67 changed: rows 68 and 69 follow the protocol chosen.
-    void updateDoubleStreamingEntries(QSelvaneMenuItem* row);
-    bool buildSipAccountMenu(int menuId);
-    bool isSipAccountModified(QSelvaneMenuItems* items);
-    bool applySipAccountSettings(QSelvaneMenuItems* items);
-    // The keys written, then the reinit of "aoip", under "Applying
-    // changes..."; on failure the controller gets the device's values back
-    // (restore, then read again) and the failure is shown.
-    bool writeAoIPKeys(const std::vector<std::string>& keys, const std::function<void()>& restore);
-
-    // -- LAN 12..15 (QSelvaneSettingsPage_Lan.cpp) --
-    bool buildEthernetMenu(int menuId);
-    void updateEthernetMenu(QSelvaneMenuItems* items);
-    bool isEthernetModified(QSelvaneMenuItems* items);
-    bool applyEthernetSettings(QSelvaneMenuItems* items);
-
-    // -- ISDN 11 (QSelvaneSettingsPage_Isdn.cpp) --
-    bool buildIsdnMenu();
-    bool isIsdnModified(QSelvaneMenuItems* items);
-    bool applyIsdnSettings(QSelvaneMenuItems* items);
-
-    // -- Mobile 16..19 (QSelvaneSettingsPage_Mobile.cpp) --
-    bool buildMobileMenu(int menuId);
-    bool isMobileModified(QSelvaneMenuItems* items);
-    // The PIN first (a refused PIN stops everything), then one write of the
-    // changed keys; a refused write puts the copy back as it was.
-    bool applyMobileSettings(QSelvaneMenuItems* items);
-    void addMobileJitterRow(QSelvaneMenuItems* items);
-    void fillMobileRow(QSelvaneMenuItem* row);
-    void fillMobileInformationRow(QSelvaneMenuItem* row);
-    // Row 44: the refusal while the interface is in use, else the question;
-    // once confirmed, the scan and the choice of operators.
-    void askMobileOperatorScan(QSelvaneMenuItem* row);
-    void scanMobileOperators(QSelvaneMenuItem* row);
-    bool applyMobilePin(QSelvaneMenuItems* items);
-    // Sets the copy from the changed rows; the keys to write, in order.
-    std::vector<std::string> collectMobileChanges(QSelvaneMenuItems* items);
-    // After the PIN form applied: its Network menu link, then back.
-    void leaveMobilePinForm(QSelvaneMenuItems* items);
-    // Shared with the Wi-Fi menus: the row if the page has it unlocked; the
-    // jitter-buffer row ("AJB Policy" while the AoIP controller's adaptive
-    // buffer is on, else "Network Quality"), locked as asked or unknown.
-    static QSelvaneMenuItem* enabledRow(QSelvaneMenuItems* items, int id);
-    static QSelvaneMenuItem* addJitterBufferRow(QSelvaneMenuItems* items, int qualityRowId,
-                                                int ajbRowId, int quality, int ajbProfile,
-                                                bool locked);
-
-    // -- Wi-Fi 20..23 (QSelvaneSettingsPage_Wifi.cpp) --
-    bool buildWifiMenu(int menuId);
-    // Also re-locks the two switches as they stand.
-    bool isWifiModified(QSelvaneMenuItems* items);
-    // One write of the changed keys; a refused write puts the copy back.
-    bool applyWifiSettings(QSelvaneMenuItems* items);
-    // Row 61's choice: another network fills rows 62..64.
-    void wifiNetworkChosen(QSelvaneMenuItem* row, int choice);
-    // The typed SSID and passphrase, refused with the row's name.
-    bool checkWifiTypedValues(QSelvaneMenuItems* items);
-    std::vector<std::string> collectWifiChanges(QSelvaneMenuItems* items);
-
-    // -- Coding 2, codecs 99 and 100 (QSelvaneSettingsPage_Codec.cpp), auto bit
-    //    rate 101 (QSelvaneSettingsPage_AutoBitRate.cpp) --
-    bool buildCodingMenu();
-    void updateCodingMenu(QSelvaneMenuItems* items);
-    bool buildCodecMenu(int menuId);
-    // Refills rows 102..106 from the device's lists, each narrowed by the
-    // choices above it, and fits editedCodec to what is offered.
-    void updateCodecChoices(QSelvaneMenuItems* items);
-    bool isCodecModified(QSelvaneMenuItems* items);
-    bool applyCodecSettings(QSelvaneMenuItems* items);
-    bool buildAutoBitRateMenu();
-    // Sends the changed row of menu 101 at once; a refusal puts it back.
-    void autoBitRateChanged(QSelvaneMenuItem* row);
-
-    // -- Audio 3, intercom 111 (QSelvaneSettingsPage_Audio.cpp) --
-    bool buildAudioMenu();
-    void updateAudioMenu(QSelvaneMenuItems* items);
-    // The immediate rows 113..118: each change goes to the device at once; a
-    // refusal puts the row back to the model and says so.
-    void audioRowChanged(QSelvaneMenuItem* row);
-    // Menu 111 holds the intercom option of the routing matrix; no row of
-    // any menu leads to it.
-    bool buildIntercomMenu();
-    void updateIntercomMenu(QSelvaneMenuItems* items);
-    bool isIntercomModified(QSelvaneMenuItems* items);
-    bool applyIntercomSettings(QSelvaneMenuItems* items);
-
-    // -- AES67 119, 125, 126, 133, 134..141, 146 (QSelvaneSettingsPage_Aes67*.cpp) --
-    bool buildAes67Menu();
-    void updateAes67Menu(QSelvaneMenuItems* items);
-    bool buildAes67InterfaceMenu(int menuId);
-    void updateAes67InterfaceMenu(QSelvaneMenuItems* items);
-    bool isAes67InterfaceModified(QSelvaneMenuItems* items);
-    bool applyAes67InterfaceSettings(QSelvaneMenuItems* items);
-    bool buildAes67InputStreamsMenu();
-    void updateAes67InputStreamsMenu(QSelvaneMenuItems* items);
-    bool buildAes67InputStreamMenu(int menuId);
-    void updateAes67InputStreamMenu(QSelvaneMenuItems* items);
-    bool isAes67InputStreamModified(QSelvaneMenuItems* items);
-    bool applyAes67InputStreamSettings(QSelvaneMenuItems* items);
-    bool buildAes67OutputStreamMenu();
-    void updateAes67OutputStreamMenu(QSelvaneMenuItems* items);
-    bool isAes67OutputStreamModified(QSelvaneMenuItems* items);
-    bool applyAes67OutputStreamSettings(QSelvaneMenuItems* items);
-    static QString aes67StreamStateText(int value);
-    static QString ptpStateText(int value);
-    static QString lockStateText(int value);
-    // The immediate rows 120..124 of menu 119.
-    void aes67RowChanged(QSelvaneMenuItem* row);
-    // Typed addresses of the interface menus: a refused one goes back to
-    // the module's value and is named.
-    void aes67InterfaceRowChanged(QSelvaneMenuItem* row);
-    void aes67InputStreamRowChanged(QSelvaneMenuItem* row);
-    // Row 145 (the receiver delay), sent at once.
-    void aes67ReceiverDelayChanged(QSelvaneMenuItem* row);
-    void aes67OutputStreamRowChanged(QSelvaneMenuItem* row);
-
-    // -- Book 4, lists 170..173, items and the call-profile editor 175
-    //    (QSelvaneSettingsPage_Book.cpp: the book, its lists, the items of 171..173;
-    //    _CallProfiles.cpp: list 170, reading and loading a call profile;
-    //    _CallProfileEditor.cpp: the editor) --
-    //    The lists 170..173 (call profiles, presets, SIP profiles,
-    //    snapshots) are also the context of the item menus 175 that they
-    //    open; context 170 is the call-profile editor.
-    enum BookId : int
-    {
-        MenuPresets = 171,
-        MenuSipProfiles = 172,
-        MenuSnapshots = 173,
-        RowNewBookItem = 174,
-        MenuBookItem = 175,
-        RowBookItemName = 176,
-        RowProfileNetwork = 177,
-        RowProfileAlgorithm = 178,
-        RowProfileChannelMode = 179,
-        RowProfileSampleRate = 180,
-        RowProfileBitRate = 181,
-        RowProfileRemote = 182,
-        RowProfileRemote2 = 183,
-        RowBookItemLoad = 184,
-        RowBookItemUpdate = 185,
-        RowBookItemDelete = 186
-    };
-    // One item of a book list as the device lists it.
-    struct BookItem
-    {
-        int deviceId;
-        QString name;
-    };
-
-    bool buildBookMenu();
-    bool buildCallProfilesMenu();
-    bool buildPresetsMenu();
-    bool buildSipProfilesMenu();
-    bool buildSnapshotsMenu();
-    bool buildPresetMenu(int listRowId, const QString& name);
-    bool buildSipProfileMenu(int listRowId, const QString& name);
-    bool buildSnapshotMenu(int listRowId, const QString& name);
-    bool buildCallProfileMenu(int listRowId, const QString& name);
-    bool applyCallProfile(QSelvaneMenuItems* items);
-    // "AoIP", "ISDN", "Voice" for the families 0, 1, 2; "Unknown" otherwise.
-    static QString networkKindText(int family);
-    // Fills editedProfile for the list row (a new profile for a row id of
-    // 298 or less) from the device; false when the device did not answer.
-    bool readCallProfile(int rowId, const QString& name);
-    // The editor's codec rows from editedProfile and the device's tables.
-    void updateCallProfileChoices(QSelvaneMenuItems* items);
-    // The editor's Load and Delete rows.
-    void updateCallProfileActions(QSelvaneMenuItems* items);
-
-    // The items of a device list reply ("id/name"), in name order. Items
-    // whose id is not a plain non-negative decimal, or repeats one listed
-    // before, are left out: no action may reach another item than the one
-    // shown.
-    static QList<BookItem> bookItemsOf(const std::vector<std::string>& texts);
-    // The list menu's device type word ("remote_profile", ...); empty for
-    // any other id.
-    static std::string bookTypeWord(int listMenuId);
-    // Whether the call-profile editor holds a valid profile it has not stored.
-    bool isCallProfileModified() const;
-    // A remote address as the profile stores and the call page takes it: no
-    // list separator, no control character, nothing beyond Latin-1.
-    static bool isRemoteAddress(const QString& text);
-    // A book name as the device takes it: device text, with characters
-    // typed beyond Latin-1 sent as themselves rather than lost.
-    static std::string bookNameText(const QString& name);
-
     // The profile the editor shows, and the state last read or stored.
     CallProfileRecord editedProfile;
     CallProfileRecord savedProfile;
@@ -503,176 +210,6 @@ public:
     // set before menuItemChanges tells the device window.
     QString profileAddress;
     QString profileAddress2;
-
-    // Book helpers (the Book sources).
-    QList<BookItem> queryBookItems(int listMenuId);
-    bool buildBookList(int listMenuId);
-    bool buildBookItemList(int listMenuId);
-    // The list page built anew in place of the shown one (after a create or
-    // after the editor stored a profile).
-    void replaceBookList(QSelvaneMenuItems* old);
-    bool bookListActivated(QSelvaneMenuItem* row);
-    void bookListConfirmed(QSelvaneMenuItem* row);
-    void bookListChoiceMade(QSelvaneMenuItem* row, int choiceId);
-    void bookListTextEntered(QSelvaneMenuItem* row, const QString& text);
-    void createBookItem(int listMenuId, const QString& name, int account);
-    bool buildBookItemMenu(int context, int listRowId, const QString& name);
-    bool bookItemActivated(QSelvaneMenuItem* row);
-    void bookItemConfirmed(QSelvaneMenuItem* row);
-    void askForAccount(QSelvaneMenuItem* row, const QString& title);
-    void loadPreset(int listRowId);
-    void loadSnapshot(int listRowId);
-    void loadSipProfile(int listRowId, int account);
-    void updateBookItem(QSelvaneMenuItem* row);
-    void deleteBookItem(int listMenuId, int listRowId);
-    void startCallProfileLoad(QSelvaneMenuItem* row);
-    void confirmCallProfileLoad(QSelvaneMenuItem* row);
-    void loadCallProfile(QSelvaneMenuItem* row, int codec);
-    bool callProfileActivated(QSelvaneMenuItem* row);
-    void callProfileChanged(QSelvaneMenuItem* row);
-    void callProfileRemoteTyped(QSelvaneMenuItem* row, QString& field);
-    bool applyCallProfileMenu(QSelvaneMenuItems* items);
-
-    // -- Status 6, 243, 254, 255, 263, 273..276, 286 (QSelvaneSettingsPage_Status.cpp:
-    //    the Status menu and the battery; _StatusCalls.cpp: audio connections and
-    //    statistics; _StatusInterfaces.cpp: interface lines, AoIP and mobile
-    //    status, the texts of interface values) --
-    // Rows of the status menus.
-    // Named apart from the row ids that other areas keep in their own sources:
-    // inside the page's members a class-scope name would hide a file's own.
-    enum StatusRow : int
-    {
-        RowStatusMode = 240,
-        RowStatusCodec1 = 241,
-        RowStatusCodec2 = 242,
-        RowAudioConnections = 243,
-        RowCallState = 246,
-        RowCallNetwork = 247,
-        RowCallRemote = 248,
-        RowCallQuality = 249,
-        RowCallTransmission = 250,
-        RowCallReception = 251,
-        RowCallStatistics = 252,
-        RowLatestStatistics = 253,
-        RowTxDuration = 256,
-        RowTxPackets = 257,
-        RowTxJitter = 258,
-        RowRxDuration = 259,
-        RowRxPackets = 260,
-        RowRxJitter = 261,
-        RowRxBuffer = 262,
-        RowAoIPStatus = 263,
-        RowDefaultProtocol = 264,
-        RowSipUser1 = 265,
-        RowSipUser2 = 266,
-        RowPublicAddress = 267,
-        RowNatType = 268,
-        RowLanStatus0 = 269,
-        RowMobileStatus0 = 273,
-        RowStatusOperator = 277,
-        RowRadioTechnology = 278,
-        RowSignalStrength = 279,
-        RowStatusDataService = 280,
-        RowWifiStatus0 = 281,
-        RowRemoteAccessStatus = 285,
-        RowBattery = 286,
-        RowSerialNumber = 295,
-        RowStatusFirmwareVersion = 296,
-        RowAoIPVersion = 297,
-        RowSoftwareBuild = 298
-    };
-    // The group index (second key) of connection 1's and 2's rows in menu 243.
-    static constexpr int Connection1Group = 244;
-    static constexpr int Connection2Group = 245;
-    static constexpr int MenuAoIPStatus = 263;
-    static constexpr int MenuMobileStatus0 = 273;
-    static constexpr int MenuMobileStatus3 = 276;
-    static constexpr int MenuBattery = 286;
-
-    bool buildStatusMenu();
-    void updateStatusMenu(QSelvaneMenuItems* items);
-    void updateLanStatusEntry(QSelvaneMenuItems* items, int rowId);
-    void updateWifiStatusEntry(QSelvaneMenuItems* items, int rowId);
-    bool buildAudioConnectionsMenu();
-    void updateAudioConnectionEntries(QSelvaneMenuItems* items, int codec);
-    void updateAudioConnectionStatus(QSelvaneMenuItems* items, TComAudioConnection* connection);
-    bool buildStatisticsMenu(int menuId);
-    void updateStatisticsMenu(QSelvaneMenuItems* items);
-    bool buildAoIPStatusMenu();
-    void updateAoIPStatusMenu(QSelvaneMenuItems* items);
-    bool buildMobileStatusMenu(int menuId);
-    void updateMobileStatusEntries(QSelvaneMenuItems* items, int id);
-    bool buildBatteryMenu();
-    // Display texts of interface values; "Unknown" (or the listed default)
-    // for a value of no known meaning.
-    static QString lanModeText(int mode);
-    static QString linkModeText(int linkMode);
-    static QString aoipProtocolText(int audioMode);
-    static QString natTypeText(int natType);
-    static QString radioTechnologyText(int technology);
-    static QString mobileConnectionStateText(int state);
-    static QString wifiConnectionStateText(int state);
-
-    // -- Tools 5, soft keys 192..202 (QSelvaneSettingsPage_Tools.cpp) --
-    bool buildToolsMenu();
-    bool buildSoftkeysMenu();
-    void updateSoftkeysMenu(QSelvaneMenuItems* items);
-    bool buildSoftkeyMenu(int menuId);
-    // Rows 203..205 of a key menu from the key of the page's menu id.
-    void updateSoftkeyMenu(QSelvaneMenuItems* items);
-    // Row 188 confirmed: true when the device answered "OK", or when the
-    // call ended by time-out or cancellation after the request went out (the
-    // device went down); false when it was not sent or the device refused.
-    bool rebootDevice();
-    // Row 191: the level chosen, the password keyboard, the password typed.
-    void accessLevelChanged(QSelvaneMenuItem* row);
-    void prepareAccessLevelKeyboard(QSelvaneMenuItem* row, QSelvaneVirtual* keyboard);
-    void accessLevelEntered(QSelvaneMenuItem* row, QSelvaneVirtual* keyboard);
-    // Rows 203..205: the key's category, function or mode.
-    void softkeyChanged(QSelvaneMenuItem* row);
-
-    // -- Miscellaneous 206 (QSelvaneSettingsPage_Miscellaneous.cpp) --
-    bool buildMiscellaneousMenu();
-    // The GPIO values: an input event or relay state id (the choice id), the
-    // device's value and the text shown. Unknown values give id 0, unknown
-    // ids the "none" value and "Disabled".
-    static std::string inputEventKey(int event);
-    static int inputEventFromKey(const std::string& value);
-    static QString inputEventText(int event);
-    static std::string relayStateKey(int state);
-    static int relayStateFromKey(const std::string& value);
-    static QString relayStateText(int state);
-    // Rows 208..219 changed by the operator.
-    void miscellaneousItemChanged(QSelvaneMenuItem* row);
-    // Row 218: the region's cities in row 219; the device's zone stays.
-    void timezoneRegionChosen(QSelvaneMenuItems* items, const QString& region);
-    // Row 219: the device's zone, then the UI's record; a zone the device
-    // refuses is neither kept nor shown.
-    void timezoneCityChosen(QSelvaneMenuItems* items, const QString& zone);
-
-    // -- Troubleshooting 225, FTP 221, passwords 236 (QSelvaneSettingsPage_Maintenance.cpp),
-    //    remote access 229 (QSelvaneSettingsPage_RemoteAccess.cpp) --
-    bool buildTroubleshootingMenu();
-    // Rows 226 and 227 from the device; a value it does not give locks its row.
-    void updateTroubleshootingMenu(QSelvaneMenuItems* items);
-    bool buildFtpMenu();
-    bool buildRemoteAccessMenu();
-    // Compares the rows with what the device holds now (one read).
-    bool isRemoteAccessModified(QSelvaneMenuItems* items);
-    bool applyRemoteAccessSettings(QSelvaneMenuItems* items);
-    // Reads the passwords first; a read that fails opens nothing: the rows
-    // would show passwords that may not be the device's.
-    bool buildPasswordsMenu();
-    // Rows 226, 227 (written at once) and 228 (the reset the operator
-    // confirmed).
-    void troubleshootingItemChanged(QSelvaneMenuItem* row);
-    // A reset category chosen in row 228's popup: asks before anything goes.
-    void resetCategoryChosen(QSelvaneMenuItem* row, int category);
-    void runReset(QSelvaneMenuItems* items, int category);
-    void ftpItemChanged(QSelvaneMenuItem* row);
-    void passwordItemChanged(QSelvaneMenuItem* row);
-    void remoteAccessItemChanged(QSelvaneMenuItem* row);
-    void registerRemoteAccessMenu();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -684,14 +221,12 @@ private slots:
 
 private:
     void buildTopMenu();
-    // The list of menu areas (QSelvaneSettingsPage_Menus.cpp).
+    // Makes the areas (SettingsAreaList.cpp) and lets each fill the table.
     void registerMenus();
 
     // Dispatch (QSelvaneSettingsPage_Dispatch.cpp).
     // Whether a call forbids applying the menu shown.
     bool applyRefused(const QSelvaneMenuItems* page) const;
-    // After a user change in a deferred menu: the mark is its modified check.
-    void followModifiedCheck(QSelvaneMenuItems* page);
     bool routeActivation(QSelvaneMenuItem* row);
 
     // Hooks (QSelvaneSettingsPage_Hooks.cpp).
@@ -704,28 +239,8 @@ private:
     // A connection state change: the cache may describe another device.
     void forgetPasswords();
 
-    // -- Network menu 1 --
-    void registerNetworkMenu();
-    void networkMenuNotified(QSelvaneMenuItems* page, SettingsMenuHandler::Notice notice);
-    void outgoingNetworkChanged(QSelvaneMenuItem* row);
-    void secondaryNetworkChanged(QSelvaneMenuItem* row);
-    void codecModeChanged(QSelvaneMenuItem* row);
-
-    // -- Registration of the other areas (each in its area's source) --
-    void registerSipMenus();
-    void registerLanMenus();
-    void registerIsdnMenu();
-    void registerMobileMenus();
-    void registerWifiMenus();
-    void registerCodingMenus();
-    void registerAudioMenu();
-    void registerAes67Menus();
-    void registerBookMenus();
-    void registerStatusMenus();
-    void registerToolsMenus();
-    void registerMiscellaneousMenu();
-    void registerMaintenanceMenus();
-
+    // The menu areas; they live as long as the page.
+    std::vector<std::unique_ptr<SettingsArea>> m_areas;
     // A deque: records stay where they are while others are added.
     std::deque<SettingsMenuHandler> m_menus;
     QString m_administratorPassword;

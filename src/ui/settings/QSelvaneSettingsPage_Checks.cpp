@@ -13,56 +13,6 @@
 #include <QLabel>
 #include <QStringList>
 
-namespace {
-
-constexpr int SpacerTopMargin = 20;
-
-} // namespace
-
-QSelvaneMenuItem* QSelvaneSettingsPage::addMenuRow(QSelvaneMenuItems* items, int id, int kind,
-                                                   const QString& title, const QString& value)
-{
-    return SettingsRow::addTitled(items, new QSelvaneMenuItem(id, kind, items), title, value);
-}
-
-QSelvaneMenuItem* QSelvaneSettingsPage::addSpacerRow(QSelvaneMenuItems* items)
-{
-    return SettingsRow::addSpacer(items, SpacerTopMargin);
-}
-
-void QSelvaneSettingsPage::showDeviceChoice(QSelvaneMenuItem* row, int id,
-                                            const QString& deviceText)
-{
-    if (!row || row->setCurrentChoice(id, true, true) >= 0)
-        return;
-    row->setValue(deviceText, true);
-}
-
-bool QSelvaneSettingsPage::choiceDiffers(const QSelvaneMenuItem* row, int modelId)
-{
-    int id = 0;
-    return SettingsRow::choiceId(row, id) && id != modelId;
-}
-
-bool QSelvaneSettingsPage::isIpv4Address(const QString& text, bool emptyAllowed)
-{
-    if (text.isEmpty())
-        return emptyAllowed;
-    return isDottedQuad(text);
-}
-
-bool QSelvaneSettingsPage::isPortNumber(const QString& text)
-{
-    int value = 0;
-    return SettingsRow::readNumber(text, 5, value) && value >= 1 && value <= 65535;
-}
-
-bool QSelvaneSettingsPage::isDscpValue(const QString& text)
-{
-    int value = 0;
-    return SettingsRow::readNumber(text, 2, value) && value <= 63;
-}
-
 void QSelvaneSettingsPage::refuseTypedValue(const QSelvaneMenuItem* row)
 {
     const QString title = row ? row->titleLabel->text() : QString();

@@ -1,5 +1,7 @@
 #include "SettingsRows.h"
 
+#include "Conversions.h"
+
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSettingsPage.h"
@@ -9,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 
 namespace SettingsRow {
@@ -94,6 +97,50 @@ void writeApplied(QSelvaneSettingsPage& page, QSelvaneMenuItem* row, const RpcPa
     }
     restoreApplied(row);
     page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
+}
+
+QSelvaneMenuItem* editableRow(QSelvaneMenuItems* items, int id)
+{
+    QSelvaneMenuItem* row = items ? items->findItem(id) : nullptr;
+    return row && !row->disabled() ? row : nullptr;
+}
+
+QSelvaneMenuItem* addMenuRow(QSelvaneMenuItems* items, int id, int kind, const QString& title,
+                             const QString& value)
+{
+    return addTitled(items, new QSelvaneMenuItem(id, kind, items), title, value);
+}
+
+void showDeviceChoice(QSelvaneMenuItem* row, int id, const QString& deviceText)
+{
+    if (!row || row->setCurrentChoice(id, true, true) >= 0)
+        return;
+    row->setValue(deviceText, true);
+}
+
+bool choiceDiffers(const QSelvaneMenuItem* row, int modelId)
+{
+    int id = 0;
+    return choiceId(row, id) && id != modelId;
+}
+
+bool isIpv4Address(const QString& text, bool emptyAllowed)
+{
+    if (text.isEmpty())
+        return emptyAllowed;
+    return isDottedQuad(text);
+}
+
+bool isPortNumber(const QString& text)
+{
+    int value = 0;
+    return readNumber(text, 5, value) && value >= 1 && value <= 65535;
+}
+
+bool isDscpValue(const QString& text)
+{
+    int value = 0;
+    return readNumber(text, 2, value) && value <= 63;
 }
 
 QSelvaneMenuItem* addTitled(QSelvaneMenuItems* items, QSelvaneMenuItem* row, const QString& title,

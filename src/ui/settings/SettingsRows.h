@@ -38,14 +38,35 @@ void restoreApplied(QSelvaneMenuItem* row);
 // or goes back to what it had, with the failure shown.
 void writeApplied(QSelvaneSettingsPage& page, QSelvaneMenuItem* row, const RpcParams& request);
 
+// The row if the page has it and it is not locked; null otherwise (also for
+// a null page).
+QSelvaneMenuItem* editableRow(QSelvaneMenuItems* items, int id);
+// A row made for a settings menu, titled, with its value, at the menus'
+// side margins, appended.
+QSelvaneMenuItem* addMenuRow(QSelvaneMenuItems* items, int id, int kind, const QString& title,
+                             const QString& value = QString());
+// Selects the choice with that id, showing its text; when no choice has
+// it, the row shows the device's own value instead and has no current
+// choice, so that it is neither taken for a choice nor counted as an edit.
+void showDeviceChoice(QSelvaneMenuItem* row, int id, const QString& deviceText);
+// Whether the row holds a choice other than the model's; a row without
+// a current choice (see showDeviceChoice) holds no edit.
+bool choiceDiffers(const QSelvaneMenuItem* row, int modelId);
+// A dotted quad of four numbers 0..255; the empty text only when allowed.
+bool isIpv4Address(const QString& text, bool emptyAllowed);
+bool isPortNumber(const QString& text);
+bool isDscpValue(const QString& text);
+
 // A titled row at the menu's side margins, its value shown where there is one.
 QSelvaneMenuItem* addTitled(QSelvaneMenuItems* items, QSelvaneMenuItem* row, const QString& title,
                             const QString& value);
 // A row of a list menu (book, call profiles), which carries its list index.
 QSelvaneMenuItem* addListRow(QSelvaneMenuItems* items, int id, int index, int kind,
                              const QString& title, const QString& value = QString());
+// The gap between groups of rows in a menu.
+constexpr int SpacerTop = 20;
 // An empty row that sets groups apart by topMargin.
-QSelvaneMenuItem* addSpacer(QSelvaneMenuItems* items, int topMargin);
+QSelvaneMenuItem* addSpacer(QSelvaneMenuItems* items, int topMargin = SpacerTop);
 // The gap list menus leave below their "new item" row.
 constexpr int ListSpacerTop = 10;
 

@@ -35,6 +35,7 @@
 #include "QSelvaneSettingsPage.h"
 #include "QSelvaneVirtual.h"
 #include "ProcessDeviceRig.h"
+#include "SettingsRows.h"
 #include "TComAudioConnection.h"
 #include "TComDevice.h"
 
@@ -126,6 +127,21 @@ public:
     {
         QSelvaneMenuItems* shown = m_page->currentPage();
         return shown ? shown->findItem(id) : nullptr;
+    }
+    // The shown menu's own modified check, asked directly rather than
+    // through the header's mark.
+    bool menuModified() const
+    {
+        QSelvaneMenuItems* shown = m_page->currentPage();
+        const SettingsMenuHandler* menu = m_page->menuOf(shown);
+        return menu && menu->isModified && menu->isModified(shown);
+    }
+    // Builds a menu through the page's table, as a tap on a row that
+    // carries its id would.
+    bool buildMenu(int menuId)
+    {
+        const SettingsMenuHandler* menu = m_page->findMenu(menuId);
+        return menu && menu->build && menu->build(nullptr);
     }
     int shownMenu() const
     {
@@ -357,7 +373,7 @@ private:
             auto* items = new QSelvaneMenuItems(
                 probeMenu->id, probeMenu->context == -2 ? -1 : probeMenu->context, m_page.get());
             for (const ProbeRow& probeRow : probeMenu->rows) {
-                QSelvaneMenuItem* made = QSelvaneSettingsPage::addMenuRow(
+                QSelvaneMenuItem* made = SettingsRow::addMenuRow(
                     items, probeRow.id, probeRow.kind, QString::fromLatin1(probeRow.title),
                     QString::fromLatin1(probeRow.value));
                 made->setDisabled(probeMenu->locked.contains(probeRow.id));

@@ -11,6 +11,7 @@
 //   QCOMPARE(m_rig.rowIds(), (QStringList{"-1", "240!", ...}));
 
 #include "SettingsRig.h"
+#include "status/StatusArea.h"
 
 #include "Conversions.h"
 
@@ -72,7 +73,7 @@ public:
     {
         if (!openStatus())
             return false;
-        tapInView(row(QSelvaneSettingsPage::RowAudioConnections));
+        tapInView(row(StatusArea::RowAudioConnections));
         return shownMenu() == QSelvaneSettingsPage::MenuAudioConnections;
     }
 
