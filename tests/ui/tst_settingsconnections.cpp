@@ -165,6 +165,15 @@ void TestSettingsConnections::liveIpCall()
     QCOMPARE(m_rig.groupText(Page::RowCallReception, group), QStringLiteral("97%"));
     QVERIFY(!m_rig.groupRow(Page::RowCallReception, group)->isHidden());
 
+    // Qualities beyond a percentage are shown at the end of the range.
+    QVERIFY(m_rig.deliver("rx-quality-report",
+                          {{"id", "71"}, {"network", "eth.0"}, {"net-quality", "250"}}));
+    QCOMPARE(m_rig.groupText(Page::RowCallReception, group), QStringLiteral("100%"));
+    QVERIFY(m_rig.deliver(
+        "tx-quality-report",
+        {{"id", "71"}, {"network", "eth.0"}, {"stream_id", "2"}, {"net-quality", "180"}}));
+    QCOMPARE(m_rig.groupText(Page::RowCallTransmission, group), QStringLiteral("95% / 100%"));
+
     // The device is never asked: the page shows what the model heard.
     QVERIFY(fake().requests().empty());
 
@@ -264,6 +273,18 @@ void TestSettingsConnections::statisticsPages_data()
                        "Total: 280, Lost: 20 (6.67%)\nDiscarded: 2, Duplicated: 1, Reordered: 0",
                        "Average: 3 ms, Maximum: 5 ms\nAverage: 4 ms, Maximum: 6 ms",
                        "Latency: 50 ms"};
+    // A device that sends nonsense sees it at the end of the display's range.
+    QTest::newRow("durations beyond two-digit hours")
+        << int(Page::Connection1Group) << Tx{95, 2147483647, 0, 0, 0, 0} << noTx
+        << Rx{90, 360000, 0, 0, 0, 0, 0, 0, 0, 0, 0} << noRx
+        << QStringList{"99:59:59",
+                       "Total: 0, Lost: 0 (0.00%)",
+                       "Average: 0 ms, Maximum: 0 ms",
+                       "99:59:59",
+                       "Total: 0, Lost: 0 (0.00%)\nDiscarded: 0, "
+                       "Duplicated: 0, Reordered: 0",
+                       "Average: 0 ms, Maximum: 0 ms",
+                       "Latency: 0 ms"};
     QTest::newRow("negative duration")
         << int(Page::Connection1Group) << Tx{50, -5, 0, 0, 0, 0} << noTx << noRx << noRx
         << QStringList{"00:00:00",

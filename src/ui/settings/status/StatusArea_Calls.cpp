@@ -8,6 +8,7 @@
 #include "SettingsRows.h"
 
 #include "Conversions.h"
+#include "QSelvaneDisplayRange.h"
 #include "QSelvaneLocalize.h"
 #include "QSelvaneMenuHeader.h"
 #include "QSelvaneMenuItem.h"
@@ -110,16 +111,18 @@ bool isLiveCall(int status)
 // has reported.
 QString qualityText(int first, int second, bool dualStream)
 {
+    using QSelvaneDisplayRange::percent;
     if (dualStream && second >= 0)
-        return QStringLiteral("%1% / %2%").arg(first).arg(second);
-    return QStringLiteral("%1%").arg(first);
+        return QStringLiteral("%1% / %2%").arg(percent(first)).arg(percent(second));
+    return QStringLiteral("%1%").arg(percent(first));
 }
 
 QString durationText(int seconds)
 {
-    // A negative duration from the device is no time at all.
+    // A negative duration from the device is no time at all, and hours stay
+    // within the display's two digits.
     std::string text;
-    secondsToHms(quint64(seconds > 0 ? seconds : 0), text);
+    secondsToHms(quint64(QSelvaneDisplayRange::seconds(seconds)), text);
     return QString::fromStdString(text);
 }
 
