@@ -2,6 +2,7 @@
 
 #include "TComController.h"
 
+#include "ParamTable.h"
 #include "RpcParams.h"
 
 #include <functional>
@@ -165,6 +166,26 @@ protected:
         (static_cast<Controller*>(this)->*parser)(value);
         return true;
     }
+
+    // The same through the controller's parameter table.
+    template <typename Controller>
+    bool fetchKey(const ParamTable<Controller>& table, const std::string& key)
+    {
+        std::string value;
+        if (!getParam(key, value, true))
+            return false;
+        table.parse(*static_cast<Controller*>(this), key, value);
+        return true;
+    }
+
+    // The hooks of the parameter tables: a change goes to the device as a
+    // one-key set request on this network, and is announced with
+    // controllerParamChanged.
+    bool sendParam(const std::string& key, const std::string& wire)
+    {
+        return setParam(key, wire, true);
+    }
+    void announceParam(int parameter) { emit controllerParamChanged(this, parameter); }
 
     // The parser's result for a key of the table, true for any other key
     // (it is skipped).
