@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -156,6 +157,23 @@ public:
 
     bool contains(const std::string& key) const { return find(key) != nullptr; }
 
+    // The keys in row order.
+    std::vector<std::string> keys() const
+    {
+        std::vector<std::string> all;
+        all.reserve(m_rows.size());
+        for (const Row& row : m_rows)
+            all.push_back(keyOf(row));
+        return all;
+    }
+
+    // The key of the row at index; the empty text past the end.
+    const std::string& keyAt(std::size_t index) const
+    {
+        static const std::string none;
+        return index < m_rows.size() ? keyOf(m_rows[index]) : none;
+    }
+
 private:
     template <typename T> const ParamField<C, T>* rowOf(T C::*field) const
     {
@@ -167,10 +185,15 @@ private:
         return nullptr;
     }
 
+    static const std::string& keyOf(const Row& row)
+    {
+        return *std::visit([](const auto& f) { return f.key; }, row);
+    }
+
     const Row* find(const std::string& key) const
     {
         for (const Row& row : m_rows) {
-            if (*std::visit([](const auto& f) { return f.key; }, row) == key)
+            if (keyOf(row) == key)
                 return &row;
         }
         return nullptr;
