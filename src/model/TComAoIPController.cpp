@@ -23,13 +23,6 @@ bool isStatusKey(const std::string& key)
            key == AoIP::KeyPublicAddr || key == AoIP::KeyAoipVersion;
 }
 
-using AccountParser = bool (TComSipAccount::*)(const std::string&);
-const AccountParser kAccountParsers[] = {
-    &TComSipAccount::parseRegistrar,   &TComSipAccount::parseUser,
-    &TComSipAccount::parseDisplayName, &TComSipAccount::parseAuthUser,
-    &TComSipAccount::parsePassword,
-};
-
 } // namespace
 
 TComAoIPController::TComAoIPController(zel::CCom* com) : TComNetworkController(com, TypeAoIP) {}
@@ -128,9 +121,10 @@ bool TComAoIPController::parseSetting(const std::string& key, const std::string&
         return true;
     if (params().contains(key))
         return params().parse(*this, key, value);
-    TComSipAccount::Field field;
-    if (TComSipAccount* account = accountOf(key, field))
-        return (account->*kAccountParsers[field])(value);
+    for (TComSipAccount* account : {&account1, &account2}) {
+        if (account->hasKey(key))
+            return account->parseKey(key, value);
+    }
     return true;
 }
 
