@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
-#include <functional>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -24,9 +24,9 @@
 //   void announceParam(int signal);   // only when some row announces
 
 // One key of controller C whose cached field has type T. Built with param()
-// and refined with the chained calls below; the table erases T.
-template <typename C, typename T>
-struct ParamField
+// and refined with the chained calls below (each hands the row on by value);
+// the table erases T.
+template <typename C, typename T> struct ParamField
 {
     using ToWire = std::function<std::string(const T&)>;
     using FromWire = std::function<T(const std::string&)>;
@@ -55,20 +55,36 @@ struct ParamField
     // The value of a closed controller; a field without one keeps its value.
     std::optional<T> closedValue;
 
-    ParamField&& announce(int id) && { signal = id; return std::move(*this); }
-    ParamField&& sendWhen(std::function<bool(const C&, const T&)> guard) &&
+    ParamField announce(int id) &&
+    {
+        signal = id;
+        return std::move(*this);
+    }
+    ParamField sendWhen(std::function<bool(const C&, const T&)> guard) &&
     {
         sendGuard = std::move(guard);
         return std::move(*this);
     }
-    ParamField&& takes(std::function<bool(const T&)> test) &&
+    ParamField takes(std::function<bool(const T&)> test) &&
     {
         accepts = std::move(test);
         return std::move(*this);
     }
-    ParamField&& parsedBy(Parser parser) && { customParser = parser; return std::move(*this); }
-    ParamField&& sentBy(Sender sender) && { customSender = sender; return std::move(*this); }
-    ParamField&& resetTo(T value) && { closedValue = std::move(value); return std::move(*this); }
+    ParamField parsedBy(Parser parser) &&
+    {
+        customParser = parser;
+        return std::move(*this);
+    }
+    ParamField sentBy(Sender sender) &&
+    {
+        customSender = sender;
+        return std::move(*this);
+    }
+    ParamField resetTo(T value) &&
+    {
+        closedValue = std::move(value);
+        return std::move(*this);
+    }
 };
 
 // The conversion of a text the device takes and gives unchanged.
@@ -77,6 +93,7 @@ inline std::string sameText(const std::string& text)
     return text;
 }
 
+// The key is kept by address: give a constant that outlives the table.
 template <typename C, typename T, typename ToWire, typename FromWire>
 ParamField<C, T> param(const std::string& key, T C::*field, ToWire toWire, FromWire fromWire)
 {
@@ -88,8 +105,7 @@ ParamField<C, T> param(const std::string& key, T C::*field, ToWire toWire, FromW
     return row;
 }
 
-template <typename C>
-class ParamTable
+template <typename C> class ParamTable
 {
 public:
     using Row = std::variant<ParamField<C, bool>, ParamField<C, int>, ParamField<C, quint32>,

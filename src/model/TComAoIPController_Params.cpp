@@ -33,7 +33,9 @@ bool isNotNegative(const int& value)
 
 int audioModeFromString(const std::string& text)
 {
-    return text == "RTP" ? AoIP::AudioModeRtp : text == "MC" ? AoIP::AudioModeMulticast : AoIP::AudioModeSip;
+    return text == "RTP"  ? AoIP::AudioModeRtp
+           : text == "MC" ? AoIP::AudioModeMulticast
+                          : AoIP::AudioModeSip;
 }
 
 int streamPatternFromString(const std::string& text)
@@ -54,7 +56,9 @@ int kaTargetFromString(const std::string& text)
 
 int replicationFromString(const std::string& text)
 {
-    return text == "1" ? AoIP::ReplicationShortDelay : text == "2" ? AoIP::ReplicationInterleaved : AoIP::ReplicationNone;
+    return text == "1"   ? AoIP::ReplicationShortDelay
+           : text == "2" ? AoIP::ReplicationInterleaved
+                         : AoIP::ReplicationNone;
 }
 
 int natTypeFromString(const std::string& text)

@@ -86,10 +86,8 @@ const ParamTable<Wifi>& TComWifiController::params()
 {
     static const ParamTable<Wifi> table = {
         param(keySsid, &Wifi::ssid, latin1ToUtf8, utf8ToLatin1).resetTo(std::string()),
-        param(keySsidCustom, &Wifi::ssidCustom, latin1ToUtf8, utf8ToLatin1)
-            .resetTo(std::string()),
-        param(keyPassphrase, &Wifi::passphrase, latin1ToUtf8, utf8ToLatin1)
-            .resetTo(std::string()),
+        param(keySsidCustom, &Wifi::ssidCustom, latin1ToUtf8, utf8ToLatin1).resetTo(std::string()),
+        param(keyPassphrase, &Wifi::passphrase, latin1ToUtf8, utf8ToLatin1).resetTo(std::string()),
         param(keyAuthentication, &Wifi::authentication, authenticationToString,
               authenticationFromString)
             .resetTo(WifiAuthNone),
@@ -109,8 +107,7 @@ const ParamTable<Wifi>& TComWifiController::params()
         param(keyDataConnectionState, &Wifi::dataConnectionState, nullptr,
               dataConnectionStateFromString)
             .resetTo(DataInactive),
-        param(keySignalQuality, &Wifi::signalQuality, nullptr, signalQualityFromString)
-            .resetTo(0),
+        param(keySignalQuality, &Wifi::signalQuality, nullptr, signalQualityFromString).resetTo(0),
         param(keySignalQualityDbm, &Wifi::signalQuality, nullptr, signalQualityFromString),
     };
     return table;
