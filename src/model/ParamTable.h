@@ -54,6 +54,9 @@ template <typename C, typename T> struct ParamField
     Sender customSender = nullptr;
     // The value of a closed controller; a field without one keeps its value.
     std::optional<T> closedValue;
+    // Whether a full read asks for the key; a status the device reports on
+    // its own, or that is read apart, is left out.
+    bool inFullRead = true;
 
     ParamField announce(int id) &&
     {
@@ -78,6 +81,11 @@ template <typename C, typename T> struct ParamField
     ParamField sentBy(Sender sender) &&
     {
         customSender = sender;
+        return std::move(*this);
+    }
+    ParamField notInFullRead() &&
+    {
+        inFullRead = false;
         return std::move(*this);
     }
     ParamField resetTo(T value) &&
@@ -173,14 +181,16 @@ public:
 
     bool contains(const std::string& key) const { return find(key) != nullptr; }
 
-    // The keys in row order.
-    std::vector<std::string> keys() const
+    // The keys a full read asks for, in row order.
+    std::vector<std::string> fullReadKeys() const
     {
-        std::vector<std::string> all;
-        all.reserve(m_rows.size());
-        for (const Row& row : m_rows)
-            all.push_back(keyOf(row));
-        return all;
+        std::vector<std::string> keys;
+        keys.reserve(m_rows.size());
+        for (const Row& row : m_rows) {
+            if (std::visit([](const auto& f) { return f.inFullRead; }, row))
+                keys.push_back(keyOf(row));
+        }
+        return keys;
     }
 
     // The key of the row at index; the empty text past the end.

@@ -118,7 +118,7 @@ void TAudioSettings::setDefaults()
 
 bool TAudioSettings::readAll()
 {
-    return readParams(params().keys());
+    return readParams(params().fullReadKeys());
 }
 
 bool TAudioSettings::readParams(const std::vector<std::string>& keys)

@@ -83,7 +83,7 @@ bool isPlugged(const std::string& text)
 
 } // namespace
 
-// The keys in the order readAll asks for them. A value not learnt yet goes
+// The keys in the order a full read asks for them. A value not learnt yet goes
 // out as the word the conversions give for it; the read-only keys have no
 // wire conversion and are never written.
 const ParamTable<Eth>& TComEthernetController::params()
@@ -190,8 +190,7 @@ void TComEthernetController::reset()
 
 bool TComEthernetController::readAll()
 {
-    return readParams({KeyCable, KeyMode, KeyLocalAddr, KeySubnet, KeyGateway, KeyDns1, KeyDns2,
-                       KeyLinkMode, KeyLinkModeNeg, KeyHwAddr, KeyNetworkQuality, KeyAjbProfile});
+    return readParams(params().fullReadKeys());
 }
 
 bool TComEthernetController::readParams(const std::vector<std::string>& keys)

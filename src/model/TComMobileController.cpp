@@ -119,8 +119,9 @@ bool isKnown(const Mobile&, const int& value)
 
 } // namespace
 
-// The keys with a parser of their own note an offered option or keep what a
-// cause text would overwrite; the operator selection has a setter of its own.
+// The keys in the order a full read asks for them. The keys with a parser of
+// their own note an offered option or keep what a cause text would
+// overwrite; the operator selection has a setter of its own.
 const ParamTable<Mobile>& TComMobileController::params()
 {
     static const std::string none;
@@ -158,13 +159,18 @@ const ParamTable<Mobile>& TComMobileController::params()
             .resetTo(AuthNone),
         param(keyOperatorLong, &Mobile::operatorLong, nullptr, sameText)
             .parsedBy(&Mobile::parseOperatorLong)
+            .notInFullRead()
             .resetTo(none),
         param(keyOperatorShort, &Mobile::operatorShort, nullptr, sameText)
             .parsedBy(&Mobile::parseOperatorShort)
+            .notInFullRead()
             .resetTo(none),
-        param(keySignalQuality, &Mobile::signalQuality, nullptr, signalFigure).resetTo(0),
-        param(keySignalQualityDbm, &Mobile::signalQuality, nullptr, signalFigure),
+        param(keySignalQuality, &Mobile::signalQuality, nullptr, signalFigure)
+            .notInFullRead()
+            .resetTo(0),
+        param(keySignalQualityDbm, &Mobile::signalQuality, nullptr, signalFigure).notInFullRead(),
         param(keyTechnology, &Mobile::technology, nullptr, technologyFromString)
+            .notInFullRead()
             .resetTo(TechnologyUnknown),
         param(KeyNetworkQuality, &Mobile::networkQuality, networkQualityToString,
               networkQualityFromString)

@@ -39,15 +39,7 @@ std::string textOfKey(const std::map<std::string, std::string>& map, const std::
 
 bool TComMobileController::readAll()
 {
-    static const std::vector<std::string> keys = {
-        keyMode,       keyManufacturer, keyModel,          keyRevision,
-        keyImei,       keyImsi,         keyEchoCancel,     keyNoiseGate,
-        keyDiversity,  keyRat,          keyPlmn,           keyPinPersistent,
-        keyApn,        keyMsisdn,       keyDataConnection, keyDataConnectionState,
-        keyUsername,   keyPassword,     keyAuthentication, KeyNetworkQuality,
-        KeyAjbProfile,
-    };
-    return readParams(keys);
+    return readParams(params().fullReadKeys());
 }
 
 bool TComMobileController::readParams(const std::vector<std::string>& keys)

@@ -80,22 +80,25 @@ bool isKnown(const Wifi&, const int& value)
 
 } // namespace
 
-// The texts the user edits are held as Latin-1 and travel as UTF-8. The
-// status keys at the end are only read.
+// The keys in the order a full read asks for them. The texts the user edits
+// are held as Latin-1 and travel as UTF-8. The status keys are only read.
 const ParamTable<Wifi>& TComWifiController::params()
 {
     static const ParamTable<Wifi> table = {
         param(keySsid, &Wifi::ssid, latin1ToUtf8, utf8ToLatin1).resetTo(std::string()),
         param(keySsidCustom, &Wifi::ssidCustom, latin1ToUtf8, utf8ToLatin1).resetTo(std::string()),
-        param(keyPassphrase, &Wifi::passphrase, latin1ToUtf8, utf8ToLatin1).resetTo(std::string()),
         param(keyAuthentication, &Wifi::authentication, authenticationToString,
               authenticationFromString)
             .resetTo(WifiAuthNone),
         param(keyAuthenticationCustom, &Wifi::authenticationCustom, authenticationToString,
               authenticationFromString)
             .resetTo(WifiAuthNone),
+        param(keyPassphrase, &Wifi::passphrase, latin1ToUtf8, utf8ToLatin1).resetTo(std::string()),
         param(keyScan, &Wifi::scan, flagText, isOn).resetTo(false),
         param(keyDataConnection, &Wifi::dataConnection, flagText, isOn).resetTo(false),
+        param(keyDataConnectionState, &Wifi::dataConnectionState, nullptr,
+              dataConnectionStateFromString)
+            .resetTo(DataInactive),
         param(KeyNetworkQuality, &Wifi::networkQuality, networkQualityToString,
               networkQualityFromString)
             .sendWhen(isKnown)
@@ -103,12 +106,14 @@ const ParamTable<Wifi>& TComWifiController::params()
         param(KeyAjbProfile, &Wifi::ajbProfile, ajbProfileToString, ajbProfileFromString)
             .sendWhen(isKnown)
             .resetTo(-1),
-        param(keyLocalAddr, &Wifi::localAddr, nullptr, sameText).resetTo(std::string()),
-        param(keyDataConnectionState, &Wifi::dataConnectionState, nullptr,
-              dataConnectionStateFromString)
-            .resetTo(DataInactive),
-        param(keySignalQuality, &Wifi::signalQuality, nullptr, signalQualityFromString).resetTo(0),
-        param(keySignalQualityDbm, &Wifi::signalQuality, nullptr, signalQualityFromString),
+        param(keyLocalAddr, &Wifi::localAddr, nullptr, sameText)
+            .notInFullRead()
+            .resetTo(std::string()),
+        param(keySignalQuality, &Wifi::signalQuality, nullptr, signalQualityFromString)
+            .notInFullRead()
+            .resetTo(0),
+        param(keySignalQualityDbm, &Wifi::signalQuality, nullptr, signalQualityFromString)
+            .notInFullRead(),
     };
     return table;
 }
@@ -163,11 +168,7 @@ bool TComWifiController::fetchSsidList()
 
 bool TComWifiController::readAll()
 {
-    static const std::vector<std::string> keys = {
-        keySsid, keySsidCustom,     keyAuthentication,      keyAuthenticationCustom, keyPassphrase,
-        keyScan, keyDataConnection, keyDataConnectionState, KeyNetworkQuality,       KeyAjbProfile,
-    };
-    return readParams(keys);
+    return readParams(params().fullReadKeys());
 }
 
 bool TComWifiController::readParams(const std::vector<std::string>& keys)
