@@ -6,7 +6,7 @@
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
 
-#include <unordered_map>
+#include <cstddef>
 
 namespace {
 
@@ -16,76 +16,57 @@ const std::string kOn = "on";
 const std::string kOff = "off";
 const std::string kPhantom = "48V";
 
-using Parser = bool (TAudioSettings::*)(const std::string&);
+using A = TAudioSettings;
 
-struct ParamDef
+std::string onOff(const bool& on)
 {
-    const std::string* key;
-    Parser parser;
-};
-
-// Indexed by TAudioSettings::CtlrParam.
-const ParamDef kParams[TAudioSettings::ParamCount] = {
-    {&AudioKeys::InputOptions, &TAudioSettings::parseInputOptions},
-    {&AudioKeys::LimiterThreshold, &TAudioSettings::parseLimiterThreshold},
-    {&AudioKeys::Input1, &TAudioSettings::parseInput1},
-    {&AudioKeys::Input1Gain, &TAudioSettings::parseInput1Gain},
-    {&AudioKeys::Input1Level, &TAudioSettings::parseInput1Level},
-    {&AudioKeys::Input1Power, &TAudioSettings::parseInput1Power},
-    {&AudioKeys::Input1Limiter, &TAudioSettings::parseInput1Limiter},
-    {&AudioKeys::Input1Filter, &TAudioSettings::parseInput1Filter},
-    {&AudioKeys::Input1Pad, &TAudioSettings::parseInput1Pad},
-    {&AudioKeys::Input2, &TAudioSettings::parseInput2},
-    {&AudioKeys::Input2Gain, &TAudioSettings::parseInput2Gain},
-    {&AudioKeys::Input2Level, &TAudioSettings::parseInput2Level},
-    {&AudioKeys::Input2Power, &TAudioSettings::parseInput2Power},
-    {&AudioKeys::Input2Limiter, &TAudioSettings::parseInput2Limiter},
-    {&AudioKeys::Input2Filter, &TAudioSettings::parseInput2Filter},
-    {&AudioKeys::Input2Pad, &TAudioSettings::parseInput2Pad},
-    {&AudioKeys::Input3, &TAudioSettings::parseInput3},
-    {&AudioKeys::Input3Gain, &TAudioSettings::parseInput3Gain},
-    {&AudioKeys::Input3Level, &TAudioSettings::parseInput3Level},
-    {&AudioKeys::Input3Power, &TAudioSettings::parseInput3Power},
-    {&AudioKeys::Input3Limiter, &TAudioSettings::parseInput3Limiter},
-    {&AudioKeys::Input3Pad, &TAudioSettings::parseInput3Pad},
-    {&AudioKeys::Input4, &TAudioSettings::parseInput4},
-    {&AudioKeys::Input4Gain, &TAudioSettings::parseInput4Gain},
-    {&AudioKeys::Input4Level, &TAudioSettings::parseInput4Level},
-    {&AudioKeys::Input4Power, &TAudioSettings::parseInput4Power},
-    {&AudioKeys::Input4Limiter, &TAudioSettings::parseInput4Limiter},
-    {&AudioKeys::Input4Pad, &TAudioSettings::parseInput4Pad},
-    {&AudioKeys::Lineout1Level, &TAudioSettings::parseLineout1Level},
-    {&AudioKeys::Lineout2Level, &TAudioSettings::parseLineout2Level},
-    {&AudioKeys::DrcState, &TAudioSettings::parseDrcState},
-    {&AudioKeys::DrcLimThreshold, &TAudioSettings::parseDrcLimThreshold},
-    {&AudioKeys::DrcThresholdCmp, &TAudioSettings::parseDrcThresholdCmp},
-    {&AudioKeys::DrcRatioCmp, &TAudioSettings::parseDrcRatioCmp},
-    {&AudioKeys::DrcAttack, &TAudioSettings::parseDrcAttack},
-};
-
-Parser parserFor(const std::string& key)
-{
-    static const std::unordered_map<std::string, Parser> byKey = [] {
-        std::unordered_map<std::string, Parser> map;
-        for (const ParamDef& def : kParams)
-            map.emplace(*def.key, def.parser);
-        return map;
-    }();
-    const auto it = byKey.find(key);
-    return it == byKey.end() ? nullptr : it->second;
+    return on ? kOn : kOff;
 }
 
-bool isPhantomPower(TAudioSettings::CtlrParam param)
+std::string phantomOrOff(const bool& on)
 {
-    return param == TAudioSettings::ParamInput1Power || param == TAudioSettings::ParamInput2Power
-           || param == TAudioSettings::ParamInput3Power
-           || param == TAudioSettings::ParamInput4Power;
+    return on ? kPhantom : kOff;
+}
+
+bool isOnWord(const std::string& text)
+{
+    return text == kOn;
+}
+
+bool isPhantom(const std::string& text)
+{
+    return text == kPhantom;
+}
+
+std::string decimal(const int& value)
+{
+    return toString(value);
+}
+
+std::string decimalFloat(const float& value)
+{
+    return toString(value);
+}
+
+std::string hexWord(const quint32& value)
+{
+    return toHexString(value, 8);
 }
 
 // An empty text stands for the parameter's initial value.
-int intOr(const std::string& text, int initial)
+template <int Initial> int intOr(const std::string& text)
 {
-    return text.empty() ? initial : toInt(text);
+    return text.empty() ? Initial : toInt(text);
+}
+
+float ratioOr2(const std::string& text)
+{
+    return text.empty() ? 2.0f : toDouble(text);
+}
+
+int attackStep(const std::string& text)
+{
+    return text == "1" ? 1 : text == "2" ? 2 : 0;
 }
 
 } // namespace
@@ -107,7 +88,7 @@ const std::string& TAudioSettings::paramKey(int param)
 {
     if (param < 0 || param >= ParamCount)
         return Rpc::EmptyText;
-    return *kParams[param].key;
+    return params().keyAt(std::size_t(param));
 }
 
 bool TAudioSettings::start(bool readNow)
@@ -132,50 +113,12 @@ void TAudioSettings::reset()
 
 void TAudioSettings::setDefaults()
 {
-    setInputOptions(0, false);
-    setLimiterThreshold(-9, false);
-    setInput1(false, false);
-    setInput1Gain(0, false);
-    setInput1Level(0, false);
-    setInput1Power(false, false);
-    setInput1Limiter(false, false);
-    setInput1Filter(false, false);
-    setInput1Pad(false, false);
-    setInput2(false, false);
-    setInput2Gain(0, false);
-    setInput2Level(0, false);
-    setInput2Power(false, false);
-    setInput2Limiter(false, false);
-    setInput2Filter(false, false);
-    setInput2Pad(false, false);
-    setInput3(false, false);
-    setInput3Gain(0, false);
-    setInput3Level(0, false);
-    setInput3Power(false, false);
-    setInput3Limiter(false, false);
-    setInput3Pad(false, false);
-    setInput4(false, false);
-    setInput4Gain(0, false);
-    setInput4Level(0, false);
-    setInput4Power(false, false);
-    setInput4Limiter(false, false);
-    setInput4Pad(false, false);
-    setLineout1Level(16, false);
-    setLineout2Level(16, false);
-    setDrcState(false, false);
-    setDrcLimThreshold(-2, false);
-    setDrcThresholdCmp(-3, false);
-    setDrcRatioCmp(2.0f, false);
-    setDrcAttack(0, false);
+    params().reset(*this);
 }
 
 bool TAudioSettings::readAll()
 {
-    std::vector<std::string> keys;
-    keys.reserve(ParamCount);
-    for (const ParamDef& def : kParams)
-        keys.push_back(*def.key);
-    return readParams(keys);
+    return readParams(params().fullReadKeys());
 }
 
 bool TAudioSettings::readParams(const std::vector<std::string>& keys)
@@ -216,134 +159,140 @@ bool TAudioSettings::setIntParam(const std::string& key, int value)
 bool TAudioSettings::applyValues(const ValueMap& values)
 {
     bool result = true;
-    for (const auto& pair : values) {
-        const Parser parser = parserFor(pair.first);
-        if (parser)
-            result = (this->*parser)(pair.second) && result;
-    }
+    for (const auto& pair : values)
+        result = params().parse(*this, pair.first, pair.second) && result;
     return result;
 }
 
-bool TAudioSettings::storeParam(CtlrParam param, quint32& field, quint32 value, bool send)
+bool TAudioSettings::sendParam(const std::string& key, const std::string& wire)
 {
-    if (value == field)
-        return true;
-    if (send && !setParam(paramKey(param), toHexString(value, 8)))
-        return false;
-    field = value;
-    emit controllerParamChanged(this, param);
-    return true;
+    return setParam(key, wire);
 }
 
-bool TAudioSettings::storeParam(CtlrParam param, int& field, int value, bool send)
+void TAudioSettings::announceParam(int param)
 {
-    if (value == field)
-        return true;
-    if (send && !setIntParam(paramKey(param), value))
-        return false;
-    field = value;
-    emit controllerParamChanged(this, param);
-    return true;
+    emit controllerParamChanged(this, CtlrParam(param));
 }
 
-bool TAudioSettings::storeParam(CtlrParam param, bool& field, bool value, bool send)
+// One row per parameter, in the order of CtlrParam: the row's index is the
+// parameter. Phantom power is switched on with "48V", every other switch
+// with "on".
+const ParamTable<A>& TAudioSettings::params()
 {
-    if (value == field)
-        return true;
-    if (send) {
-        const std::string& text = value ? (isPhantomPower(param) ? kPhantom : kOn) : kOff;
-        if (!setParam(paramKey(param), text))
-            return false;
-    }
-    field = value;
-    emit controllerParamChanged(this, param);
-    return true;
+    // clang-format off
+    static const ParamTable<A> table = {
+        param(AudioKeys::InputOptions, &A::m_inputOptions, hexWord, hexToUInt).announce(ParamInputOptions).resetTo(0u),
+        param(AudioKeys::LimiterThreshold, &A::m_limiterThreshold, decimal, intOr<-9>).announce(ParamLimiterThreshold).resetTo(-9),
+        param(AudioKeys::Input1, &A::m_input1On, onOff, isOnWord).announce(ParamInput1).resetTo(false),
+        param(AudioKeys::Input1Gain, &A::m_input1Gain, decimal, intOr<0>).announce(ParamInput1Gain).resetTo(0),
+        param(AudioKeys::Input1Level, &A::m_input1Level, decimal, intOr<0>).announce(ParamInput1Level).resetTo(0),
+        param(AudioKeys::Input1Power, &A::m_input1Power, phantomOrOff, isPhantom).announce(ParamInput1Power).resetTo(false),
+        param(AudioKeys::Input1Limiter, &A::m_input1Limiter, onOff, isOnWord).announce(ParamInput1Limiter).resetTo(false),
+        param(AudioKeys::Input1Filter, &A::m_input1Filter, onOff, isOnWord).announce(ParamInput1Filter).resetTo(false),
+        param(AudioKeys::Input1Pad, &A::m_input1Pad, onOff, isOnWord).announce(ParamInput1Pad).resetTo(false),
+        param(AudioKeys::Input2, &A::m_input2On, onOff, isOnWord).announce(ParamInput2).resetTo(false),
+        param(AudioKeys::Input2Gain, &A::m_input2Gain, decimal, intOr<0>).announce(ParamInput2Gain).resetTo(0),
+        param(AudioKeys::Input2Level, &A::m_input2Level, decimal, intOr<0>).announce(ParamInput2Level).resetTo(0),
+        param(AudioKeys::Input2Power, &A::m_input2Power, phantomOrOff, isPhantom).announce(ParamInput2Power).resetTo(false),
+        param(AudioKeys::Input2Limiter, &A::m_input2Limiter, onOff, isOnWord).announce(ParamInput2Limiter).resetTo(false),
+        param(AudioKeys::Input2Filter, &A::m_input2Filter, onOff, isOnWord).announce(ParamInput2Filter).resetTo(false),
+        param(AudioKeys::Input2Pad, &A::m_input2Pad, onOff, isOnWord).announce(ParamInput2Pad).resetTo(false),
+        param(AudioKeys::Input3, &A::m_input3On, onOff, isOnWord).announce(ParamInput3).resetTo(false),
+        param(AudioKeys::Input3Gain, &A::m_input3Gain, decimal, intOr<0>).announce(ParamInput3Gain).resetTo(0),
+        param(AudioKeys::Input3Level, &A::m_input3Level, decimal, intOr<0>).announce(ParamInput3Level).resetTo(0),
+        param(AudioKeys::Input3Power, &A::m_input3Power, phantomOrOff, isPhantom).announce(ParamInput3Power).resetTo(false),
+        param(AudioKeys::Input3Limiter, &A::m_input3Limiter, onOff, isOnWord).announce(ParamInput3Limiter).resetTo(false),
+        param(AudioKeys::Input3Pad, &A::m_input3Pad, onOff, isOnWord).announce(ParamInput3Pad).resetTo(false),
+        param(AudioKeys::Input4, &A::m_input4On, onOff, isOnWord).announce(ParamInput4).resetTo(false),
+        param(AudioKeys::Input4Gain, &A::m_input4Gain, decimal, intOr<0>).announce(ParamInput4Gain).resetTo(0),
+        param(AudioKeys::Input4Level, &A::m_input4Level, decimal, intOr<0>).announce(ParamInput4Level).resetTo(0),
+        param(AudioKeys::Input4Power, &A::m_input4Power, phantomOrOff, isPhantom).announce(ParamInput4Power).resetTo(false),
+        param(AudioKeys::Input4Limiter, &A::m_input4Limiter, onOff, isOnWord).announce(ParamInput4Limiter).resetTo(false),
+        param(AudioKeys::Input4Pad, &A::m_input4Pad, onOff, isOnWord).announce(ParamInput4Pad).resetTo(false),
+        param(AudioKeys::Lineout1Level, &A::m_lineout1Level, decimal, intOr<16>).announce(ParamLineout1Level).resetTo(16),
+        param(AudioKeys::Lineout2Level, &A::m_lineout2Level, decimal, intOr<16>).announce(ParamLineout2Level).resetTo(16),
+        param(AudioKeys::DrcState, &A::m_drcState, onOff, isOnWord).announce(ParamDrcState).resetTo(false),
+        param(AudioKeys::DrcLimThreshold, &A::m_drcLimThreshold, decimal, intOr<-2>).announce(ParamDrcLimThreshold).resetTo(-2),
+        param(AudioKeys::DrcThresholdCmp, &A::m_drcThresholdCmp, decimal, intOr<-3>).announce(ParamDrcThresholdCmp).resetTo(-3),
+        param(AudioKeys::DrcRatioCmp, &A::m_drcRatioCmp, decimalFloat, ratioOr2).announce(ParamDrcRatioCmp).resetTo(2.0f),
+        param(AudioKeys::DrcAttack, &A::m_drcAttack, decimal, attackStep).announce(ParamDrcAttack).resetTo(0),
+    };
+    // clang-format on
+    return table;
 }
-
-bool TAudioSettings::storeParam(CtlrParam param, float& field, float value, bool send)
-{
-    if (value == field)
-        return true;
-    if (send && !setParam(paramKey(param), toString(value)))
-        return false;
-    field = value;
-    emit controllerParamChanged(this, param);
-    return true;
-}
-
-// clang-format off
-bool TAudioSettings::setInputOptions(quint32 v, bool send) { return storeParam(ParamInputOptions, m_inputOptions, v, send); }
-bool TAudioSettings::setLimiterThreshold(int v, bool send) { return storeParam(ParamLimiterThreshold, m_limiterThreshold, v, send); }
-bool TAudioSettings::setInput1(bool v, bool send) { return storeParam(ParamInput1, m_input1On, v, send); }
-bool TAudioSettings::setInput1Gain(int v, bool send) { return storeParam(ParamInput1Gain, m_input1Gain, v, send); }
-bool TAudioSettings::setInput1Level(int v, bool send) { return storeParam(ParamInput1Level, m_input1Level, v, send); }
-bool TAudioSettings::setInput1Power(bool v, bool send) { return storeParam(ParamInput1Power, m_input1Power, v, send); }
-bool TAudioSettings::setInput1Limiter(bool v, bool send) { return storeParam(ParamInput1Limiter, m_input1Limiter, v, send); }
-bool TAudioSettings::setInput1Filter(bool v, bool send) { return storeParam(ParamInput1Filter, m_input1Filter, v, send); }
-bool TAudioSettings::setInput1Pad(bool v, bool send) { return storeParam(ParamInput1Pad, m_input1Pad, v, send); }
-bool TAudioSettings::setInput2(bool v, bool send) { return storeParam(ParamInput2, m_input2On, v, send); }
-bool TAudioSettings::setInput2Gain(int v, bool send) { return storeParam(ParamInput2Gain, m_input2Gain, v, send); }
-bool TAudioSettings::setInput2Level(int v, bool send) { return storeParam(ParamInput2Level, m_input2Level, v, send); }
-bool TAudioSettings::setInput2Power(bool v, bool send) { return storeParam(ParamInput2Power, m_input2Power, v, send); }
-bool TAudioSettings::setInput2Limiter(bool v, bool send) { return storeParam(ParamInput2Limiter, m_input2Limiter, v, send); }
-bool TAudioSettings::setInput2Filter(bool v, bool send) { return storeParam(ParamInput2Filter, m_input2Filter, v, send); }
-bool TAudioSettings::setInput2Pad(bool v, bool send) { return storeParam(ParamInput2Pad, m_input2Pad, v, send); }
-bool TAudioSettings::setInput3(bool v, bool send) { return storeParam(ParamInput3, m_input3On, v, send); }
-bool TAudioSettings::setInput3Gain(int v, bool send) { return storeParam(ParamInput3Gain, m_input3Gain, v, send); }
-bool TAudioSettings::setInput3Level(int v, bool send) { return storeParam(ParamInput3Level, m_input3Level, v, send); }
-bool TAudioSettings::setInput3Power(bool v, bool send) { return storeParam(ParamInput3Power, m_input3Power, v, send); }
-bool TAudioSettings::setInput3Limiter(bool v, bool send) { return storeParam(ParamInput3Limiter, m_input3Limiter, v, send); }
-bool TAudioSettings::setInput3Pad(bool v, bool send) { return storeParam(ParamInput3Pad, m_input3Pad, v, send); }
-bool TAudioSettings::setInput4(bool v, bool send) { return storeParam(ParamInput4, m_input4On, v, send); }
-bool TAudioSettings::setInput4Gain(int v, bool send) { return storeParam(ParamInput4Gain, m_input4Gain, v, send); }
-bool TAudioSettings::setInput4Level(int v, bool send) { return storeParam(ParamInput4Level, m_input4Level, v, send); }
-bool TAudioSettings::setInput4Power(bool v, bool send) { return storeParam(ParamInput4Power, m_input4Power, v, send); }
-bool TAudioSettings::setInput4Limiter(bool v, bool send) { return storeParam(ParamInput4Limiter, m_input4Limiter, v, send); }
-bool TAudioSettings::setInput4Pad(bool v, bool send) { return storeParam(ParamInput4Pad, m_input4Pad, v, send); }
-bool TAudioSettings::setLineout1Level(int v, bool send) { return storeParam(ParamLineout1Level, m_lineout1Level, v, send); }
-bool TAudioSettings::setLineout2Level(int v, bool send) { return storeParam(ParamLineout2Level, m_lineout2Level, v, send); }
-bool TAudioSettings::setDrcState(bool v, bool send) { return storeParam(ParamDrcState, m_drcState, v, send); }
-bool TAudioSettings::setDrcLimThreshold(int v, bool send) { return storeParam(ParamDrcLimThreshold, m_drcLimThreshold, v, send); }
-bool TAudioSettings::setDrcThresholdCmp(int v, bool send) { return storeParam(ParamDrcThresholdCmp, m_drcThresholdCmp, v, send); }
-bool TAudioSettings::setDrcRatioCmp(float v, bool send) { return storeParam(ParamDrcRatioCmp, m_drcRatioCmp, v, send); }
-bool TAudioSettings::setDrcAttack(int v, bool send) { return storeParam(ParamDrcAttack, m_drcAttack, v, send); }
 
 // The option bits are an unsigned word: read unsigned, so that a word with
 // bit 31 set is kept as the device sent it instead of saturating to 7FFFFFFF
 // (which would set every other bit on the next single-bit toggle).
-bool TAudioSettings::parseInputOptions(const std::string& t) { setInputOptions(hexToUInt(t), false); return true; }
-bool TAudioSettings::parseLimiterThreshold(const std::string& t) { setLimiterThreshold(intOr(t, -9), false); return true; }
-bool TAudioSettings::parseInput1(const std::string& t) { setInput1(t == kOn, false); return true; }
-bool TAudioSettings::parseInput1Gain(const std::string& t) { setInput1Gain(intOr(t, 0), false); return true; }
-bool TAudioSettings::parseInput1Level(const std::string& t) { setInput1Level(intOr(t, 0), false); return true; }
-bool TAudioSettings::parseInput1Power(const std::string& t) { setInput1Power(t == kPhantom, false); return true; }
-bool TAudioSettings::parseInput1Limiter(const std::string& t) { setInput1Limiter(t == kOn, false); return true; }
-bool TAudioSettings::parseInput1Filter(const std::string& t) { setInput1Filter(t == kOn, false); return true; }
-bool TAudioSettings::parseInput1Pad(const std::string& t) { setInput1Pad(t == kOn, false); return true; }
-bool TAudioSettings::parseInput2(const std::string& t) { setInput2(t == kOn, false); return true; }
-bool TAudioSettings::parseInput2Gain(const std::string& t) { setInput2Gain(intOr(t, 0), false); return true; }
-bool TAudioSettings::parseInput2Level(const std::string& t) { setInput2Level(intOr(t, 0), false); return true; }
-bool TAudioSettings::parseInput2Power(const std::string& t) { setInput2Power(t == kPhantom, false); return true; }
-bool TAudioSettings::parseInput2Limiter(const std::string& t) { setInput2Limiter(t == kOn, false); return true; }
-bool TAudioSettings::parseInput2Filter(const std::string& t) { setInput2Filter(t == kOn, false); return true; }
-bool TAudioSettings::parseInput2Pad(const std::string& t) { setInput2Pad(t == kOn, false); return true; }
-bool TAudioSettings::parseInput3(const std::string& t) { setInput3(t == kOn, false); return true; }
-bool TAudioSettings::parseInput3Gain(const std::string& t) { setInput3Gain(intOr(t, 0), false); return true; }
-bool TAudioSettings::parseInput3Level(const std::string& t) { setInput3Level(intOr(t, 0), false); return true; }
-bool TAudioSettings::parseInput3Power(const std::string& t) { setInput3Power(t == kPhantom, false); return true; }
-bool TAudioSettings::parseInput3Limiter(const std::string& t) { setInput3Limiter(t == kOn, false); return true; }
-bool TAudioSettings::parseInput3Pad(const std::string& t) { setInput3Pad(t == kOn, false); return true; }
-bool TAudioSettings::parseInput4(const std::string& t) { setInput4(t == kOn, false); return true; }
-bool TAudioSettings::parseInput4Gain(const std::string& t) { setInput4Gain(intOr(t, 0), false); return true; }
-bool TAudioSettings::parseInput4Level(const std::string& t) { setInput4Level(intOr(t, 0), false); return true; }
-bool TAudioSettings::parseInput4Power(const std::string& t) { setInput4Power(t == kPhantom, false); return true; }
-bool TAudioSettings::parseInput4Limiter(const std::string& t) { setInput4Limiter(t == kOn, false); return true; }
-bool TAudioSettings::parseInput4Pad(const std::string& t) { setInput4Pad(t == kOn, false); return true; }
-bool TAudioSettings::parseLineout1Level(const std::string& t) { setLineout1Level(intOr(t, 16), false); return true; }
-bool TAudioSettings::parseLineout2Level(const std::string& t) { setLineout2Level(intOr(t, 16), false); return true; }
-bool TAudioSettings::parseDrcState(const std::string& t) { setDrcState(t == kOn, false); return true; }
-bool TAudioSettings::parseDrcLimThreshold(const std::string& t) { setDrcLimThreshold(intOr(t, -2), false); return true; }
-bool TAudioSettings::parseDrcThresholdCmp(const std::string& t) { setDrcThresholdCmp(intOr(t, -3), false); return true; }
-bool TAudioSettings::parseDrcRatioCmp(const std::string& t) { setDrcRatioCmp(t.empty() ? 2.0f : toDouble(t), false); return true; }
-bool TAudioSettings::parseDrcAttack(const std::string& t) { setDrcAttack(t == "1" ? 1 : t == "2" ? 2 : 0, false); return true; }
+// clang-format off
+bool A::setInputOptions(quint32 v, bool send) { return params().set(*this, &A::m_inputOptions, v, send); }
+bool A::setLimiterThreshold(int v, bool send) { return params().set(*this, &A::m_limiterThreshold, v, send); }
+bool A::setInput1(bool v, bool send) { return params().set(*this, &A::m_input1On, v, send); }
+bool A::setInput1Gain(int v, bool send) { return params().set(*this, &A::m_input1Gain, v, send); }
+bool A::setInput1Level(int v, bool send) { return params().set(*this, &A::m_input1Level, v, send); }
+bool A::setInput1Power(bool v, bool send) { return params().set(*this, &A::m_input1Power, v, send); }
+bool A::setInput1Limiter(bool v, bool send) { return params().set(*this, &A::m_input1Limiter, v, send); }
+bool A::setInput1Filter(bool v, bool send) { return params().set(*this, &A::m_input1Filter, v, send); }
+bool A::setInput1Pad(bool v, bool send) { return params().set(*this, &A::m_input1Pad, v, send); }
+bool A::setInput2(bool v, bool send) { return params().set(*this, &A::m_input2On, v, send); }
+bool A::setInput2Gain(int v, bool send) { return params().set(*this, &A::m_input2Gain, v, send); }
+bool A::setInput2Level(int v, bool send) { return params().set(*this, &A::m_input2Level, v, send); }
+bool A::setInput2Power(bool v, bool send) { return params().set(*this, &A::m_input2Power, v, send); }
+bool A::setInput2Limiter(bool v, bool send) { return params().set(*this, &A::m_input2Limiter, v, send); }
+bool A::setInput2Filter(bool v, bool send) { return params().set(*this, &A::m_input2Filter, v, send); }
+bool A::setInput2Pad(bool v, bool send) { return params().set(*this, &A::m_input2Pad, v, send); }
+bool A::setInput3(bool v, bool send) { return params().set(*this, &A::m_input3On, v, send); }
+bool A::setInput3Gain(int v, bool send) { return params().set(*this, &A::m_input3Gain, v, send); }
+bool A::setInput3Level(int v, bool send) { return params().set(*this, &A::m_input3Level, v, send); }
+bool A::setInput3Power(bool v, bool send) { return params().set(*this, &A::m_input3Power, v, send); }
+bool A::setInput3Limiter(bool v, bool send) { return params().set(*this, &A::m_input3Limiter, v, send); }
+bool A::setInput3Pad(bool v, bool send) { return params().set(*this, &A::m_input3Pad, v, send); }
+bool A::setInput4(bool v, bool send) { return params().set(*this, &A::m_input4On, v, send); }
+bool A::setInput4Gain(int v, bool send) { return params().set(*this, &A::m_input4Gain, v, send); }
+bool A::setInput4Level(int v, bool send) { return params().set(*this, &A::m_input4Level, v, send); }
+bool A::setInput4Power(bool v, bool send) { return params().set(*this, &A::m_input4Power, v, send); }
+bool A::setInput4Limiter(bool v, bool send) { return params().set(*this, &A::m_input4Limiter, v, send); }
+bool A::setInput4Pad(bool v, bool send) { return params().set(*this, &A::m_input4Pad, v, send); }
+bool A::setLineout1Level(int v, bool send) { return params().set(*this, &A::m_lineout1Level, v, send); }
+bool A::setLineout2Level(int v, bool send) { return params().set(*this, &A::m_lineout2Level, v, send); }
+bool A::setDrcState(bool v, bool send) { return params().set(*this, &A::m_drcState, v, send); }
+bool A::setDrcLimThreshold(int v, bool send) { return params().set(*this, &A::m_drcLimThreshold, v, send); }
+bool A::setDrcThresholdCmp(int v, bool send) { return params().set(*this, &A::m_drcThresholdCmp, v, send); }
+bool A::setDrcRatioCmp(float v, bool send) { return params().set(*this, &A::m_drcRatioCmp, v, send); }
+bool A::setDrcAttack(int v, bool send) { return params().set(*this, &A::m_drcAttack, v, send); }
+bool A::parseInputOptions(const std::string& t) { return params().parse(*this, AudioKeys::InputOptions, t); }
+bool A::parseLimiterThreshold(const std::string& t) { return params().parse(*this, AudioKeys::LimiterThreshold, t); }
+bool A::parseInput1(const std::string& t) { return params().parse(*this, AudioKeys::Input1, t); }
+bool A::parseInput1Gain(const std::string& t) { return params().parse(*this, AudioKeys::Input1Gain, t); }
+bool A::parseInput1Level(const std::string& t) { return params().parse(*this, AudioKeys::Input1Level, t); }
+bool A::parseInput1Power(const std::string& t) { return params().parse(*this, AudioKeys::Input1Power, t); }
+bool A::parseInput1Limiter(const std::string& t) { return params().parse(*this, AudioKeys::Input1Limiter, t); }
+bool A::parseInput1Filter(const std::string& t) { return params().parse(*this, AudioKeys::Input1Filter, t); }
+bool A::parseInput1Pad(const std::string& t) { return params().parse(*this, AudioKeys::Input1Pad, t); }
+bool A::parseInput2(const std::string& t) { return params().parse(*this, AudioKeys::Input2, t); }
+bool A::parseInput2Gain(const std::string& t) { return params().parse(*this, AudioKeys::Input2Gain, t); }
+bool A::parseInput2Level(const std::string& t) { return params().parse(*this, AudioKeys::Input2Level, t); }
+bool A::parseInput2Power(const std::string& t) { return params().parse(*this, AudioKeys::Input2Power, t); }
+bool A::parseInput2Limiter(const std::string& t) { return params().parse(*this, AudioKeys::Input2Limiter, t); }
+bool A::parseInput2Filter(const std::string& t) { return params().parse(*this, AudioKeys::Input2Filter, t); }
+bool A::parseInput2Pad(const std::string& t) { return params().parse(*this, AudioKeys::Input2Pad, t); }
+bool A::parseInput3(const std::string& t) { return params().parse(*this, AudioKeys::Input3, t); }
+bool A::parseInput3Gain(const std::string& t) { return params().parse(*this, AudioKeys::Input3Gain, t); }
+bool A::parseInput3Level(const std::string& t) { return params().parse(*this, AudioKeys::Input3Level, t); }
+bool A::parseInput3Power(const std::string& t) { return params().parse(*this, AudioKeys::Input3Power, t); }
+bool A::parseInput3Limiter(const std::string& t) { return params().parse(*this, AudioKeys::Input3Limiter, t); }
+bool A::parseInput3Pad(const std::string& t) { return params().parse(*this, AudioKeys::Input3Pad, t); }
+bool A::parseInput4(const std::string& t) { return params().parse(*this, AudioKeys::Input4, t); }
+bool A::parseInput4Gain(const std::string& t) { return params().parse(*this, AudioKeys::Input4Gain, t); }
+bool A::parseInput4Level(const std::string& t) { return params().parse(*this, AudioKeys::Input4Level, t); }
+bool A::parseInput4Power(const std::string& t) { return params().parse(*this, AudioKeys::Input4Power, t); }
+bool A::parseInput4Limiter(const std::string& t) { return params().parse(*this, AudioKeys::Input4Limiter, t); }
+bool A::parseInput4Pad(const std::string& t) { return params().parse(*this, AudioKeys::Input4Pad, t); }
+bool A::parseLineout1Level(const std::string& t) { return params().parse(*this, AudioKeys::Lineout1Level, t); }
+bool A::parseLineout2Level(const std::string& t) { return params().parse(*this, AudioKeys::Lineout2Level, t); }
+bool A::parseDrcState(const std::string& t) { return params().parse(*this, AudioKeys::DrcState, t); }
+bool A::parseDrcLimThreshold(const std::string& t) { return params().parse(*this, AudioKeys::DrcLimThreshold, t); }
+bool A::parseDrcThresholdCmp(const std::string& t) { return params().parse(*this, AudioKeys::DrcThresholdCmp, t); }
+bool A::parseDrcRatioCmp(const std::string& t) { return params().parse(*this, AudioKeys::DrcRatioCmp, t); }
+bool A::parseDrcAttack(const std::string& t) { return params().parse(*this, AudioKeys::DrcAttack, t); }
 // clang-format on

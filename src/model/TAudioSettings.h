@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParamTable.h"
 #include "TComController.h"
 
 #include <QtGlobal>
@@ -211,10 +212,10 @@ signals:
     void controllerParamChanged(TComController* sender, TAudioSettings::CtlrParam parameter);
 
 private:
-    bool storeParam(CtlrParam param, quint32& field, quint32 value, bool send);
-    bool storeParam(CtlrParam param, int& field, int value, bool send);
-    bool storeParam(CtlrParam param, bool& field, bool value, bool send);
-    bool storeParam(CtlrParam param, float& field, float value, bool send);
+    friend class ParamTable<TAudioSettings>;
+    static const ParamTable<TAudioSettings>& params();
+    bool sendParam(const std::string& key, const std::string& wire);
+    void announceParam(int param);
     void setDefaults();
 
     quint32 m_inputOptions = 0;

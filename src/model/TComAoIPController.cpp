@@ -23,13 +23,6 @@ bool isStatusKey(const std::string& key)
            key == AoIP::KeyPublicAddr || key == AoIP::KeyAoipVersion;
 }
 
-using AccountParser = bool (TComSipAccount::*)(const std::string&);
-const AccountParser kAccountParsers[] = {
-    &TComSipAccount::parseRegistrar,   &TComSipAccount::parseUser,
-    &TComSipAccount::parseDisplayName, &TComSipAccount::parseAuthUser,
-    &TComSipAccount::parsePassword,
-};
-
 } // namespace
 
 TComAoIPController::TComAoIPController(zel::CCom* com) : TComNetworkController(com, TypeAoIP) {}
@@ -68,52 +61,6 @@ std::string TComAoIPController::onOffString(bool on)
     return flagText(on);
 }
 
-// The writable parameters of the controller itself, with their parsers and
-// the wire text of their cached values. Built on first use so that it never
-// depends on the order of static construction.
-const std::map<std::string, TComAoIPController::Param>& TComAoIPController::paramTable()
-{
-    using C = const TComAoIPController&;
-    static const std::map<std::string, Param> table = {
-        {KeyAudioMode, {&AoIP::parseAudioMode, [](C c) { return audioModeToString(c.audioMode); }}},
-        {KeyStreamPattern,
-         {&AoIP::parseStreamPattern, [](C c) { return streamPatternToString(c.streamPattern); }}},
-        {KeyDoubleCodec, {&AoIP::parseDoubleCodec, [](C c) { return onOffString(c.doubleCodec); }}},
-        {KeyDoubleStream,
-         {&AoIP::parseDoubleStream, [](C c) { return onOffString(c.doubleStream); }}},
-        {KeyJitterab, {&AoIP::parseJitterab, [](C c) { return onOffString(c.jitterab); }}},
-        {KeySipMode, {&AoIP::parseSipMode, [](C c) { return onOffString(c.sipMode); }}},
-        {KeySipAccCalls, {&AoIP::parseSipAccCalls, [](C c) { return onOffString(c.sipAccCalls); }}},
-        {KeySipChkCalls, {&AoIP::parseSipChkCalls, [](C c) { return onOffString(c.sipChkCalls); }}},
-        {KeySipUseUport2,
-         {&AoIP::parseSipUseUport2, [](C c) { return onOffString(c.sipUseUport2); }}},
-        {KeySipSessTimers,
-         {&AoIP::parseSipSessTimers, [](C c) { return onOffString(c.sipSessTimers); }}},
-        {KeyDrtpAccCalls,
-         {&AoIP::parseDrtpAccCalls, [](C c) { return onOffString(c.drtpAccCalls); }}},
-        {KeyDrtpSendOnly,
-         {&AoIP::parseDrtpSendOnly, [](C c) { return onOffString(c.drtpSendOnly); }}},
-        {KeyStunMode, {&AoIP::parseStunMode, [](C c) { return onOffString(c.stunMode); }}},
-        {KeySipDefAccount,
-         {&AoIP::parseSipDefAccount, [](C c) { return toString(c.sipDefAccount); }}},
-        {KeySipKaInterval,
-         {&AoIP::parseSipKaInterval, [](C c) { return toString(c.sipKaInterval); }}},
-        {KeySipKaTarget, {&AoIP::parseSipKaTarget, [](C c) { return toString(c.sipKaTarget); }}},
-        {KeySipReRegTo, {&AoIP::parseSipReRegTo, [](C c) { return toString(c.sipReRegTo); }}},
-        {KeySipUdpPort, {&AoIP::parseSipUdpPort, [](C c) { return toString(c.sipUdpPort); }}},
-        {KeyRtpStartPort, {&AoIP::parseRtpStartPort, [](C c) { return toString(c.rtpStartPort); }}},
-        {KeyDrtpRtpPort, {&AoIP::parseDrtpRtpPort, [](C c) { return toString(c.drtpRtpPort); }}},
-        {KeyDrtpRelTimeout,
-         {&AoIP::parseDrtpRelTimeout, [](C c) { return toString(c.drtpRelTimeout); }}},
-        {KeyRtpTos, {&AoIP::parseRtpTos, [](C c) { return toString(c.rtpTos); }}},
-        {KeyMpEcmBfShift,
-         {&AoIP::parseMpEcmBfShift, [](C c) { return mpEcmBfShiftToString(c.mpEcmBfShift); }}},
-        {KeyStunServer, {&AoIP::parseStunServer, [](C c) { return latin1ToUtf8(c.stunServer); }}},
-        {KeySipProxy, {&AoIP::parseSipProxy, [](C c) { return latin1ToUtf8(c.sipProxy); }}},
-    };
-    return table;
-}
-
 TComSipAccount* TComAoIPController::accountOf(const std::string& key, TComSipAccount::Field& field)
 {
     for (TComSipAccount* account : {&account1, &account2}) {
@@ -145,35 +92,9 @@ void TComAoIPController::reset()
         rpc().unsubscribe(Rpc::NotifySipRegistration2);
     }
     const bool wasBlocked = blockSignals(true);
-    stunNatType = NatUnknown;
-    publicAddr.clear();
+    params().reset(*this);
     account1.clear();
     account2.clear();
-    setAudioMode(AudioModeSip, false);
-    setStreamPattern(StreamDiversity, false);
-    setDoubleCodec(false, false);
-    setDoubleStream(false, false);
-    setJitterab(false, false);
-    setSipMode(false, false);
-    setSipAccCalls(false, false);
-    setSipChkCalls(false, false);
-    setSipUseUport2(false, false);
-    setSipProxy(std::string(), false);
-    setSipDefAccount(1, false);
-    setSipKaInterval(15, false);
-    setSipKaTarget(0, false);
-    setSipReRegTo(300, false);
-    setSipUdpPort(5060, false);
-    setRtpStartPort(5006, false);
-    setSipSessTimers(false, false);
-    setDrtpAccCalls(false, false);
-    setDrtpSendOnly(false, false);
-    setDrtpRtpPort(9000, false);
-    setDrtpRelTimeout(30, false);
-    setStunMode(false, false);
-    setStunServer(std::string(), false);
-    setRtpTos(0, false);
-    setMpEcmBfShift(ReplicationNone, false);
     blockSignals(wasBlocked);
     TComController::reset();
 }
@@ -195,12 +116,15 @@ bool TComAoIPController::readAll()
 
 bool TComAoIPController::parseSetting(const std::string& key, const std::string& value)
 {
-    const auto param = paramTable().find(key);
-    if (param != paramTable().end())
-        return (this->*param->second.parse)(value);
-    TComSipAccount::Field field;
-    if (TComSipAccount* account = accountOf(key, field))
-        return (account->*kAccountParsers[field])(value);
+    // A status key has no place among the settings.
+    if (isStatusKey(key))
+        return true;
+    if (params().contains(key))
+        return params().parse(*this, key, value);
+    for (TComSipAccount* account : {&account1, &account2}) {
+        if (account->hasKey(key))
+            return account->parseKey(key, value);
+    }
     return true;
 }
 
@@ -210,13 +134,7 @@ bool TComAoIPController::parseStatus(const std::string& key, const std::string& 
         return account1.parseState(value);
     if (key == KeySipState2)
         return account2.parseState(value);
-    if (key == KeyStunNatType)
-        return parseStunNatType(value);
-    if (key == KeyPublicAddr)
-        return parsePublicAddr(value);
-    if (key == KeyAoipVersion)
-        aoipVersion = value;
-    return true;
+    return params().parse(*this, key, value);
 }
 
 bool TComAoIPController::readParams(const std::vector<std::string>& keys)
@@ -251,9 +169,9 @@ bool TComAoIPController::writeParams(const std::vector<std::string>& keys)
         return false;
     ValueMap wire;
     for (const std::string& key : keys) {
-        const auto param = paramTable().find(key);
-        if (param != paramTable().end()) {
-            wire[key] = param->second.wire(*this);
+        std::string text;
+        if (params().wire(*this, key, text)) {
+            wire[key] = text;
             continue;
         }
         TComSipAccount::Field field;

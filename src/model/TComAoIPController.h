@@ -230,18 +230,8 @@ public:
     bool open(const std::string& networkName, int readFlags, bool makeDefault) override;
 
 private:
-    using Parser = bool (TComAoIPController::*)(const std::string&);
-    using Wire = std::string (*)(const TComAoIPController&);
-    struct Param
-    {
-        Parser parse;
-        Wire wire;
-    };
-    static const std::map<std::string, Param>& paramTable();
-
-    bool setFlag(bool& field, bool value, bool send, const std::string& key);
-    bool setText(std::string& field, const std::string& value, bool send, const std::string& key);
-    bool fetch(const std::string& key, Parser parse);
+    friend class ParamTable<TComAoIPController>;
+    static const ParamTable<TComAoIPController>& params();
 
     TComSipAccount* accountOf(const std::string& key, TComSipAccount::Field& field);
     bool parseSetting(const std::string& key, const std::string& value);

@@ -1,460 +1,201 @@
-// The per-parameter operations of the AoIP controller: setters, parsers of
-// the device's wire text and single-key fetches. None of them emits a signal.
+// The parameter table of the AoIP controller and the per-parameter
+// operations that forward to it: setters, parsers of the device's wire text
+// and single-key fetches. None of them emits a signal.
 #include "TComAoIPController.h"
 
 #include "Conversions.h"
 
 namespace {
 
+using AoIP = TComAoIPController;
+
 // A decimal parameter: the device leaves it empty when it has no value, and
 // that empty text stands for the parameter's default.
-int numberOr(const std::string& text, int emptyValue)
+template <int Empty> int numberOr(const std::string& text)
 {
-    return text.empty() ? emptyValue : toInt(text);
+    return text.empty() ? Empty : toInt(text);
 }
 
-} // namespace
-
-bool TComAoIPController::setFlag(bool& field, bool value, bool send, const std::string& key)
+std::string decimal(const int& value)
 {
-    return storeParam(field, value, send, key, onOffString(value));
+    return toString(value);
 }
 
-bool TComAoIPController::setText(std::string& field, const std::string& value, bool send,
-                                 const std::string& key)
+bool isPositive(const int& value)
 {
-    return storeParam(field, value, send, key, latin1ToUtf8(value));
+    return value > 0;
 }
 
-bool TComAoIPController::fetch(const std::string& key, Parser parse)
+bool isNotNegative(const int& value)
 {
-    std::string value;
-    if (!getParam(key, value, true))
-        return false;
-    return (this->*parse)(value);
+    return value >= 0;
 }
 
-// Setters.
-
-bool TComAoIPController::setAudioMode(int value, bool send)
+int audioModeFromString(const std::string& text)
 {
-    return storeParam(audioMode, value, send, KeyAudioMode, audioModeToString(value));
+    return text == "RTP"  ? AoIP::AudioModeRtp
+           : text == "MC" ? AoIP::AudioModeMulticast
+                          : AoIP::AudioModeSip;
 }
 
-bool TComAoIPController::setStreamPattern(int value, bool send)
+int streamPatternFromString(const std::string& text)
 {
-    return storeParam(streamPattern, value, send, KeyStreamPattern, streamPatternToString(value));
-}
-
-bool TComAoIPController::setDoubleCodec(bool value, bool send)
-{
-    return setFlag(doubleCodec, value, send, KeyDoubleCodec);
-}
-
-bool TComAoIPController::setDoubleStream(bool value, bool send)
-{
-    return setFlag(doubleStream, value, send, KeyDoubleStream);
-}
-
-bool TComAoIPController::setJitterab(bool value, bool send)
-{
-    return setFlag(jitterab, value, send, KeyJitterab);
-}
-
-bool TComAoIPController::setSipMode(bool value, bool send)
-{
-    return setFlag(sipMode, value, send, KeySipMode);
-}
-
-bool TComAoIPController::setSipAccCalls(bool value, bool send)
-{
-    return setFlag(sipAccCalls, value, send, KeySipAccCalls);
-}
-
-bool TComAoIPController::setSipChkCalls(bool value, bool send)
-{
-    return setFlag(sipChkCalls, value, send, KeySipChkCalls);
-}
-
-bool TComAoIPController::setSipUseUport2(bool value, bool send)
-{
-    return setFlag(sipUseUport2, value, send, KeySipUseUport2);
-}
-
-bool TComAoIPController::setSipSessTimers(bool value, bool send)
-{
-    return setFlag(sipSessTimers, value, send, KeySipSessTimers);
-}
-
-bool TComAoIPController::setDrtpAccCalls(bool value, bool send)
-{
-    return setFlag(drtpAccCalls, value, send, KeyDrtpAccCalls);
-}
-
-bool TComAoIPController::setDrtpSendOnly(bool value, bool send)
-{
-    return setFlag(drtpSendOnly, value, send, KeyDrtpSendOnly);
-}
-
-bool TComAoIPController::setStunMode(bool value, bool send)
-{
-    return setFlag(stunMode, value, send, KeyStunMode);
-}
-
-bool TComAoIPController::setSipDefAccount(int value, bool send)
-{
-    return value <= 0 || storeParam(sipDefAccount, value, send, KeySipDefAccount, toString(value));
-}
-
-bool TComAoIPController::setSipKaInterval(int value, bool send)
-{
-    return value <= 0 || storeParam(sipKaInterval, value, send, KeySipKaInterval, toString(value));
-}
-
-bool TComAoIPController::setSipKaTarget(int value, bool send)
-{
-    return storeParam(sipKaTarget, value, send, KeySipKaTarget, toString(value));
-}
-
-bool TComAoIPController::setSipReRegTo(int value, bool send)
-{
-    return value <= 0 || storeParam(sipReRegTo, value, send, KeySipReRegTo, toString(value));
-}
-
-bool TComAoIPController::setSipUdpPort(int value, bool send)
-{
-    return value <= 0 || storeParam(sipUdpPort, value, send, KeySipUdpPort, toString(value));
-}
-
-bool TComAoIPController::setRtpStartPort(int value, bool send)
-{
-    return value <= 0 || storeParam(rtpStartPort, value, send, KeyRtpStartPort, toString(value));
-}
-
-bool TComAoIPController::setDrtpRtpPort(int value, bool send)
-{
-    return value <= 0 || storeParam(drtpRtpPort, value, send, KeyDrtpRtpPort, toString(value));
-}
-
-bool TComAoIPController::setDrtpRelTimeout(int value, bool send)
-{
-    return value <= 0 ||
-           storeParam(drtpRelTimeout, value, send, KeyDrtpRelTimeout, toString(value));
-}
-
-bool TComAoIPController::setRtpTos(int value, bool send)
-{
-    return value < 0 || storeParam(rtpTos, value, send, KeyRtpTos, toString(value));
-}
-
-bool TComAoIPController::setMpEcmBfShift(int value, bool send)
-{
-    return storeParam(mpEcmBfShift, value, send, KeyMpEcmBfShift, mpEcmBfShiftToString(value));
-}
-
-bool TComAoIPController::setStunServer(const std::string& value, bool send)
-{
-    return setText(stunServer, value, send, KeyStunServer);
-}
-
-bool TComAoIPController::setSipProxy(const std::string& value, bool send)
-{
-    return setText(sipProxy, value, send, KeySipProxy);
-}
-
-// Parsers.
-
-bool TComAoIPController::parseAudioMode(const std::string& text)
-{
-    const int mode = text == "RTP"  ? AudioModeRtp
-                     : text == "MC" ? AudioModeMulticast
-                                    : AudioModeSip;
-    return setAudioMode(mode, false);
-}
-
-bool TComAoIPController::parseStreamPattern(const std::string& text)
-{
-    int pattern = StreamDiversity;
     if (text == "1-2")
-        pattern = StreamBonding5050;
-    else if (text == "2-3")
-        pattern = StreamBonding6633;
-    else if (text == "1-3")
-        pattern = StreamBonding3366;
-    return setStreamPattern(pattern, false);
+        return AoIP::StreamBonding5050;
+    if (text == "2-3")
+        return AoIP::StreamBonding6633;
+    if (text == "1-3")
+        return AoIP::StreamBonding3366;
+    return AoIP::StreamDiversity;
 }
 
-bool TComAoIPController::parseDoubleCodec(const std::string& text)
+int kaTargetFromString(const std::string& text)
 {
-    return setDoubleCodec(isOn(text), false);
+    return numberOr<0>(text) == 1 ? 1 : 0;
 }
 
-bool TComAoIPController::parseDoubleStream(const std::string& text)
+int replicationFromString(const std::string& text)
 {
-    return setDoubleStream(isOn(text), false);
+    return text == "1"   ? AoIP::ReplicationShortDelay
+           : text == "2" ? AoIP::ReplicationInterleaved
+                         : AoIP::ReplicationNone;
 }
 
-bool TComAoIPController::parseJitterab(const std::string& text)
-{
-    return setJitterab(isOn(text), false);
-}
-
-bool TComAoIPController::parseSipMode(const std::string& text)
-{
-    return setSipMode(isOn(text), false);
-}
-
-bool TComAoIPController::parseSipAccCalls(const std::string& text)
-{
-    return setSipAccCalls(isOn(text), false);
-}
-
-bool TComAoIPController::parseSipChkCalls(const std::string& text)
-{
-    return setSipChkCalls(isOn(text), false);
-}
-
-bool TComAoIPController::parseSipUseUport2(const std::string& text)
-{
-    return setSipUseUport2(isOn(text), false);
-}
-
-bool TComAoIPController::parseSipSessTimers(const std::string& text)
-{
-    return setSipSessTimers(isOn(text), false);
-}
-
-bool TComAoIPController::parseDrtpAccCalls(const std::string& text)
-{
-    return setDrtpAccCalls(isOn(text), false);
-}
-
-bool TComAoIPController::parseDrtpSendOnly(const std::string& text)
-{
-    return setDrtpSendOnly(isOn(text), false);
-}
-
-bool TComAoIPController::parseStunMode(const std::string& text)
-{
-    return setStunMode(isOn(text), false);
-}
-
-bool TComAoIPController::parseSipDefAccount(const std::string& text)
-{
-    return setSipDefAccount(numberOr(text, 1), false);
-}
-
-bool TComAoIPController::parseSipKaInterval(const std::string& text)
-{
-    return setSipKaInterval(numberOr(text, 15), false);
-}
-
-bool TComAoIPController::parseSipKaTarget(const std::string& text)
-{
-    return setSipKaTarget(numberOr(text, 0) == 1 ? 1 : 0, false);
-}
-
-bool TComAoIPController::parseSipReRegTo(const std::string& text)
-{
-    return setSipReRegTo(numberOr(text, 300), false);
-}
-
-bool TComAoIPController::parseSipUdpPort(const std::string& text)
-{
-    return setSipUdpPort(numberOr(text, 5060), false);
-}
-
-bool TComAoIPController::parseRtpStartPort(const std::string& text)
-{
-    return setRtpStartPort(numberOr(text, 5004), false);
-}
-
-bool TComAoIPController::parseDrtpRtpPort(const std::string& text)
-{
-    return setDrtpRtpPort(numberOr(text, 9000), false);
-}
-
-bool TComAoIPController::parseDrtpRelTimeout(const std::string& text)
-{
-    return setDrtpRelTimeout(numberOr(text, 30), false);
-}
-
-bool TComAoIPController::parseRtpTos(const std::string& text)
-{
-    return setRtpTos(numberOr(text, 0), false);
-}
-
-bool TComAoIPController::parseMpEcmBfShift(const std::string& text)
-{
-    const int replication = text == "1"   ? ReplicationShortDelay
-                            : text == "2" ? ReplicationInterleaved
-                                          : ReplicationNone;
-    return setMpEcmBfShift(replication, false);
-}
-
-bool TComAoIPController::parseStunServer(const std::string& text)
-{
-    return setStunServer(utf8ToLatin1(text), false);
-}
-
-bool TComAoIPController::parseSipProxy(const std::string& text)
-{
-    return setSipProxy(utf8ToLatin1(text), false);
-}
-
-bool TComAoIPController::parseStunNatType(const std::string& text)
+int natTypeFromString(const std::string& text)
 {
     static const char* const words[] = {
         "failure",       "nat-open",      "nat-blocked",    "nat-symmetric-udp",
         "nat-full-cone", "nat-symmetric", "nat-restricted", "nat-port-restricted",
     };
-    stunNatType = NatUnknown;
     for (int i = 0; i < int(std::size(words)); ++i) {
         if (text == words[i])
-            stunNatType = NatFailure + i;
+            return AoIP::NatFailure + i;
     }
-    return true;
+    return AoIP::NatUnknown;
 }
 
-bool TComAoIPController::parsePublicAddr(const std::string& text)
+} // namespace
+
+// The controller's own keys; the SIP accounts keep theirs. A number the
+// parameter never takes (a port of 0, say) is ignored by its setter. The
+// status keys at the end are only read; the version survives a reset.
+const ParamTable<AoIP>& TComAoIPController::params()
 {
-    publicAddr = text;
-    return true;
+    // clang-format off
+    static const ParamTable<AoIP> table = {
+        param(KeyAudioMode, &AoIP::audioMode, audioModeToString, audioModeFromString).resetTo(AudioModeSip),
+        param(KeyStreamPattern, &AoIP::streamPattern, streamPatternToString, streamPatternFromString).resetTo(StreamDiversity),
+        param(KeyDoubleCodec, &AoIP::doubleCodec, onOffString, isOn).resetTo(false),
+        param(KeyDoubleStream, &AoIP::doubleStream, onOffString, isOn).resetTo(false),
+        param(KeyJitterab, &AoIP::jitterab, onOffString, isOn).resetTo(false),
+        param(KeySipMode, &AoIP::sipMode, onOffString, isOn).resetTo(false),
+        param(KeySipAccCalls, &AoIP::sipAccCalls, onOffString, isOn).resetTo(false),
+        param(KeySipChkCalls, &AoIP::sipChkCalls, onOffString, isOn).resetTo(false),
+        param(KeySipUseUport2, &AoIP::sipUseUport2, onOffString, isOn).resetTo(false),
+        param(KeySipSessTimers, &AoIP::sipSessTimers, onOffString, isOn).resetTo(false),
+        param(KeyDrtpAccCalls, &AoIP::drtpAccCalls, onOffString, isOn).resetTo(false),
+        param(KeyDrtpSendOnly, &AoIP::drtpSendOnly, onOffString, isOn).resetTo(false),
+        param(KeyStunMode, &AoIP::stunMode, onOffString, isOn).resetTo(false),
+        param(KeySipDefAccount, &AoIP::sipDefAccount, decimal, numberOr<1>).takes(isPositive).resetTo(1),
+        param(KeySipKaInterval, &AoIP::sipKaInterval, decimal, numberOr<15>).takes(isPositive).resetTo(15),
+        param(KeySipKaTarget, &AoIP::sipKaTarget, decimal, kaTargetFromString).resetTo(0),
+        param(KeySipReRegTo, &AoIP::sipReRegTo, decimal, numberOr<300>).takes(isPositive).resetTo(300),
+        param(KeySipUdpPort, &AoIP::sipUdpPort, decimal, numberOr<5060>).takes(isPositive).resetTo(5060),
+        param(KeyRtpStartPort, &AoIP::rtpStartPort, decimal, numberOr<5004>).takes(isPositive).resetTo(5006),
+        param(KeyDrtpRtpPort, &AoIP::drtpRtpPort, decimal, numberOr<9000>).takes(isPositive).resetTo(9000),
+        param(KeyDrtpRelTimeout, &AoIP::drtpRelTimeout, decimal, numberOr<30>).takes(isPositive).resetTo(30),
+        param(KeyRtpTos, &AoIP::rtpTos, decimal, numberOr<0>).takes(isNotNegative).resetTo(0),
+        param(KeyMpEcmBfShift, &AoIP::mpEcmBfShift, mpEcmBfShiftToString, replicationFromString).resetTo(ReplicationNone),
+        param(KeyStunServer, &AoIP::stunServer, latin1ToUtf8, utf8ToLatin1).resetTo(std::string()),
+        param(KeySipProxy, &AoIP::sipProxy, latin1ToUtf8, utf8ToLatin1).resetTo(std::string()),
+        param(KeyStunNatType, &AoIP::stunNatType, nullptr, natTypeFromString).resetTo(NatUnknown),
+        param(KeyPublicAddr, &AoIP::publicAddr, nullptr, sameText).resetTo(std::string()),
+        param(KeyAoipVersion, &AoIP::aoipVersion, nullptr, sameText),
+    };
+    // clang-format on
+    return table;
 }
 
-// Fetches.
+// clang-format off
+bool AoIP::setDoubleCodec(bool v, bool send) { return params().set(*this, &AoIP::doubleCodec, v, send); }
+bool AoIP::setDoubleStream(bool v, bool send) { return params().set(*this, &AoIP::doubleStream, v, send); }
+bool AoIP::setJitterab(bool v, bool send) { return params().set(*this, &AoIP::jitterab, v, send); }
+bool AoIP::setSipMode(bool v, bool send) { return params().set(*this, &AoIP::sipMode, v, send); }
+bool AoIP::setSipAccCalls(bool v, bool send) { return params().set(*this, &AoIP::sipAccCalls, v, send); }
+bool AoIP::setSipChkCalls(bool v, bool send) { return params().set(*this, &AoIP::sipChkCalls, v, send); }
+bool AoIP::setSipUseUport2(bool v, bool send) { return params().set(*this, &AoIP::sipUseUport2, v, send); }
+bool AoIP::setSipSessTimers(bool v, bool send) { return params().set(*this, &AoIP::sipSessTimers, v, send); }
+bool AoIP::setDrtpAccCalls(bool v, bool send) { return params().set(*this, &AoIP::drtpAccCalls, v, send); }
+bool AoIP::setDrtpSendOnly(bool v, bool send) { return params().set(*this, &AoIP::drtpSendOnly, v, send); }
+bool AoIP::setStunMode(bool v, bool send) { return params().set(*this, &AoIP::stunMode, v, send); }
+bool AoIP::setAudioMode(int v, bool send) { return params().set(*this, &AoIP::audioMode, v, send); }
+bool AoIP::setStreamPattern(int v, bool send) { return params().set(*this, &AoIP::streamPattern, v, send); }
+bool AoIP::setSipDefAccount(int v, bool send) { return params().set(*this, &AoIP::sipDefAccount, v, send); }
+bool AoIP::setSipKaInterval(int v, bool send) { return params().set(*this, &AoIP::sipKaInterval, v, send); }
+bool AoIP::setSipKaTarget(int v, bool send) { return params().set(*this, &AoIP::sipKaTarget, v, send); }
+bool AoIP::setSipReRegTo(int v, bool send) { return params().set(*this, &AoIP::sipReRegTo, v, send); }
+bool AoIP::setSipUdpPort(int v, bool send) { return params().set(*this, &AoIP::sipUdpPort, v, send); }
+bool AoIP::setRtpStartPort(int v, bool send) { return params().set(*this, &AoIP::rtpStartPort, v, send); }
+bool AoIP::setDrtpRtpPort(int v, bool send) { return params().set(*this, &AoIP::drtpRtpPort, v, send); }
+bool AoIP::setDrtpRelTimeout(int v, bool send) { return params().set(*this, &AoIP::drtpRelTimeout, v, send); }
+bool AoIP::setRtpTos(int v, bool send) { return params().set(*this, &AoIP::rtpTos, v, send); }
+bool AoIP::setMpEcmBfShift(int v, bool send) { return params().set(*this, &AoIP::mpEcmBfShift, v, send); }
+bool AoIP::setStunServer(const std::string& v, bool send) { return params().set(*this, &AoIP::stunServer, v, send); }
+bool AoIP::setSipProxy(const std::string& v, bool send) { return params().set(*this, &AoIP::sipProxy, v, send); }
 
-bool TComAoIPController::fetchAudioMode()
-{
-    return fetch(KeyAudioMode, &TComAoIPController::parseAudioMode);
-}
+bool AoIP::parseDoubleCodec(const std::string& t) { return params().parse(*this, KeyDoubleCodec, t); }
+bool AoIP::parseDoubleStream(const std::string& t) { return params().parse(*this, KeyDoubleStream, t); }
+bool AoIP::parseJitterab(const std::string& t) { return params().parse(*this, KeyJitterab, t); }
+bool AoIP::parseSipMode(const std::string& t) { return params().parse(*this, KeySipMode, t); }
+bool AoIP::parseSipAccCalls(const std::string& t) { return params().parse(*this, KeySipAccCalls, t); }
+bool AoIP::parseSipChkCalls(const std::string& t) { return params().parse(*this, KeySipChkCalls, t); }
+bool AoIP::parseSipUseUport2(const std::string& t) { return params().parse(*this, KeySipUseUport2, t); }
+bool AoIP::parseSipSessTimers(const std::string& t) { return params().parse(*this, KeySipSessTimers, t); }
+bool AoIP::parseDrtpAccCalls(const std::string& t) { return params().parse(*this, KeyDrtpAccCalls, t); }
+bool AoIP::parseDrtpSendOnly(const std::string& t) { return params().parse(*this, KeyDrtpSendOnly, t); }
+bool AoIP::parseStunMode(const std::string& t) { return params().parse(*this, KeyStunMode, t); }
+bool AoIP::parseAudioMode(const std::string& t) { return params().parse(*this, KeyAudioMode, t); }
+bool AoIP::parseStreamPattern(const std::string& t) { return params().parse(*this, KeyStreamPattern, t); }
+bool AoIP::parseSipDefAccount(const std::string& t) { return params().parse(*this, KeySipDefAccount, t); }
+bool AoIP::parseSipKaInterval(const std::string& t) { return params().parse(*this, KeySipKaInterval, t); }
+bool AoIP::parseSipKaTarget(const std::string& t) { return params().parse(*this, KeySipKaTarget, t); }
+bool AoIP::parseSipReRegTo(const std::string& t) { return params().parse(*this, KeySipReRegTo, t); }
+bool AoIP::parseSipUdpPort(const std::string& t) { return params().parse(*this, KeySipUdpPort, t); }
+bool AoIP::parseRtpStartPort(const std::string& t) { return params().parse(*this, KeyRtpStartPort, t); }
+bool AoIP::parseDrtpRtpPort(const std::string& t) { return params().parse(*this, KeyDrtpRtpPort, t); }
+bool AoIP::parseDrtpRelTimeout(const std::string& t) { return params().parse(*this, KeyDrtpRelTimeout, t); }
+bool AoIP::parseRtpTos(const std::string& t) { return params().parse(*this, KeyRtpTos, t); }
+bool AoIP::parseMpEcmBfShift(const std::string& t) { return params().parse(*this, KeyMpEcmBfShift, t); }
+bool AoIP::parseStunServer(const std::string& t) { return params().parse(*this, KeyStunServer, t); }
+bool AoIP::parseSipProxy(const std::string& t) { return params().parse(*this, KeySipProxy, t); }
+bool AoIP::parseStunNatType(const std::string& t) { return params().parse(*this, KeyStunNatType, t); }
+bool AoIP::parsePublicAddr(const std::string& t) { return params().parse(*this, KeyPublicAddr, t); }
 
-bool TComAoIPController::fetchStreamPattern()
-{
-    return fetch(KeyStreamPattern, &TComAoIPController::parseStreamPattern);
-}
-
-bool TComAoIPController::fetchDoubleCodec()
-{
-    return fetch(KeyDoubleCodec, &TComAoIPController::parseDoubleCodec);
-}
-
-bool TComAoIPController::fetchDoubleStream()
-{
-    return fetch(KeyDoubleStream, &TComAoIPController::parseDoubleStream);
-}
-
-bool TComAoIPController::fetchJitterab()
-{
-    return fetch(KeyJitterab, &TComAoIPController::parseJitterab);
-}
-
-bool TComAoIPController::fetchSipMode()
-{
-    return fetch(KeySipMode, &TComAoIPController::parseSipMode);
-}
-
-bool TComAoIPController::fetchSipAccCalls()
-{
-    return fetch(KeySipAccCalls, &TComAoIPController::parseSipAccCalls);
-}
-
-bool TComAoIPController::fetchSipChkCalls()
-{
-    return fetch(KeySipChkCalls, &TComAoIPController::parseSipChkCalls);
-}
-
-bool TComAoIPController::fetchSipUseUport2()
-{
-    return fetch(KeySipUseUport2, &TComAoIPController::parseSipUseUport2);
-}
-
-bool TComAoIPController::fetchSipSessTimers()
-{
-    return fetch(KeySipSessTimers, &TComAoIPController::parseSipSessTimers);
-}
-
-bool TComAoIPController::fetchDrtpAccCalls()
-{
-    return fetch(KeyDrtpAccCalls, &TComAoIPController::parseDrtpAccCalls);
-}
-
-bool TComAoIPController::fetchDrtpSendOnly()
-{
-    return fetch(KeyDrtpSendOnly, &TComAoIPController::parseDrtpSendOnly);
-}
-
-bool TComAoIPController::fetchStunMode()
-{
-    return fetch(KeyStunMode, &TComAoIPController::parseStunMode);
-}
-
-bool TComAoIPController::fetchSipDefAccount()
-{
-    return fetch(KeySipDefAccount, &TComAoIPController::parseSipDefAccount);
-}
-
-bool TComAoIPController::fetchSipKaInterval()
-{
-    return fetch(KeySipKaInterval, &TComAoIPController::parseSipKaInterval);
-}
-
-bool TComAoIPController::fetchSipKaTarget()
-{
-    return fetch(KeySipKaTarget, &TComAoIPController::parseSipKaTarget);
-}
-
-bool TComAoIPController::fetchSipReRegTo()
-{
-    return fetch(KeySipReRegTo, &TComAoIPController::parseSipReRegTo);
-}
-
-bool TComAoIPController::fetchSipUdpPort()
-{
-    return fetch(KeySipUdpPort, &TComAoIPController::parseSipUdpPort);
-}
-
-bool TComAoIPController::fetchRtpStartPort()
-{
-    return fetch(KeyRtpStartPort, &TComAoIPController::parseRtpStartPort);
-}
-
-bool TComAoIPController::fetchDrtpRtpPort()
-{
-    return fetch(KeyDrtpRtpPort, &TComAoIPController::parseDrtpRtpPort);
-}
-
-bool TComAoIPController::fetchDrtpRelTimeout()
-{
-    return fetch(KeyDrtpRelTimeout, &TComAoIPController::parseDrtpRelTimeout);
-}
-
-bool TComAoIPController::fetchRtpTos()
-{
-    return fetch(KeyRtpTos, &TComAoIPController::parseRtpTos);
-}
-
-bool TComAoIPController::fetchMpEcmBfShift()
-{
-    return fetch(KeyMpEcmBfShift, &TComAoIPController::parseMpEcmBfShift);
-}
-
-bool TComAoIPController::fetchStunServer()
-{
-    return fetch(KeyStunServer, &TComAoIPController::parseStunServer);
-}
-
-bool TComAoIPController::fetchSipProxy()
-{
-    return fetch(KeySipProxy, &TComAoIPController::parseSipProxy);
-}
-
-bool TComAoIPController::fetchStunNatType()
-{
-    return fetch(KeyStunNatType, &TComAoIPController::parseStunNatType);
-}
-
-bool TComAoIPController::fetchPublicAddr()
-{
-    return fetch(KeyPublicAddr, &TComAoIPController::parsePublicAddr);
-}
+bool AoIP::fetchDoubleCodec() { return fetchKey(params(), KeyDoubleCodec); }
+bool AoIP::fetchDoubleStream() { return fetchKey(params(), KeyDoubleStream); }
+bool AoIP::fetchJitterab() { return fetchKey(params(), KeyJitterab); }
+bool AoIP::fetchSipMode() { return fetchKey(params(), KeySipMode); }
+bool AoIP::fetchSipAccCalls() { return fetchKey(params(), KeySipAccCalls); }
+bool AoIP::fetchSipChkCalls() { return fetchKey(params(), KeySipChkCalls); }
+bool AoIP::fetchSipUseUport2() { return fetchKey(params(), KeySipUseUport2); }
+bool AoIP::fetchSipSessTimers() { return fetchKey(params(), KeySipSessTimers); }
+bool AoIP::fetchDrtpAccCalls() { return fetchKey(params(), KeyDrtpAccCalls); }
+bool AoIP::fetchDrtpSendOnly() { return fetchKey(params(), KeyDrtpSendOnly); }
+bool AoIP::fetchStunMode() { return fetchKey(params(), KeyStunMode); }
+bool AoIP::fetchAudioMode() { return fetchKey(params(), KeyAudioMode); }
+bool AoIP::fetchStreamPattern() { return fetchKey(params(), KeyStreamPattern); }
+bool AoIP::fetchSipDefAccount() { return fetchKey(params(), KeySipDefAccount); }
+bool AoIP::fetchSipKaInterval() { return fetchKey(params(), KeySipKaInterval); }
+bool AoIP::fetchSipKaTarget() { return fetchKey(params(), KeySipKaTarget); }
+bool AoIP::fetchSipReRegTo() { return fetchKey(params(), KeySipReRegTo); }
+bool AoIP::fetchSipUdpPort() { return fetchKey(params(), KeySipUdpPort); }
+bool AoIP::fetchRtpStartPort() { return fetchKey(params(), KeyRtpStartPort); }
+bool AoIP::fetchDrtpRtpPort() { return fetchKey(params(), KeyDrtpRtpPort); }
+bool AoIP::fetchDrtpRelTimeout() { return fetchKey(params(), KeyDrtpRelTimeout); }
+bool AoIP::fetchRtpTos() { return fetchKey(params(), KeyRtpTos); }
+bool AoIP::fetchMpEcmBfShift() { return fetchKey(params(), KeyMpEcmBfShift); }
+bool AoIP::fetchStunServer() { return fetchKey(params(), KeyStunServer); }
+bool AoIP::fetchSipProxy() { return fetchKey(params(), KeySipProxy); }
+bool AoIP::fetchStunNatType() { return fetchKey(params(), KeyStunNatType); }
+bool AoIP::fetchPublicAddr() { return fetchKey(params(), KeyPublicAddr); }
+// clang-format on

@@ -4,29 +4,6 @@
 
 namespace {
 
-using Parser = bool (TComEthernetController::*)(const std::string&);
-
-// The key table: every key the controller reads, with its parser. Built on
-// first use so that it never depends on the order of static construction.
-const std::map<std::string, Parser>& parsers()
-{
-    static const std::map<std::string, Parser> table = {
-        {TComEthernetController::KeyMode, &TComEthernetController::parseMode},
-        {TComEthernetController::KeyLocalAddr, &TComEthernetController::parseLocalAddr},
-        {TComEthernetController::KeySubnet, &TComEthernetController::parseSubnet},
-        {TComEthernetController::KeyGateway, &TComEthernetController::parseGateway},
-        {TComEthernetController::KeyDns1, &TComEthernetController::parseDns1},
-        {TComEthernetController::KeyDns2, &TComEthernetController::parseDns2},
-        {TComEthernetController::KeyLinkMode, &TComEthernetController::parseLinkMode},
-        {TComEthernetController::KeyLinkModeNeg, &TComEthernetController::parseLinkModeNeg},
-        {TComEthernetController::KeyHwAddr, &TComEthernetController::parseHwAddr},
-        {TComEthernetController::KeyCable, &TComEthernetController::parseCable},
-        {TComNetworkController::KeyNetworkQuality, &TComEthernetController::parseNetworkQuality},
-        {TComNetworkController::KeyAjbProfile, &TComEthernetController::parseAjbProfile},
-    };
-    return table;
-}
-
 const char* const kModeWords[] = {"dhcp", "manual", "pppoe", "bgan"};
 
 const char* const kLinkModeWords[] = {
@@ -78,256 +55,156 @@ int TComEthernetController::linkModeFromString(const std::string& text)
     return wordIndex(kLinkModeWords, text);
 }
 
-bool TComEthernetController::setMode(int value, bool send)
+namespace {
+
+using Eth = TComEthernetController;
+
+bool isKnown(const Eth&, const int& value)
 {
-    return storeAndAnnounce(mode, value, send && value != -1, KeyMode, modeToString(value),
-                            ParamMode);
+    return value != -1;
 }
 
-bool TComEthernetController::setModeText(const std::string& word, bool send)
+// Addresses are only sent in manual mode; local address and subnet are never
+// sent empty.
+bool inManualMode(const Eth& c, const std::string&)
 {
-    return setMode(modeFromString(word), send);
+    return c.mode == Eth::ModeManual;
 }
 
-bool TComEthernetController::setLocalAddr(const std::string& value, bool send)
+bool filledInManualMode(const Eth& c, const std::string& value)
 {
-    const bool sendIt = send && !value.empty() && mode == ModeManual;
-    return storeAndAnnounce(localAddr, value, sendIt, KeyLocalAddr, value, ParamLocalAddr);
+    return !value.empty() && c.mode == Eth::ModeManual;
 }
 
-bool TComEthernetController::setSubnet(const std::string& value, bool send)
+bool isPlugged(const std::string& text)
 {
-    const bool sendIt = send && !value.empty() && mode == ModeManual;
-    return storeAndAnnounce(subnet, value, sendIt, KeySubnet, value, ParamSubnet);
+    return text == "plugged";
 }
 
-bool TComEthernetController::setGateway(const std::string& value, bool send)
+} // namespace
+
+// The keys in the order a full read asks for them. A value not learnt yet goes
+// out as the word the conversions give for it; the read-only keys have no
+// wire conversion and are never written.
+const ParamTable<Eth>& TComEthernetController::params()
 {
-    return storeAndAnnounce(gateway, value, send && mode == ModeManual, KeyGateway, value,
-                            ParamGateway);
+    static const ParamTable<Eth> table = {
+        param(KeyCable, &Eth::cable, nullptr, isPlugged).announce(ParamCable).resetTo(false),
+        param(KeyMode, &Eth::mode, modeToString, modeFromString)
+            .announce(ParamMode)
+            .sendWhen(isKnown)
+            .resetTo(-1),
+        param(KeyLocalAddr, &Eth::localAddr, sameText, sameText)
+            .announce(ParamLocalAddr)
+            .sendWhen(filledInManualMode)
+            .resetTo(std::string()),
+        param(KeySubnet, &Eth::subnet, sameText, sameText)
+            .announce(ParamSubnet)
+            .sendWhen(filledInManualMode)
+            .resetTo(std::string()),
+        param(KeyGateway, &Eth::gateway, sameText, sameText)
+            .announce(ParamGateway)
+            .sendWhen(inManualMode)
+            .resetTo(std::string()),
+        param(KeyDns1, &Eth::dns1, sameText, sameText)
+            .announce(ParamDns1)
+            .sendWhen(inManualMode)
+            .resetTo(std::string()),
+        param(KeyDns2, &Eth::dns2, sameText, sameText)
+            .announce(ParamDns2)
+            .sendWhen(inManualMode)
+            .resetTo(std::string()),
+        param(KeyLinkMode, &Eth::linkMode, linkModeToString, linkModeFromString)
+            .announce(ParamLinkMode)
+            .sendWhen(isKnown)
+            .resetTo(-1),
+        param(KeyLinkModeNeg, &Eth::linkModeNeg, nullptr, linkModeFromString)
+            .announce(ParamLinkModeNeg)
+            .resetTo(-1),
+        param(KeyHwAddr, &Eth::hwAddr, nullptr, sameText)
+            .announce(ParamHwAddr)
+            .resetTo(std::string()),
+        param(KeyNetworkQuality, &Eth::networkQuality, networkQualityToString,
+              networkQualityFromString)
+            .announce(ParamNetworkQuality)
+            .sendWhen(isKnown)
+            .resetTo(-1),
+        param(KeyAjbProfile, &Eth::ajbProfile, ajbProfileToString, ajbProfileFromString)
+            .announce(ParamAjbProfile)
+            .sendWhen(isKnown)
+            .resetTo(-1),
+    };
+    return table;
 }
 
-bool TComEthernetController::setDns1(const std::string& value, bool send)
-{
-    return storeAndAnnounce(dns1, value, send && mode == ModeManual, KeyDns1, value, ParamDns1);
-}
+// clang-format off
+bool Eth::setMode(int v, bool send) { return params().set(*this, &Eth::mode, v, send); }
+bool Eth::setModeText(const std::string& word, bool send) { return setMode(modeFromString(word), send); }
+bool Eth::setLocalAddr(const std::string& v, bool send) { return params().set(*this, &Eth::localAddr, v, send); }
+bool Eth::setSubnet(const std::string& v, bool send) { return params().set(*this, &Eth::subnet, v, send); }
+bool Eth::setGateway(const std::string& v, bool send) { return params().set(*this, &Eth::gateway, v, send); }
+bool Eth::setDns1(const std::string& v, bool send) { return params().set(*this, &Eth::dns1, v, send); }
+bool Eth::setDns2(const std::string& v, bool send) { return params().set(*this, &Eth::dns2, v, send); }
+bool Eth::setLinkMode(int v, bool send) { return params().set(*this, &Eth::linkMode, v, send); }
+bool Eth::setNetworkQuality(int v, bool send) { return params().set(*this, &Eth::networkQuality, v, send); }
+bool Eth::setAjbProfile(int v, bool send) { return params().set(*this, &Eth::ajbProfile, v, send); }
+void Eth::setLinkModeNeg(int v) { params().set(*this, &Eth::linkModeNeg, v, false); }
+bool Eth::setHwAddr(const std::string& v) { return params().set(*this, &Eth::hwAddr, v, false); }
+void Eth::setCable(bool v) { params().set(*this, &Eth::cable, v, false); }
 
-bool TComEthernetController::setDns2(const std::string& value, bool send)
-{
-    return storeAndAnnounce(dns2, value, send && mode == ModeManual, KeyDns2, value, ParamDns2);
-}
+bool Eth::parseMode(const std::string& t) { return params().parse(*this, KeyMode, t); }
+bool Eth::parseLocalAddr(const std::string& t) { return params().parse(*this, KeyLocalAddr, t); }
+bool Eth::parseSubnet(const std::string& t) { return params().parse(*this, KeySubnet, t); }
+bool Eth::parseGateway(const std::string& t) { return params().parse(*this, KeyGateway, t); }
+bool Eth::parseDns1(const std::string& t) { return params().parse(*this, KeyDns1, t); }
+bool Eth::parseDns2(const std::string& t) { return params().parse(*this, KeyDns2, t); }
+bool Eth::parseLinkMode(const std::string& t) { return params().parse(*this, KeyLinkMode, t); }
+bool Eth::parseLinkModeNeg(const std::string& t) { return params().parse(*this, KeyLinkModeNeg, t); }
+bool Eth::parseHwAddr(const std::string& t) { return params().parse(*this, KeyHwAddr, t); }
+bool Eth::parseCable(const std::string& t) { return params().parse(*this, KeyCable, t); }
+bool Eth::parseNetworkQuality(const std::string& t) { return params().parse(*this, KeyNetworkQuality, t); }
+bool Eth::parseAjbProfile(const std::string& t) { return params().parse(*this, KeyAjbProfile, t); }
 
-bool TComEthernetController::setLinkMode(int value, bool send)
-{
-    return storeAndAnnounce(linkMode, value, send && value != -1, KeyLinkMode,
-                            linkModeToString(value), ParamLinkMode);
-}
-
-bool TComEthernetController::setNetworkQuality(int value, bool send)
-{
-    return storeAndAnnounce(networkQuality, value, send && value != -1, KeyNetworkQuality,
-                            networkQualityToString(value), ParamNetworkQuality);
-}
-
-bool TComEthernetController::setAjbProfile(int value, bool send)
-{
-    return storeAndAnnounce(ajbProfile, value, send && value != -1, KeyAjbProfile,
-                            ajbProfileToString(value), ParamAjbProfile);
-}
-
-void TComEthernetController::setLinkModeNeg(int value)
-{
-    storeAndAnnounce(linkModeNeg, value, false, KeyLinkModeNeg, std::string(), ParamLinkModeNeg);
-}
-
-bool TComEthernetController::setHwAddr(const std::string& value)
-{
-    return storeAndAnnounce(hwAddr, value, false, KeyHwAddr, value, ParamHwAddr);
-}
-
-void TComEthernetController::setCable(bool value)
-{
-    if (value == cable)
-        return;
-    cable = value;
-    emit controllerParamChanged(this, ParamCable);
-}
-
-bool TComEthernetController::parseMode(const std::string& text)
-{
-    return setMode(modeFromString(text), false);
-}
-
-bool TComEthernetController::parseLocalAddr(const std::string& text)
-{
-    return setLocalAddr(text, false);
-}
-
-bool TComEthernetController::parseSubnet(const std::string& text)
-{
-    return setSubnet(text, false);
-}
-
-bool TComEthernetController::parseGateway(const std::string& text)
-{
-    return setGateway(text, false);
-}
-
-bool TComEthernetController::parseDns1(const std::string& text)
-{
-    return setDns1(text, false);
-}
-
-bool TComEthernetController::parseDns2(const std::string& text)
-{
-    return setDns2(text, false);
-}
-
-bool TComEthernetController::parseLinkMode(const std::string& text)
-{
-    return setLinkMode(linkModeFromString(text), false);
-}
-
-bool TComEthernetController::parseLinkModeNeg(const std::string& text)
-{
-    setLinkModeNeg(linkModeFromString(text));
-    return true;
-}
-
-bool TComEthernetController::parseHwAddr(const std::string& text)
-{
-    return setHwAddr(text);
-}
-
-bool TComEthernetController::parseCable(const std::string& text)
-{
-    setCable(text == "plugged");
-    return true;
-}
-
-bool TComEthernetController::parseNetworkQuality(const std::string& text)
-{
-    return setNetworkQuality(networkQualityFromString(text), false);
-}
-
-bool TComEthernetController::parseAjbProfile(const std::string& text)
-{
-    return setAjbProfile(ajbProfileFromString(text), false);
-}
-
-bool TComEthernetController::fetchMode()
-{
-    return fetchKey(KeyMode, &TComEthernetController::parseMode);
-}
-bool TComEthernetController::fetchLocalAddr()
-{
-    return fetchKey(KeyLocalAddr, &TComEthernetController::parseLocalAddr);
-}
-bool TComEthernetController::fetchSubnet()
-{
-    return fetchKey(KeySubnet, &TComEthernetController::parseSubnet);
-}
-bool TComEthernetController::fetchGateway()
-{
-    return fetchKey(KeyGateway, &TComEthernetController::parseGateway);
-}
-bool TComEthernetController::fetchDns1()
-{
-    return fetchKey(KeyDns1, &TComEthernetController::parseDns1);
-}
-bool TComEthernetController::fetchDns2()
-{
-    return fetchKey(KeyDns2, &TComEthernetController::parseDns2);
-}
-bool TComEthernetController::fetchLinkMode()
-{
-    return fetchKey(KeyLinkMode, &TComEthernetController::parseLinkMode);
-}
-bool TComEthernetController::fetchLinkModeNeg()
-{
-    return fetchKey(KeyLinkModeNeg, &TComEthernetController::parseLinkModeNeg);
-}
-bool TComEthernetController::fetchHwAddr()
-{
-    return fetchKey(KeyHwAddr, &TComEthernetController::parseHwAddr);
-}
-bool TComEthernetController::fetchCable()
-{
-    return fetchKey(KeyCable, &TComEthernetController::parseCable);
-}
-bool TComEthernetController::fetchNetworkQuality()
-{
-    return fetchKey(KeyNetworkQuality, &TComEthernetController::parseNetworkQuality);
-}
-bool TComEthernetController::fetchAjbProfile()
-{
-    return fetchKey(KeyAjbProfile, &TComEthernetController::parseAjbProfile);
-}
+bool Eth::fetchMode() { return fetchKey(params(), KeyMode); }
+bool Eth::fetchLocalAddr() { return fetchKey(params(), KeyLocalAddr); }
+bool Eth::fetchSubnet() { return fetchKey(params(), KeySubnet); }
+bool Eth::fetchGateway() { return fetchKey(params(), KeyGateway); }
+bool Eth::fetchDns1() { return fetchKey(params(), KeyDns1); }
+bool Eth::fetchDns2() { return fetchKey(params(), KeyDns2); }
+bool Eth::fetchLinkMode() { return fetchKey(params(), KeyLinkMode); }
+bool Eth::fetchLinkModeNeg() { return fetchKey(params(), KeyLinkModeNeg); }
+bool Eth::fetchHwAddr() { return fetchKey(params(), KeyHwAddr); }
+bool Eth::fetchCable() { return fetchKey(params(), KeyCable); }
+bool Eth::fetchNetworkQuality() { return fetchKey(params(), KeyNetworkQuality); }
+bool Eth::fetchAjbProfile() { return fetchKey(params(), KeyAjbProfile); }
+// clang-format on
 
 void TComEthernetController::reset()
 {
     // Listeners see only the closing state change, not each cleared value.
     const bool wasBlocked = blockSignals(true);
-    setLocalAddr(std::string(), false);
-    setSubnet(std::string(), false);
-    setGateway(std::string(), false);
-    setDns1(std::string(), false);
-    setDns2(std::string(), false);
-    setHwAddr(std::string());
-    setMode(-1, false);
-    setLinkMode(-1, false);
-    setLinkModeNeg(-1);
-    setCable(false);
-    setNetworkQuality(-1, false);
-    setAjbProfile(-1, false);
+    params().reset(*this);
     blockSignals(wasBlocked);
     TComController::reset();
 }
 
 bool TComEthernetController::readAll()
 {
-    return readParams({KeyCable, KeyMode, KeyLocalAddr, KeySubnet, KeyGateway, KeyDns1, KeyDns2,
-                       KeyLinkMode, KeyLinkModeNeg, KeyHwAddr, KeyNetworkQuality, KeyAjbProfile});
+    return readParams(params().fullReadKeys());
 }
 
 bool TComEthernetController::readParams(const std::vector<std::string>& keys)
 {
     return readParamsWith(keys, [this](const std::string& key, const std::string& value) {
-        return parseByTable(parsers(), key, value);
+        return params().parse(*this, key, value);
     });
-}
-
-// The wire text of a key's cached value, for the keys writeParams sends. A
-// value not learnt yet goes out as the word the conversions give for it.
-bool TComEthernetController::wireOf(const std::string& key, std::string& wire) const
-{
-    if (key == KeyMode)
-        wire = modeToString(mode);
-    else if (key == KeyLinkMode)
-        wire = linkModeToString(linkMode);
-    else if (key == KeyLocalAddr)
-        wire = localAddr;
-    else if (key == KeySubnet)
-        wire = subnet;
-    else if (key == KeyGateway)
-        wire = gateway;
-    else if (key == KeyDns1)
-        wire = dns1;
-    else if (key == KeyDns2)
-        wire = dns2;
-    else if (key == KeyAjbProfile)
-        wire = ajbProfileToString(ajbProfile);
-    else if (key == KeyNetworkQuality)
-        wire = networkQualityToString(networkQuality);
-    else
-        return false; // read-only or unknown keys are never written
-    return true;
 }
 
 bool TComEthernetController::writeParams(const std::vector<std::string>& keys)
 {
-    return writeParamsWith(
-        keys, [this](const std::string& key, std::string& wire) { return wireOf(key, wire); });
+    return writeParamsWith(keys, [this](const std::string& key, std::string& wire) {
+        return params().wire(*this, key, wire);
+    });
 }
 
 bool TComEthernetController::handleInfo(const RpcParams&)

@@ -143,6 +143,7 @@ public:
     bool open(const std::string& networkName, int readFlags, bool makeDefault) override;
 
 private:
-    bool wireOf(const std::string& key, std::string& wire) const;
+    friend class ParamTable<TComEthernetController>;
+    static const ParamTable<TComEthernetController>& params();
     void takeConfigInfo(const RpcParams& params);
 };

@@ -4,27 +4,8 @@
 #include "RpcVocabulary.h"
 
 #include <algorithm>
-#include <map>
 
 namespace {
-
-using Parser = bool (TComIsdnController::*)(const std::string&);
-
-// The network keys the controller reads, with their parsers ("5as" is read
-// apart, on the audio target). Built on first use so that it never depends on
-// the order of static construction.
-const std::map<std::string, Parser>& parsers()
-{
-    static const std::map<std::string, Parser> table = {
-        {TComIsdnController::KeyProtocol, &TComIsdnController::parseProtocol},
-        {TComIsdnController::KeySpid, &TComIsdnController::parseSpid},
-        {TComIsdnController::KeyAddrB1, &TComIsdnController::parseAddrB1},
-        {TComIsdnController::KeyAddrB2, &TComIsdnController::parseAddrB2},
-        {TComIsdnController::KeySubaddrB1, &TComIsdnController::parseSubaddrB1},
-        {TComIsdnController::KeySubaddrB2, &TComIsdnController::parseSubaddrB2},
-    };
-    return table;
-}
 
 const std::string WordUdss1 = "isdn_udss1";
 const std::string WordNi1 = "isdn_ni1";
@@ -63,94 +44,75 @@ std::string TComIsdnController::protocolToString(int value)
     return WordUdss1;
 }
 
-// ---- setters --------------------------------------------------------------
+namespace {
+using Isdn = TComIsdnController;
+} // namespace
 
-bool TComIsdnController::set5as(bool value, bool send)
+// Any protocol int is kept as given: 5 and 0 are different values here
+// although both go out as the Euro ISDN word. "5as" travels apart, on the
+// audio target.
+const ParamTable<Isdn>& TComIsdnController::params()
 {
-    if (value == flag5as)
-        return true;
-    if (send && !write5as(value))
-        return false;
-    flag5as = value;
-    emit controllerParamChanged(this, Param5as);
-    return true;
+    static const ParamTable<Isdn> table = {
+        param(Key5as, &Isdn::flag5as, flagText, isOn)
+            .announce(Param5as)
+            .sentBy(&Isdn::send5as)
+            .resetTo(false),
+        param(KeyProtocol, &Isdn::protocol, protocolToString, protocolFromString)
+            .announce(ParamProtocol)
+            .resetTo(ProtocolUdss1),
+        param(KeySpid, &Isdn::spid, sameText, sameText).announce(ParamSpid).resetTo(std::string()),
+        param(KeyAddrB1, &Isdn::addrB1, sameText, sameText)
+            .announce(ParamAddrB1)
+            .resetTo(std::string()),
+        param(KeyAddrB2, &Isdn::addrB2, sameText, sameText)
+            .announce(ParamAddrB2)
+            .resetTo(std::string()),
+        param(KeySubaddrB1, &Isdn::subaddrB1, sameText, sameText)
+            .announce(ParamSubaddrB1)
+            .resetTo(std::string()),
+        param(KeySubaddrB2, &Isdn::subaddrB2, sameText, sameText)
+            .announce(ParamSubaddrB2)
+            .resetTo(std::string()),
+    };
+    return table;
 }
 
-// Any int is kept as given: 5 and 0 are different values here although both
-// go out as the Euro ISDN word.
-bool TComIsdnController::setProtocol(int value, bool send)
-{
-    return storeAndAnnounce(protocol, value, send, KeyProtocol, protocolToString(value),
-                            ParamProtocol);
-}
+// clang-format off
+bool Isdn::set5as(bool v, bool send) { return params().set(*this, &Isdn::flag5as, v, send); }
+bool Isdn::setProtocol(int v, bool send) { return params().set(*this, &Isdn::protocol, v, send); }
+bool Isdn::setSpid(const std::string& v, bool send) { return params().set(*this, &Isdn::spid, v, send); }
+bool Isdn::setAddrB1(const std::string& v, bool send) { return params().set(*this, &Isdn::addrB1, v, send); }
+bool Isdn::setAddrB2(const std::string& v, bool send) { return params().set(*this, &Isdn::addrB2, v, send); }
+bool Isdn::setSubaddrB1(const std::string& v, bool send) { return params().set(*this, &Isdn::subaddrB1, v, send); }
+bool Isdn::setSubaddrB2(const std::string& v, bool send) { return params().set(*this, &Isdn::subaddrB2, v, send); }
 
-bool TComIsdnController::setSpid(const std::string& value, bool send)
-{
-    return storeAndAnnounce(spid, value, send, KeySpid, value, ParamSpid);
-}
+bool Isdn::parse5as(const std::string& t) { return params().parse(*this, Key5as, t); }
+bool Isdn::parseProtocol(const std::string& t) { return params().parse(*this, KeyProtocol, t); }
+bool Isdn::parseSpid(const std::string& t) { return params().parse(*this, KeySpid, t); }
+bool Isdn::parseAddrB1(const std::string& t) { return params().parse(*this, KeyAddrB1, t); }
+bool Isdn::parseAddrB2(const std::string& t) { return params().parse(*this, KeyAddrB2, t); }
+bool Isdn::parseSubaddrB1(const std::string& t) { return params().parse(*this, KeySubaddrB1, t); }
+bool Isdn::parseSubaddrB2(const std::string& t) { return params().parse(*this, KeySubaddrB2, t); }
 
-bool TComIsdnController::setAddrB1(const std::string& value, bool send)
-{
-    return storeAndAnnounce(addrB1, value, send, KeyAddrB1, value, ParamAddrB1);
-}
+bool Isdn::fetchProtocol() { return fetchKey(params(), KeyProtocol); }
+bool Isdn::fetchSpid() { return fetchKey(params(), KeySpid); }
+bool Isdn::fetchAddrB1() { return fetchKey(params(), KeyAddrB1); }
+bool Isdn::fetchAddrB2() { return fetchKey(params(), KeyAddrB2); }
+bool Isdn::fetchSubaddrB1() { return fetchKey(params(), KeySubaddrB1); }
+bool Isdn::fetchSubaddrB2() { return fetchKey(params(), KeySubaddrB2); }
+// clang-format on
 
-bool TComIsdnController::setAddrB2(const std::string& value, bool send)
+bool TComIsdnController::send5as(const std::string& key, const std::string& wire)
 {
-    return storeAndAnnounce(addrB2, value, send, KeyAddrB2, value, ParamAddrB2);
-}
-
-bool TComIsdnController::setSubaddrB1(const std::string& value, bool send)
-{
-    return storeAndAnnounce(subaddrB1, value, send, KeySubaddrB1, value, ParamSubaddrB1);
-}
-
-bool TComIsdnController::setSubaddrB2(const std::string& value, bool send)
-{
-    return storeAndAnnounce(subaddrB2, value, send, KeySubaddrB2, value, ParamSubaddrB2);
-}
-
-// ---- parsers and fetches ----------------------------------------------------
-
-bool TComIsdnController::parse5as(const std::string& text)
-{
-    return set5as(isOn(text), false);
-}
-
-bool TComIsdnController::parseProtocol(const std::string& text)
-{
-    return setProtocol(protocolFromString(text), false);
-}
-
-bool TComIsdnController::parseSpid(const std::string& text)
-{
-    return setSpid(text, false);
-}
-
-bool TComIsdnController::parseAddrB1(const std::string& text)
-{
-    return setAddrB1(text, false);
-}
-
-bool TComIsdnController::parseAddrB2(const std::string& text)
-{
-    return setAddrB2(text, false);
-}
-
-bool TComIsdnController::parseSubaddrB1(const std::string& text)
-{
-    return setSubaddrB1(text, false);
-}
-
-bool TComIsdnController::parseSubaddrB2(const std::string& text)
-{
-    return setSubaddrB2(text, false);
+    RpcParams request = flagRequest();
+    request.setValue(key, wire, RpcParams::KeepFirst, ',');
+    return rpc().callCount(request, RequestTimeoutMs) == 2;
 }
 
 bool TComIsdnController::write5as(bool value)
 {
-    RpcParams request = flagRequest();
-    request.setValue(Key5as, flagText(value), RpcParams::KeepFirst, ',');
-    return rpc().callCount(request, RequestTimeoutMs) == 2;
+    return send5as(Key5as, flagText(value));
 }
 
 bool TComIsdnController::fetch5as()
@@ -164,44 +126,13 @@ bool TComIsdnController::fetch5as()
     return true;
 }
 
-bool TComIsdnController::fetchProtocol()
-{
-    return fetchKey(KeyProtocol, &TComIsdnController::parseProtocol);
-}
-bool TComIsdnController::fetchSpid()
-{
-    return fetchKey(KeySpid, &TComIsdnController::parseSpid);
-}
-bool TComIsdnController::fetchAddrB1()
-{
-    return fetchKey(KeyAddrB1, &TComIsdnController::parseAddrB1);
-}
-bool TComIsdnController::fetchAddrB2()
-{
-    return fetchKey(KeyAddrB2, &TComIsdnController::parseAddrB2);
-}
-bool TComIsdnController::fetchSubaddrB1()
-{
-    return fetchKey(KeySubaddrB1, &TComIsdnController::parseSubaddrB1);
-}
-bool TComIsdnController::fetchSubaddrB2()
-{
-    return fetchKey(KeySubaddrB2, &TComIsdnController::parseSubaddrB2);
-}
-
 // ---- virtual operations -----------------------------------------------------
 
 void TComIsdnController::reset()
 {
     // Listeners see only the closing state change, not each cleared value.
     const bool wasBlocked = blockSignals(true);
-    flag5as = false;
-    protocol = ProtocolUdss1;
-    spid.clear();
-    addrB1.clear();
-    addrB2.clear();
-    subaddrB1.clear();
-    subaddrB2.clear();
+    params().reset(*this);
     blockSignals(wasBlocked);
     TComNetworkController::reset();
 }
@@ -232,28 +163,11 @@ bool TComIsdnController::readParams(const std::vector<std::string>& keys)
     bool ok = getParams(networkKeys, values, refused, true) > 0;
     if (with5as)
         ok = fetch5as() || ok; // the flag is read even when the network read failed
-    for (const auto& pair : values)
-        parseByTable(parsers(), pair.first, pair.second);
+    for (const auto& pair : values) {
+        if (pair.first != Key5as)
+            params().parse(*this, pair.first, pair.second);
+    }
     return ok;
-}
-
-bool TComIsdnController::wireOf(const std::string& key, std::string& wire) const
-{
-    if (key == KeyProtocol)
-        wire = protocolToString(protocol);
-    else if (key == KeySpid)
-        wire = spid;
-    else if (key == KeyAddrB1)
-        wire = addrB1;
-    else if (key == KeyAddrB2)
-        wire = addrB2;
-    else if (key == KeySubaddrB1)
-        wire = subaddrB1;
-    else if (key == KeySubaddrB2)
-        wire = subaddrB2;
-    else
-        return false;
-    return true;
 }
 
 // The network keys and "5as" go in two requests; a refusal of one still
@@ -268,7 +182,7 @@ bool TComIsdnController::writeParams(const std::vector<std::string>& keys)
         std::string wire;
         if (key == Key5as)
             with5as = true;
-        else if (wireOf(key, wire))
+        else if (params().wire(*this, key, wire))
             values.emplace(key, wire);
     }
     bool ok = values.empty() ? with5as : setParams(values, true);

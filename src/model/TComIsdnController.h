@@ -99,5 +99,7 @@ public:
     bool open(const std::string& networkName, int readFlags, bool makeDefault) override;
 
 private:
-    bool wireOf(const std::string& key, std::string& wire) const;
+    friend class ParamTable<TComIsdnController>;
+    static const ParamTable<TComIsdnController>& params();
+    bool send5as(const std::string& key, const std::string& wire);
 };

@@ -106,22 +106,135 @@ int TComMobileController::technologyFromString(const std::string& text)
 }
 
 // ---------------------------------------------------------------------------
-// Setters
+// The keys
 
-bool TComMobileController::setMode(int value, bool send)
+namespace {
+
+using Mobile = TComMobileController;
+
+bool isKnown(const Mobile&, const int& value)
 {
-    return storeParam(mode, value, send && value != -1, keyMode, modeToString(value));
+    return value != -1;
 }
 
-bool TComMobileController::setModeText(const std::string& word, bool send)
+} // namespace
+
+// The keys in the order a full read asks for them. The keys with a parser of
+// their own note an offered option or keep what a cause text would
+// overwrite; the operator selection has a setter of its own.
+const ParamTable<Mobile>& TComMobileController::params()
 {
-    return setMode(modeFromString(word), send);
+    static const std::string none;
+    static const ParamTable<Mobile> table = {
+        param(keyMode, &Mobile::mode, modeToString, modeFromString).sendWhen(isKnown).resetTo(-1),
+        param(keyManufacturer, &Mobile::manufacturer, nullptr, sameText).resetTo(none),
+        param(keyModel, &Mobile::model, nullptr, sameText).resetTo(none),
+        param(keyRevision, &Mobile::revision, nullptr, sameText).resetTo(none),
+        param(keyImei, &Mobile::imei, nullptr, sameText).resetTo(none),
+        param(keyImsi, &Mobile::imsi, nullptr, sameText).resetTo(none),
+        param(keyEchoCancel, &Mobile::echoCancel, flagText, isOn)
+            .parsedBy(&Mobile::parseEchoCancel)
+            .resetTo(false),
+        param(keyNoiseGate, &Mobile::noiseGate, flagText, isOn)
+            .parsedBy(&Mobile::parseNoiseGate)
+            .resetTo(false),
+        param(keyDiversity, &Mobile::diversity, flagText, isOn)
+            .parsedBy(&Mobile::parseDiversity)
+            .resetTo(false),
+        param(keyRat, &Mobile::rat, ratToString, ratFromString).sendWhen(isKnown).resetTo(-1),
+        param(keyPlmn, &Mobile::plmn, sameText, sameText)
+            .parsedBy(&Mobile::parsePlmn)
+            .resetTo(none),
+        param(keyPinPersistent, &Mobile::pinPersistent, flagText, isOn).resetTo(false),
+        param(keyApn, &Mobile::apn, sameText, sameText).resetTo(none),
+        param(keyMsisdn, &Mobile::msisdn, nullptr, sameText).resetTo(none),
+        param(keyDataConnection, &Mobile::dataConnection, flagText, isOn).resetTo(false),
+        param(keyDataConnectionState, &Mobile::dataConnectionState, nullptr,
+              dataConnectionStateFromString)
+            .resetTo(DataInactive),
+        param(keyUsername, &Mobile::username, sameText, sameText).resetTo(none),
+        param(keyPassword, &Mobile::password, sameText, sameText).resetTo(none),
+        param(keyAuthentication, &Mobile::authentication, authenticationToString,
+              authenticationFromString)
+            .resetTo(AuthNone),
+        param(keyOperatorLong, &Mobile::operatorLong, nullptr, sameText)
+            .parsedBy(&Mobile::parseOperatorLong)
+            .notInFullRead()
+            .resetTo(none),
+        param(keyOperatorShort, &Mobile::operatorShort, nullptr, sameText)
+            .parsedBy(&Mobile::parseOperatorShort)
+            .notInFullRead()
+            .resetTo(none),
+        param(keySignalQuality, &Mobile::signalQuality, nullptr, signalFigure)
+            .notInFullRead()
+            .resetTo(0),
+        param(keySignalQualityDbm, &Mobile::signalQuality, nullptr, signalFigure).notInFullRead(),
+        param(keyTechnology, &Mobile::technology, nullptr, technologyFromString)
+            .notInFullRead()
+            .resetTo(TechnologyUnknown),
+        param(KeyNetworkQuality, &Mobile::networkQuality, networkQualityToString,
+              networkQualityFromString)
+            .sendWhen(isKnown)
+            .resetTo(-1),
+        param(KeyAjbProfile, &Mobile::ajbProfile, ajbProfileToString, ajbProfileFromString)
+            .sendWhen(isKnown)
+            .resetTo(-1),
+    };
+    return table;
 }
 
-bool TComMobileController::setRat(int value, bool send)
-{
-    return storeParam(rat, value, send && value != -1, keyRat, ratToString(value));
-}
+// clang-format off
+bool Mobile::setMode(int v, bool send) { return params().set(*this, &Mobile::mode, v, send); }
+bool Mobile::setModeText(const std::string& word, bool send) { return setMode(modeFromString(word), send); }
+bool Mobile::setRat(int v, bool send) { return params().set(*this, &Mobile::rat, v, send); }
+bool Mobile::setApn(const std::string& v, bool send) { return params().set(*this, &Mobile::apn, v, send); }
+bool Mobile::setUsername(const std::string& v, bool send) { return params().set(*this, &Mobile::username, v, send); }
+bool Mobile::setPassword(const std::string& v, bool send) { return params().set(*this, &Mobile::password, v, send); }
+bool Mobile::setAuthentication(int v, bool send) { return params().set(*this, &Mobile::authentication, v, send); }
+bool Mobile::setPinPersistent(bool v, bool send) { return params().set(*this, &Mobile::pinPersistent, v, send); }
+bool Mobile::setDataConnection(bool v, bool send) { return params().set(*this, &Mobile::dataConnection, v, send); }
+bool Mobile::setEchoCancel(bool v, bool send) { return params().set(*this, &Mobile::echoCancel, v, send); }
+bool Mobile::setNoiseGate(bool v, bool send) { return params().set(*this, &Mobile::noiseGate, v, send); }
+bool Mobile::setDiversity(bool v, bool send) { return params().set(*this, &Mobile::diversity, v, send); }
+bool Mobile::setNetworkQuality(int v, bool send) { return params().set(*this, &Mobile::networkQuality, v, send); }
+bool Mobile::setAjbProfile(int v, bool send) { return params().set(*this, &Mobile::ajbProfile, v, send); }
+
+bool Mobile::parseMode(const std::string& t) { return params().parse(*this, keyMode, t); }
+bool Mobile::parseRat(const std::string& t) { return params().parse(*this, keyRat, t); }
+bool Mobile::parseApn(const std::string& t) { return params().parse(*this, keyApn, t); }
+bool Mobile::parseUsername(const std::string& t) { return params().parse(*this, keyUsername, t); }
+bool Mobile::parsePassword(const std::string& t) { return params().parse(*this, keyPassword, t); }
+bool Mobile::parseAuthentication(const std::string& t) { return params().parse(*this, keyAuthentication, t); }
+bool Mobile::parsePinPersistent(const std::string& t) { return params().parse(*this, keyPinPersistent, t); }
+bool Mobile::parseDataConnection(const std::string& t) { return params().parse(*this, keyDataConnection, t); }
+bool Mobile::parseNetworkQuality(const std::string& t) { return params().parse(*this, KeyNetworkQuality, t); }
+bool Mobile::parseAjbProfile(const std::string& t) { return params().parse(*this, KeyAjbProfile, t); }
+bool Mobile::parseManufacturer(const std::string& t) { return params().parse(*this, keyManufacturer, t); }
+bool Mobile::parseModel(const std::string& t) { return params().parse(*this, keyModel, t); }
+bool Mobile::parseRevision(const std::string& t) { return params().parse(*this, keyRevision, t); }
+bool Mobile::parseImei(const std::string& t) { return params().parse(*this, keyImei, t); }
+bool Mobile::parseImsi(const std::string& t) { return params().parse(*this, keyImsi, t); }
+bool Mobile::parseMsisdn(const std::string& t) { return params().parse(*this, keyMsisdn, t); }
+bool Mobile::parseSignalQuality(const std::string& t) { return params().parse(*this, keySignalQuality, t); }
+bool Mobile::parseTechnology(const std::string& t) { return params().parse(*this, keyTechnology, t); }
+bool Mobile::parseDataConnectionState(const std::string& t) { return params().parse(*this, keyDataConnectionState, t); }
+
+bool Mobile::fetchMode() { return fetchKey(params(), keyMode); }
+bool Mobile::fetchRat() { return fetchKey(params(), keyRat); }
+bool Mobile::fetchPlmn() { return fetchKey(params(), keyPlmn); }
+bool Mobile::fetchApn() { return fetchKey(params(), keyApn); }
+bool Mobile::fetchUsername() { return fetchKey(params(), keyUsername); }
+bool Mobile::fetchPassword() { return fetchKey(params(), keyPassword); }
+bool Mobile::fetchAuthentication() { return fetchKey(params(), keyAuthentication); }
+bool Mobile::fetchPinPersistent() { return fetchKey(params(), keyPinPersistent); }
+bool Mobile::fetchDataConnection() { return fetchKey(params(), keyDataConnection); }
+bool Mobile::fetchEchoCancel() { return fetchOption(keyEchoCancel); }
+bool Mobile::fetchNoiseGate() { return fetchOption(keyNoiseGate); }
+bool Mobile::fetchDiversity() { return fetchOption(keyDiversity); }
+bool Mobile::fetchNetworkQuality() { return fetchKey(params(), KeyNetworkQuality); }
+bool Mobile::fetchAjbProfile() { return fetchKey(params(), KeyAjbProfile); }
+bool Mobile::fetchDataConnectionState() { return fetchKey(params(), keyDataConnectionState); }
+// clang-format on
 
 // The operator selection makes the modem search the networks, which takes
 // longer than an ordinary setting; an empty choice means automatic selection.
@@ -140,110 +253,9 @@ bool TComMobileController::setPlmn(const std::string& value, bool send)
     return true;
 }
 
-bool TComMobileController::setApn(const std::string& value, bool send)
-{
-    return storeParam(apn, value, send, keyApn, value);
-}
-
-bool TComMobileController::setUsername(const std::string& value, bool send)
-{
-    return storeParam(username, value, send, keyUsername, value);
-}
-
-bool TComMobileController::setPassword(const std::string& value, bool send)
-{
-    return storeParam(password, value, send, keyPassword, value);
-}
-
-bool TComMobileController::setAuthentication(int value, bool send)
-{
-    return storeParam(authentication, value, send, keyAuthentication,
-                      authenticationToString(value));
-}
-
-bool TComMobileController::setPinPersistent(bool value, bool send)
-{
-    return storeParam(pinPersistent, value, send, keyPinPersistent, flagText(value));
-}
-
-bool TComMobileController::setDataConnection(bool value, bool send)
-{
-    return storeParam(dataConnection, value, send, keyDataConnection, flagText(value));
-}
-
-bool TComMobileController::setEchoCancel(bool value, bool send)
-{
-    return storeParam(echoCancel, value, send, keyEchoCancel, flagText(value));
-}
-
-bool TComMobileController::setNoiseGate(bool value, bool send)
-{
-    return storeParam(noiseGate, value, send, keyNoiseGate, flagText(value));
-}
-
-bool TComMobileController::setDiversity(bool value, bool send)
-{
-    return storeParam(diversity, value, send, keyDiversity, flagText(value));
-}
-
-bool TComMobileController::setNetworkQuality(int value, bool send)
-{
-    return storeParam(networkQuality, value, send && value != -1, KeyNetworkQuality,
-                      networkQualityToString(value));
-}
-
-bool TComMobileController::setAjbProfile(int value, bool send)
-{
-    return storeParam(ajbProfile, value, send && value != -1, KeyAjbProfile,
-                      ajbProfileToString(value));
-}
-
-// ---------------------------------------------------------------------------
-// Parsers
-
-bool TComMobileController::parseMode(const std::string& text)
-{
-    return setMode(modeFromString(text), false);
-}
-
-bool TComMobileController::parseRat(const std::string& text)
-{
-    return setRat(ratFromString(text), false);
-}
-
 bool TComMobileController::parsePlmn(const std::string& text)
 {
     return setPlmn(text.empty() ? std::string("auto") : text, false);
-}
-
-bool TComMobileController::parseApn(const std::string& text)
-{
-    return setApn(text, false);
-}
-
-bool TComMobileController::parseUsername(const std::string& text)
-{
-    return setUsername(text, false);
-}
-
-bool TComMobileController::parsePassword(const std::string& text)
-{
-    return setPassword(text, false);
-}
-
-bool TComMobileController::parseAuthentication(const std::string& text)
-{
-    return setAuthentication(authenticationFromString(text), false);
-}
-
-bool TComMobileController::parsePinPersistent(const std::string& text)
-{
-    return setPinPersistent(isOn(text), false);
-}
-
-bool TComMobileController::parseDataConnection(const std::string& text)
-{
-    return setDataConnection(isOn(text), false);
 }
 
 bool TComMobileController::parseEchoCancel(const std::string& text)
@@ -264,52 +276,6 @@ bool TComMobileController::parseDiversity(const std::string& text)
     return setDiversity(isOn(text), false);
 }
 
-bool TComMobileController::parseNetworkQuality(const std::string& text)
-{
-    return setNetworkQuality(networkQualityFromString(text), false);
-}
-
-bool TComMobileController::parseAjbProfile(const std::string& text)
-{
-    return setAjbProfile(ajbProfileFromString(text), false);
-}
-
-bool TComMobileController::parseManufacturer(const std::string& text)
-{
-    manufacturer = text;
-    return true;
-}
-
-bool TComMobileController::parseModel(const std::string& text)
-{
-    model = text;
-    return true;
-}
-
-bool TComMobileController::parseRevision(const std::string& text)
-{
-    revision = text;
-    return true;
-}
-
-bool TComMobileController::parseImei(const std::string& text)
-{
-    imei = text;
-    return true;
-}
-
-bool TComMobileController::parseImsi(const std::string& text)
-{
-    imsi = text;
-    return true;
-}
-
-bool TComMobileController::parseMsisdn(const std::string& text)
-{
-    msisdn = text;
-    return true;
-}
-
 // The modem puts a cause text in place of the operator name while it is not
 // registered; such a text is no name and must not replace the one we have.
 bool TComMobileController::parseOperatorLong(const std::string& text)
@@ -326,64 +292,10 @@ bool TComMobileController::parseOperatorShort(const std::string& text)
     return true;
 }
 
-bool TComMobileController::parseSignalQuality(const std::string& text)
-{
-    signalQuality = signalFigure(text);
-    return true;
-}
-
-bool TComMobileController::parseTechnology(const std::string& text)
-{
-    technology = technologyFromString(text);
-    return true;
-}
-
-bool TComMobileController::parseDataConnectionState(const std::string& text)
-{
-    dataConnectionState = dataConnectionStateFromString(text);
-    return true;
-}
-
-const std::map<std::string, TComMobileController::Parser>& TComMobileController::parsers()
-{
-    static const std::map<std::string, Parser> table = {
-        {keyMode, &TComMobileController::parseMode},
-        {keyManufacturer, &TComMobileController::parseManufacturer},
-        {keyModel, &TComMobileController::parseModel},
-        {keyRevision, &TComMobileController::parseRevision},
-        {keyImei, &TComMobileController::parseImei},
-        {keyImsi, &TComMobileController::parseImsi},
-        {keyEchoCancel, &TComMobileController::parseEchoCancel},
-        {keyNoiseGate, &TComMobileController::parseNoiseGate},
-        {keyDiversity, &TComMobileController::parseDiversity},
-        {keyRat, &TComMobileController::parseRat},
-        {keyPlmn, &TComMobileController::parsePlmn},
-        {keyPinPersistent, &TComMobileController::parsePinPersistent},
-        {keyApn, &TComMobileController::parseApn},
-        {keyMsisdn, &TComMobileController::parseMsisdn},
-        {keyDataConnection, &TComMobileController::parseDataConnection},
-        {keyDataConnectionState, &TComMobileController::parseDataConnectionState},
-        {keyUsername, &TComMobileController::parseUsername},
-        {keyPassword, &TComMobileController::parsePassword},
-        {keyAuthentication, &TComMobileController::parseAuthentication},
-        {keyOperatorLong, &TComMobileController::parseOperatorLong},
-        {keyOperatorShort, &TComMobileController::parseOperatorShort},
-        {keySignalQuality, &TComMobileController::parseSignalQuality},
-        {keySignalQualityDbm, &TComMobileController::parseSignalQuality},
-        {keyTechnology, &TComMobileController::parseTechnology},
-        {KeyNetworkQuality, &TComMobileController::parseNetworkQuality},
-        {KeyAjbProfile, &TComMobileController::parseAjbProfile},
-    };
-    return table;
-}
-
-// ---------------------------------------------------------------------------
-// One-key reads
-
 // A modem without the option refuses its key: it then counts as unsupported.
-bool TComMobileController::fetchOption(const std::string& key, Parser parser)
+bool TComMobileController::fetchOption(const std::string& key)
 {
-    if (fetchKey(key, parser))
+    if (fetchKey(params(), key))
         return true;
     supportedOptions &= ~optionBit(key);
     return false;
@@ -398,78 +310,6 @@ quint32 TComMobileController::optionBit(const std::string& key)
     if (key == keyDiversity)
         return OptionDiversity;
     return 0;
-}
-
-bool TComMobileController::fetchMode()
-{
-    return fetchKey(keyMode, &TComMobileController::parseMode);
-}
-bool TComMobileController::fetchRat()
-{
-    return fetchKey(keyRat, &TComMobileController::parseRat);
-}
-bool TComMobileController::fetchPlmn()
-{
-    return fetchKey(keyPlmn, &TComMobileController::parsePlmn);
-}
-bool TComMobileController::fetchApn()
-{
-    return fetchKey(keyApn, &TComMobileController::parseApn);
-}
-
-bool TComMobileController::fetchUsername()
-{
-    return fetchKey(keyUsername, &TComMobileController::parseUsername);
-}
-
-bool TComMobileController::fetchPassword()
-{
-    return fetchKey(keyPassword, &TComMobileController::parsePassword);
-}
-
-bool TComMobileController::fetchAuthentication()
-{
-    return fetchKey(keyAuthentication, &TComMobileController::parseAuthentication);
-}
-
-bool TComMobileController::fetchPinPersistent()
-{
-    return fetchKey(keyPinPersistent, &TComMobileController::parsePinPersistent);
-}
-
-bool TComMobileController::fetchDataConnection()
-{
-    return fetchKey(keyDataConnection, &TComMobileController::parseDataConnection);
-}
-
-bool TComMobileController::fetchEchoCancel()
-{
-    return fetchOption(keyEchoCancel, &TComMobileController::parseEchoCancel);
-}
-
-bool TComMobileController::fetchNoiseGate()
-{
-    return fetchOption(keyNoiseGate, &TComMobileController::parseNoiseGate);
-}
-
-bool TComMobileController::fetchDiversity()
-{
-    return fetchOption(keyDiversity, &TComMobileController::parseDiversity);
-}
-
-bool TComMobileController::fetchNetworkQuality()
-{
-    return fetchKey(KeyNetworkQuality, &TComMobileController::parseNetworkQuality);
-}
-
-bool TComMobileController::fetchAjbProfile()
-{
-    return fetchKey(KeyAjbProfile, &TComMobileController::parseAjbProfile);
-}
-
-bool TComMobileController::fetchDataConnectionState()
-{
-    return fetchKey(keyDataConnectionState, &TComMobileController::parseDataConnectionState);
 }
 
 // ---------------------------------------------------------------------------

@@ -245,12 +245,11 @@ public:
     int ajbProfile = -1;
 
 private:
-    using Parser = ParserOf<TComMobileController>;
+    friend class ParamTable<TComMobileController>;
+    static const ParamTable<TComMobileController>& params();
 
-    bool fetchOption(const std::string& key, Parser parser);
+    bool fetchOption(const std::string& key);
     // The option bit of an option's key, 0 for any other key.
     static quint32 optionBit(const std::string& key);
     bool fetchChoices(const std::string& key, const std::map<std::string, quint32>& bits);
-    bool writtenText(const std::string& key, std::string& text) const;
-    static const std::map<std::string, Parser>& parsers();
 };

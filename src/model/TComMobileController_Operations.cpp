@@ -39,15 +39,7 @@ std::string textOfKey(const std::map<std::string, std::string>& map, const std::
 
 bool TComMobileController::readAll()
 {
-    static const std::vector<std::string> keys = {
-        keyMode,       keyManufacturer, keyModel,          keyRevision,
-        keyImei,       keyImsi,         keyEchoCancel,     keyNoiseGate,
-        keyDiversity,  keyRat,          keyPlmn,           keyPinPersistent,
-        keyApn,        keyMsisdn,       keyDataConnection, keyDataConnectionState,
-        keyUsername,   keyPassword,     keyAuthentication, KeyNetworkQuality,
-        KeyAjbProfile,
-    };
-    return readParams(keys);
+    return readParams(params().fullReadKeys());
 }
 
 bool TComMobileController::readParams(const std::vector<std::string>& keys)
@@ -56,7 +48,7 @@ bool TComMobileController::readParams(const std::vector<std::string>& keys)
     const bool read = readParamsWith(
         keys,
         [this](const std::string& key, const std::string& value) {
-            return parseByTable(parsers(), key, value);
+            return params().parse(*this, key, value);
         },
         &refused);
     if (!read)
@@ -66,48 +58,16 @@ bool TComMobileController::readParams(const std::vector<std::string>& keys)
     return true;
 }
 
-bool TComMobileController::writtenText(const std::string& key, std::string& text) const
-{
-    if (key == keyMode)
-        text = modeToString(mode);
-    else if (key == keyEchoCancel)
-        text = flagText(echoCancel);
-    else if (key == keyNoiseGate)
-        text = flagText(noiseGate);
-    else if (key == keyDiversity)
-        text = flagText(diversity);
-    else if (key == keyPinPersistent)
-        text = flagText(pinPersistent);
-    else if (key == keyDataConnection)
-        text = flagText(dataConnection);
-    else if (key == keyRat)
-        text = ratToString(rat);
-    else if (key == keyPlmn)
-        text = plmn;
-    else if (key == keyApn)
-        text = apn;
-    else if (key == keyUsername)
-        text = username;
-    else if (key == keyPassword)
-        text = password;
-    else if (key == keyAuthentication)
-        text = authenticationToString(authentication);
-    else if (key == KeyNetworkQuality)
-        text = networkQualityToString(networkQuality);
-    else if (key == KeyAjbProfile)
-        text = ajbProfileToString(ajbProfile);
-    else
-        return false;
-    return true;
-}
-
 bool TComMobileController::writeParams(const std::vector<std::string>& keys)
 {
     // Changing the operator makes the modem search the networks before it
     // answers, so the whole write waits for it.
     const bool searches = std::find(keys.begin(), keys.end(), keyPlmn) != keys.end();
     return writeParamsWith(
-        keys, [this](const std::string& key, std::string& wire) { return writtenText(key, wire); },
+        keys,
+        [this](const std::string& key, std::string& wire) {
+            return params().wire(*this, key, wire);
+        },
         searches ? PlmnWriteTimeoutMs : RequestTimeoutMs);
 }
 
@@ -207,32 +167,8 @@ bool TComMobileController::open(const std::string& name, int readFlags, bool mak
 void TComMobileController::reset()
 {
     const bool wasBlocked = blockSignals(true);
-    setMode(-1, false);
-    manufacturer.clear();
-    model.clear();
-    revision.clear();
-    plmn.clear();
-    operatorLong.clear();
-    operatorShort.clear();
-    apn.clear();
-    imei.clear();
-    imsi.clear();
-    msisdn.clear();
-    username.clear();
-    password.clear();
-    signalQuality = 0;
-    technology = TechnologyUnknown;
-    diversity = false;
-    echoCancel = false;
-    noiseGate = false;
-    pinPersistent = false;
+    params().reset(*this);
     hdVoice = false;
-    dataConnection = false;
-    dataConnectionState = DataInactive;
-    rat = -1;
-    authentication = AuthNone;
-    networkQuality = -1;
-    ajbProfile = -1;
     blockSignals(wasBlocked);
     TComController::reset();
 }

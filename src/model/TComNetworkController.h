@@ -2,6 +2,7 @@
 
 #include "TComController.h"
 
+#include "ParamTable.h"
 #include "RpcParams.h"
 
 #include <functional>
@@ -13,32 +14,30 @@
 // ("aoip", "eth.N", "isdn.N", "mobile.N", "wifi.N"). Every request goes with
 // "target" = "network" and, when withNetwork is set, "network" = networkName.
 //
-// Subclasses keep one cached field per device parameter and give each a
-// setter (value, bool send), a parser of the wire text (calls the setter
-// without sending) and a fetch (getParam + parser). A setter given the cached
-// value does nothing and succeeds; a set request counts as applied only when
-// the device applied every key of it, "target" and "network" included.
+// Subclasses keep one cached field per device parameter and describe each
+// key once, in their ParamTable: the field, its text conversions, the signal
+// id that announces a change and the guard that decides whether a change is
+// sent. Their named setters (value, bool send), parsers of the wire text
+// (store without sending) and one-key fetches forward to the table. A setter
+// given the cached value does nothing and succeeds; a set request counts as
+// applied only when the device applied every key of it, "target" and
+// "network" included.
 //
 // A subclass in short (TComEthernetController is the full example):
-//   bool setFoo(int value, bool send) {
-//       if (value == foo) return true;
-//       if (send && value != -1 && !setParam(KeyFoo, fooToString(value), true)) return false;
-//       foo = value;            // then emit controllerParamChanged, or store silently
-//       return true;
+//   static const ParamTable<Foo>& params() {
+//       static const ParamTable<Foo> table = {
+//           param(KeyFoo, &Foo::foo, fooToString, fooFromString)
+//               .announce(ParamFoo).sendWhen(isKnown).resetTo(-1),
+//       };
+//       return table;
 //   }
-//   bool parseFoo(const std::string& text) { return setFoo(fooFromString(text), false); }
-//   bool readParams(const KeyList& keys) override {
-//       return readParamsWith(keys, [this](const std::string& key, const std::string& value) {
-//           return key == KeyFoo ? parseFoo(value) : true; });
-//   }
-//   bool writeParams(const KeyList& keys) override {
-//       return writeParamsWith(keys, [this](const std::string& key, std::string& wire) {
-//           if (key != KeyFoo) return false;
-//           wire = fooToString(foo);
-//           return true; });
-//   }
-//   reset(): blockSignals(true), every setter with its initial value and send
-//   false, restore the previous blocking state, then TComController::reset().
+//   bool setFoo(int v, bool send) { return params().set(*this, &Foo::foo, v, send); }
+//   bool parseFoo(const std::string& t) { return params().parse(*this, KeyFoo, t); }
+//   bool fetchFoo() { return fetchKey(params(), KeyFoo); }
+//   readParams: readParamsWith(keys, ... params().parse(*this, key, value))
+//   writeParams: writeParamsWith(keys, ... params().wire(*this, key, wire))
+//   reset(): blockSignals(true), params().reset(*this), restore the previous
+//   blocking state, then TComController::reset().
 class TComNetworkController : public TComController
 {
     Q_OBJECT
@@ -116,10 +115,6 @@ signals:
     void controllerParamChanged(TComController* sender, int parameter);
 
 protected:
-    // The shape of every parser of a device text: stores without sending.
-    template <typename Controller> using ParserOf = bool (Controller::*)(const std::string&);
-    template <typename Controller> using ParserTable = std::map<std::string, ParserOf<Controller>>;
-
     static const std::string& flagText(bool on);
 
     // Signal texts come either as a bare figure or with a unit behind it;
@@ -128,55 +123,26 @@ protected:
     static int signalFigure(const std::string& text);
     static bool isOn(const std::string& text);
 
-    // The setter pattern above for a controller that stores silently.
-    template <typename T>
-    bool storeParam(T& field, const T& value, bool send, const std::string& key,
-                    const std::string& wire)
-    {
-        if (field == value)
-            return true;
-        if (send && !setParam(key, wire, true))
-            return false;
-        field = value;
-        return true;
-    }
-
-    // The same for a controller that announces every stored change.
-    template <typename T>
-    bool storeAndAnnounce(T& field, const T& value, bool send, const std::string& key,
-                          const std::string& wire, int parameter)
-    {
-        if (field == value)
-            return true;
-        if (!storeParam(field, value, send, key, wire))
-            return false;
-        emit controllerParamChanged(this, parameter);
-        return true;
-    }
-
-    // A one-key read through the key's parser; false only when the device
-    // gave no value (what the parser makes of it does not count).
+    // A one-key read through the key's row; false only when the device gave
+    // no value (what the parser makes of it does not count).
     template <typename Controller>
-    bool fetchKey(const std::string& key, ParserOf<Controller> parser)
+    bool fetchKey(const ParamTable<Controller>& table, const std::string& key)
     {
         std::string value;
         if (!getParam(key, value, true))
             return false;
-        (static_cast<Controller*>(this)->*parser)(value);
+        table.parse(*static_cast<Controller*>(this), key, value);
         return true;
     }
 
-    // The parser's result for a key of the table, true for any other key
-    // (it is skipped).
-    template <typename Controller>
-    bool parseByTable(const ParserTable<Controller>& table, const std::string& key,
-                      const std::string& value)
+    // The hooks of the parameter tables: a change goes to the device as a
+    // one-key set request on this network, and is announced with
+    // controllerParamChanged.
+    bool sendParam(const std::string& key, const std::string& wire)
     {
-        const auto found = table.find(key);
-        if (found == table.end())
-            return true;
-        return (static_cast<Controller*>(this)->*(found->second))(value);
+        return setParam(key, wire, true);
     }
+    void announceParam(int parameter) { emit controllerParamChanged(this, parameter); }
 
     // A "network_info" notification about this controller's network.
     bool isOwnNetworkInfo(const RpcParams& params) const;

@@ -28,21 +28,61 @@ void TComSipAccount::clear()
     password.clear();
 }
 
-const std::string& TComSipAccount::key(Field field) const
+namespace {
+
+using Sip = TComSipAccount;
+
+bool linked(const Sip& account, const std::string&)
 {
-    static const std::string* const keys[][2] = {
-        {&AoIP::KeySipRegistrar, &AoIP::KeySipRegistrar2},
-        {&AoIP::KeySipUser, &AoIP::KeySipUser2},
-        {&AoIP::KeySipDisplayName, &AoIP::KeySipDisplayName2},
-        {&AoIP::KeySipAuthUser, &AoIP::KeySipAuthUser2},
-        {&AoIP::KeySipPassword, &AoIP::KeySipPassword2},
-    };
-    return *keys[field][number == 2 ? 1 : 0];
+    return account.controller != nullptr;
 }
 
-std::string& TComSipAccount::text(Field field)
+std::string clearPassword(const std::string& text)
 {
-    return const_cast<std::string&>(static_cast<const TComSipAccount*>(this)->text(field));
+    return utf8ToLatin1(decryptSipPassword(text));
+}
+
+} // namespace
+
+// The rows in the order of Field; the texts are held in Latin-1 and travel
+// as UTF-8, the password protected. Without a controller link nothing is sent.
+const ParamTable<Sip>& TComSipAccount::params() const
+{
+    const auto tableOf = [](const std::string& registrar, const std::string& user,
+                            const std::string& displayName, const std::string& authUser,
+                            const std::string& password) -> ParamTable<Sip> {
+        return {
+            param(registrar, &Sip::registrar, latin1ToUtf8, utf8ToLatin1).sendWhen(linked),
+            param(user, &Sip::user, latin1ToUtf8, utf8ToLatin1).sendWhen(linked),
+            param(displayName, &Sip::displayName, latin1ToUtf8, utf8ToLatin1).sendWhen(linked),
+            param(authUser, &Sip::authUser, latin1ToUtf8, utf8ToLatin1).sendWhen(linked),
+            param(password, &Sip::password, latin1ToUtf8, clearPassword)
+                .sendWhen(linked)
+                .sentBy(&Sip::sendProtected),
+        };
+    };
+    static const ParamTable<Sip> first =
+        tableOf(AoIP::KeySipRegistrar, AoIP::KeySipUser, AoIP::KeySipDisplayName,
+                AoIP::KeySipAuthUser, AoIP::KeySipPassword);
+    static const ParamTable<Sip> second =
+        tableOf(AoIP::KeySipRegistrar2, AoIP::KeySipUser2, AoIP::KeySipDisplayName2,
+                AoIP::KeySipAuthUser2, AoIP::KeySipPassword2);
+    return number == 2 ? second : first;
+}
+
+const std::string& TComSipAccount::key(Field field) const
+{
+    return params().keyAt(std::size_t(field));
+}
+
+bool TComSipAccount::hasKey(const std::string& key) const
+{
+    return params().contains(key);
+}
+
+bool TComSipAccount::parseKey(const std::string& key, const std::string& text)
+{
+    return params().parse(*this, key, text);
 }
 
 const std::string& TComSipAccount::text(Field field) const
@@ -75,24 +115,16 @@ std::optional<std::string> TComSipAccount::wireOf(Field field, const std::string
     return utf8;
 }
 
-bool TComSipAccount::set(Field field, const std::string& value, bool send)
+bool TComSipAccount::sendParam(const std::string& key, const std::string& wire)
 {
-    std::string& stored = text(field);
-    if (value == stored)
-        return true;
-    if (send && controller) {
-        const std::optional<std::string> wire = wireOf(field, value);
-        if (!wire || !controller->setParam(key(field), *wire, true))
-            return false;
-    }
-    stored = value;
-    return true;
+    return controller != nullptr && controller->setParam(key, wire, true);
 }
 
-bool TComSipAccount::parse(Field field, const std::string& wire)
+// A password that cannot be protected is not sent in clear: the change fails.
+bool TComSipAccount::sendProtected(const std::string& key, const std::string& wire)
 {
-    const std::string clear = field == FieldPassword ? decryptSipPassword(wire) : wire;
-    return set(field, utf8ToLatin1(clear), false);
+    const std::optional<std::string> protectedText = encryptSipPassword(wire);
+    return protectedText && sendParam(key, *protectedText);
 }
 
 bool TComSipAccount::fetch(Field field)
@@ -102,83 +134,28 @@ bool TComSipAccount::fetch(Field field)
     std::string value;
     if (!controller->getParam(key(field), value, true))
         return false;
-    return parse(field, value);
+    return parseKey(key(field), value);
 }
 
-bool TComSipAccount::setRegistrar(const std::string& value, bool send)
-{
-    return set(FieldRegistrar, value, send);
-}
+// clang-format off
+bool Sip::setRegistrar(const std::string& v, bool send) { return params().set(*this, &Sip::registrar, v, send); }
+bool Sip::setUser(const std::string& v, bool send) { return params().set(*this, &Sip::user, v, send); }
+bool Sip::setDisplayName(const std::string& v, bool send) { return params().set(*this, &Sip::displayName, v, send); }
+bool Sip::setAuthUser(const std::string& v, bool send) { return params().set(*this, &Sip::authUser, v, send); }
+bool Sip::setPassword(const std::string& v, bool send) { return params().set(*this, &Sip::password, v, send); }
 
-bool TComSipAccount::setUser(const std::string& value, bool send)
-{
-    return set(FieldUser, value, send);
-}
+bool Sip::parseRegistrar(const std::string& t) { return parseKey(key(FieldRegistrar), t); }
+bool Sip::parseUser(const std::string& t) { return parseKey(key(FieldUser), t); }
+bool Sip::parseDisplayName(const std::string& t) { return parseKey(key(FieldDisplayName), t); }
+bool Sip::parseAuthUser(const std::string& t) { return parseKey(key(FieldAuthUser), t); }
+bool Sip::parsePassword(const std::string& t) { return parseKey(key(FieldPassword), t); }
 
-bool TComSipAccount::setDisplayName(const std::string& value, bool send)
-{
-    return set(FieldDisplayName, value, send);
-}
-
-bool TComSipAccount::setAuthUser(const std::string& value, bool send)
-{
-    return set(FieldAuthUser, value, send);
-}
-
-bool TComSipAccount::setPassword(const std::string& value, bool send)
-{
-    return set(FieldPassword, value, send);
-}
-
-bool TComSipAccount::parseRegistrar(const std::string& text)
-{
-    return parse(FieldRegistrar, text);
-}
-
-bool TComSipAccount::parseUser(const std::string& text)
-{
-    return parse(FieldUser, text);
-}
-
-bool TComSipAccount::parseDisplayName(const std::string& text)
-{
-    return parse(FieldDisplayName, text);
-}
-
-bool TComSipAccount::parseAuthUser(const std::string& text)
-{
-    return parse(FieldAuthUser, text);
-}
-
-bool TComSipAccount::parsePassword(const std::string& text)
-{
-    return parse(FieldPassword, text);
-}
-
-bool TComSipAccount::fetchRegistrar()
-{
-    return fetch(FieldRegistrar);
-}
-
-bool TComSipAccount::fetchUser()
-{
-    return fetch(FieldUser);
-}
-
-bool TComSipAccount::fetchDisplayName()
-{
-    return fetch(FieldDisplayName);
-}
-
-bool TComSipAccount::fetchAuthUser()
-{
-    return fetch(FieldAuthUser);
-}
-
-bool TComSipAccount::fetchPassword()
-{
-    return fetch(FieldPassword);
-}
+bool Sip::fetchRegistrar() { return fetch(FieldRegistrar); }
+bool Sip::fetchUser() { return fetch(FieldUser); }
+bool Sip::fetchDisplayName() { return fetch(FieldDisplayName); }
+bool Sip::fetchAuthUser() { return fetch(FieldAuthUser); }
+bool Sip::fetchPassword() { return fetch(FieldPassword); }
+// clang-format on
 
 bool TComSipAccount::setRegistrationState(const std::string& state, const std::string& newCause)
 {

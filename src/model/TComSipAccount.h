@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParamTable.h"
+
 #include <optional>
 #include <string>
 
@@ -67,6 +69,11 @@ public:
 
     // The device key of a field for this account ("sip_user" or "sip_user2").
     const std::string& key(Field field) const;
+    // True for one of the five keys of this account.
+    bool hasKey(const std::string& key) const;
+    // The device's text of one of the account's keys into its field, as the
+    // parsers above; true for any other key (it is skipped).
+    bool parseKey(const std::string& key, const std::string& text);
     // The text the device is sent for a field: UTF-8, and the password
     // protected. Empty when the password cannot be protected; it is then never
     // to be sent.
@@ -83,12 +90,16 @@ public:
     std::string password;
 
 private:
+    friend class ParamTable<TComSipAccount>;
+    const ParamTable<TComSipAccount>& params() const;
     static std::optional<std::string> wireOf(Field field, const std::string& latin1);
-    std::string& text(Field field);
     const std::string& text(Field field) const;
-    bool set(Field field, const std::string& value, bool send);
-    bool parse(Field field, const std::string& text);
     bool fetch(Field field);
+    // The hooks of the parameter table: values go out through the controller
+    // link; an account announces nothing.
+    bool sendParam(const std::string& key, const std::string& wire);
+    bool sendProtected(const std::string& key, const std::string& wire);
+    void announceParam(int) {}
 };
 
 // Protects a password text for the wire. Empty when it cannot be protected:

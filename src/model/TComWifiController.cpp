@@ -67,195 +67,92 @@ int TComWifiController::signalQualityFromString(const std::string& text)
 }
 
 // ---------------------------------------------------------------------------
-// Setters
+// The keys
 
-bool TComWifiController::setSsid(const std::string& value, bool send)
+namespace {
+
+using Wifi = TComWifiController;
+
+bool isKnown(const Wifi&, const int& value)
 {
-    return storeParam(ssid, value, send, keySsid, latin1ToUtf8(value));
+    return value != -1;
 }
 
-bool TComWifiController::setSsidCustom(const std::string& value, bool send)
-{
-    return storeParam(ssidCustom, value, send, keySsidCustom, latin1ToUtf8(value));
-}
+} // namespace
 
-bool TComWifiController::setPassphrase(const std::string& value, bool send)
+// The keys in the order a full read asks for them. The texts the user edits
+// are held as Latin-1 and travel as UTF-8. The status keys are only read.
+const ParamTable<Wifi>& TComWifiController::params()
 {
-    return storeParam(passphrase, value, send, keyPassphrase, latin1ToUtf8(value));
-}
-
-bool TComWifiController::setAuthentication(int value, bool send)
-{
-    return storeParam(authentication, value, send, keyAuthentication,
-                      authenticationToString(value));
-}
-
-bool TComWifiController::setAuthenticationCustom(int value, bool send)
-{
-    return storeParam(authenticationCustom, value, send, keyAuthenticationCustom,
-                      authenticationToString(value));
-}
-
-bool TComWifiController::setScan(bool value, bool send)
-{
-    return storeParam(scan, value, send, keyScan, flagText(value));
-}
-
-bool TComWifiController::setDataConnection(bool value, bool send)
-{
-    return storeParam(dataConnection, value, send, keyDataConnection, flagText(value));
-}
-
-bool TComWifiController::setNetworkQuality(int value, bool send)
-{
-    return storeParam(networkQuality, value, send && value != -1, KeyNetworkQuality,
-                      networkQualityToString(value));
-}
-
-bool TComWifiController::setAjbProfile(int value, bool send)
-{
-    return storeParam(ajbProfile, value, send && value != -1, KeyAjbProfile,
-                      ajbProfileToString(value));
-}
-
-// ---------------------------------------------------------------------------
-// Parsers
-
-bool TComWifiController::parseSsid(const std::string& text)
-{
-    return setSsid(utf8ToLatin1(text), false);
-}
-
-bool TComWifiController::parseSsidCustom(const std::string& text)
-{
-    return setSsidCustom(utf8ToLatin1(text), false);
-}
-
-bool TComWifiController::parsePassphrase(const std::string& text)
-{
-    return setPassphrase(utf8ToLatin1(text), false);
-}
-
-bool TComWifiController::parseAuthentication(const std::string& text)
-{
-    return setAuthentication(authenticationFromString(text), false);
-}
-
-bool TComWifiController::parseAuthenticationCustom(const std::string& text)
-{
-    return setAuthenticationCustom(authenticationFromString(text), false);
-}
-
-bool TComWifiController::parseScan(const std::string& text)
-{
-    return setScan(isOn(text), false);
-}
-
-bool TComWifiController::parseDataConnection(const std::string& text)
-{
-    return setDataConnection(isOn(text), false);
-}
-
-bool TComWifiController::parseNetworkQuality(const std::string& text)
-{
-    return setNetworkQuality(networkQualityFromString(text), false);
-}
-
-bool TComWifiController::parseAjbProfile(const std::string& text)
-{
-    return setAjbProfile(ajbProfileFromString(text), false);
-}
-
-bool TComWifiController::parseLocalAddr(const std::string& text)
-{
-    localAddr = text;
-    return true;
-}
-
-bool TComWifiController::parseDataConnectionState(const std::string& text)
-{
-    dataConnectionState = dataConnectionStateFromString(text);
-    return true;
-}
-
-bool TComWifiController::parseSignalQuality(const std::string& text)
-{
-    signalQuality = signalQualityFromString(text);
-    return true;
-}
-
-const std::map<std::string, TComWifiController::Parser>& TComWifiController::parsers()
-{
-    static const std::map<std::string, Parser> table = {
-        {keySsid, &TComWifiController::parseSsid},
-        {keySsidCustom, &TComWifiController::parseSsidCustom},
-        {keyPassphrase, &TComWifiController::parsePassphrase},
-        {keyAuthentication, &TComWifiController::parseAuthentication},
-        {keyAuthenticationCustom, &TComWifiController::parseAuthenticationCustom},
-        {keyScan, &TComWifiController::parseScan},
-        {keyDataConnection, &TComWifiController::parseDataConnection},
-        {KeyNetworkQuality, &TComWifiController::parseNetworkQuality},
-        {KeyAjbProfile, &TComWifiController::parseAjbProfile},
-        {keyLocalAddr, &TComWifiController::parseLocalAddr},
-        {keyDataConnectionState, &TComWifiController::parseDataConnectionState},
-        {keySignalQuality, &TComWifiController::parseSignalQuality},
-        {keySignalQualityDbm, &TComWifiController::parseSignalQuality},
+    static const ParamTable<Wifi> table = {
+        param(keySsid, &Wifi::ssid, latin1ToUtf8, utf8ToLatin1).resetTo(std::string()),
+        param(keySsidCustom, &Wifi::ssidCustom, latin1ToUtf8, utf8ToLatin1).resetTo(std::string()),
+        param(keyAuthentication, &Wifi::authentication, authenticationToString,
+              authenticationFromString)
+            .resetTo(WifiAuthNone),
+        param(keyAuthenticationCustom, &Wifi::authenticationCustom, authenticationToString,
+              authenticationFromString)
+            .resetTo(WifiAuthNone),
+        param(keyPassphrase, &Wifi::passphrase, latin1ToUtf8, utf8ToLatin1).resetTo(std::string()),
+        param(keyScan, &Wifi::scan, flagText, isOn).resetTo(false),
+        param(keyDataConnection, &Wifi::dataConnection, flagText, isOn).resetTo(false),
+        param(keyDataConnectionState, &Wifi::dataConnectionState, nullptr,
+              dataConnectionStateFromString)
+            .resetTo(DataInactive),
+        param(KeyNetworkQuality, &Wifi::networkQuality, networkQualityToString,
+              networkQualityFromString)
+            .sendWhen(isKnown)
+            .resetTo(-1),
+        param(KeyAjbProfile, &Wifi::ajbProfile, ajbProfileToString, ajbProfileFromString)
+            .sendWhen(isKnown)
+            .resetTo(-1),
+        param(keyLocalAddr, &Wifi::localAddr, nullptr, sameText)
+            .notInFullRead()
+            .resetTo(std::string()),
+        param(keySignalQuality, &Wifi::signalQuality, nullptr, signalQualityFromString)
+            .notInFullRead()
+            .resetTo(0),
+        param(keySignalQualityDbm, &Wifi::signalQuality, nullptr, signalQualityFromString)
+            .notInFullRead(),
     };
     return table;
 }
 
-// ---------------------------------------------------------------------------
-// One-key reads
+// clang-format off
+bool Wifi::setSsid(const std::string& v, bool send) { return params().set(*this, &Wifi::ssid, v, send); }
+bool Wifi::setSsidCustom(const std::string& v, bool send) { return params().set(*this, &Wifi::ssidCustom, v, send); }
+bool Wifi::setPassphrase(const std::string& v, bool send) { return params().set(*this, &Wifi::passphrase, v, send); }
+bool Wifi::setAuthentication(int v, bool send) { return params().set(*this, &Wifi::authentication, v, send); }
+bool Wifi::setAuthenticationCustom(int v, bool send) { return params().set(*this, &Wifi::authenticationCustom, v, send); }
+bool Wifi::setScan(bool v, bool send) { return params().set(*this, &Wifi::scan, v, send); }
+bool Wifi::setDataConnection(bool v, bool send) { return params().set(*this, &Wifi::dataConnection, v, send); }
+bool Wifi::setNetworkQuality(int v, bool send) { return params().set(*this, &Wifi::networkQuality, v, send); }
+bool Wifi::setAjbProfile(int v, bool send) { return params().set(*this, &Wifi::ajbProfile, v, send); }
 
-bool TComWifiController::fetchSsid()
-{
-    return fetchKey(keySsid, &TComWifiController::parseSsid);
-}
+bool Wifi::parseSsid(const std::string& t) { return params().parse(*this, keySsid, t); }
+bool Wifi::parseSsidCustom(const std::string& t) { return params().parse(*this, keySsidCustom, t); }
+bool Wifi::parsePassphrase(const std::string& t) { return params().parse(*this, keyPassphrase, t); }
+bool Wifi::parseAuthentication(const std::string& t) { return params().parse(*this, keyAuthentication, t); }
+bool Wifi::parseAuthenticationCustom(const std::string& t) { return params().parse(*this, keyAuthenticationCustom, t); }
+bool Wifi::parseScan(const std::string& t) { return params().parse(*this, keyScan, t); }
+bool Wifi::parseDataConnection(const std::string& t) { return params().parse(*this, keyDataConnection, t); }
+bool Wifi::parseNetworkQuality(const std::string& t) { return params().parse(*this, KeyNetworkQuality, t); }
+bool Wifi::parseAjbProfile(const std::string& t) { return params().parse(*this, KeyAjbProfile, t); }
+bool Wifi::parseLocalAddr(const std::string& t) { return params().parse(*this, keyLocalAddr, t); }
+bool Wifi::parseDataConnectionState(const std::string& t) { return params().parse(*this, keyDataConnectionState, t); }
+bool Wifi::parseSignalQuality(const std::string& t) { return params().parse(*this, keySignalQuality, t); }
 
-bool TComWifiController::fetchSsidCustom()
-{
-    return fetchKey(keySsidCustom, &TComWifiController::parseSsidCustom);
-}
-
-bool TComWifiController::fetchPassphrase()
-{
-    return fetchKey(keyPassphrase, &TComWifiController::parsePassphrase);
-}
-
-bool TComWifiController::fetchAuthentication()
-{
-    return fetchKey(keyAuthentication, &TComWifiController::parseAuthentication);
-}
-
-bool TComWifiController::fetchAuthenticationCustom()
-{
-    return fetchKey(keyAuthenticationCustom, &TComWifiController::parseAuthenticationCustom);
-}
-
-bool TComWifiController::fetchScan()
-{
-    return fetchKey(keyScan, &TComWifiController::parseScan);
-}
-
-bool TComWifiController::fetchDataConnection()
-{
-    return fetchKey(keyDataConnection, &TComWifiController::parseDataConnection);
-}
-
-bool TComWifiController::fetchNetworkQuality()
-{
-    return fetchKey(KeyNetworkQuality, &TComWifiController::parseNetworkQuality);
-}
-
-bool TComWifiController::fetchAjbProfile()
-{
-    return fetchKey(KeyAjbProfile, &TComWifiController::parseAjbProfile);
-}
-
-bool TComWifiController::fetchDataConnectionState()
-{
-    return fetchKey(keyDataConnectionState, &TComWifiController::parseDataConnectionState);
-}
+bool Wifi::fetchSsid() { return fetchKey(params(), keySsid); }
+bool Wifi::fetchSsidCustom() { return fetchKey(params(), keySsidCustom); }
+bool Wifi::fetchPassphrase() { return fetchKey(params(), keyPassphrase); }
+bool Wifi::fetchAuthentication() { return fetchKey(params(), keyAuthentication); }
+bool Wifi::fetchAuthenticationCustom() { return fetchKey(params(), keyAuthenticationCustom); }
+bool Wifi::fetchScan() { return fetchKey(params(), keyScan); }
+bool Wifi::fetchDataConnection() { return fetchKey(params(), keyDataConnection); }
+bool Wifi::fetchNetworkQuality() { return fetchKey(params(), KeyNetworkQuality); }
+bool Wifi::fetchAjbProfile() { return fetchKey(params(), KeyAjbProfile); }
+bool Wifi::fetchDataConnectionState() { return fetchKey(params(), keyDataConnectionState); }
+// clang-format on
 
 bool TComWifiController::fetchSsidList()
 {
@@ -271,49 +168,21 @@ bool TComWifiController::fetchSsidList()
 
 bool TComWifiController::readAll()
 {
-    static const std::vector<std::string> keys = {
-        keySsid, keySsidCustom,     keyAuthentication,      keyAuthenticationCustom, keyPassphrase,
-        keyScan, keyDataConnection, keyDataConnectionState, KeyNetworkQuality,       KeyAjbProfile,
-    };
-    return readParams(keys);
+    return readParams(params().fullReadKeys());
 }
 
 bool TComWifiController::readParams(const std::vector<std::string>& keys)
 {
     return readParamsWith(keys, [this](const std::string& key, const std::string& value) {
-        return parseByTable(parsers(), key, value);
+        return params().parse(*this, key, value);
     });
-}
-
-bool TComWifiController::writtenText(const std::string& key, std::string& text) const
-{
-    if (key == keySsid)
-        text = latin1ToUtf8(ssid);
-    else if (key == keySsidCustom)
-        text = latin1ToUtf8(ssidCustom);
-    else if (key == keyPassphrase)
-        text = latin1ToUtf8(passphrase);
-    else if (key == keyAuthentication)
-        text = authenticationToString(authentication);
-    else if (key == keyAuthenticationCustom)
-        text = authenticationToString(authenticationCustom);
-    else if (key == keyDataConnection)
-        text = flagText(dataConnection);
-    else if (key == keyScan)
-        text = flagText(scan);
-    else if (key == KeyNetworkQuality)
-        text = networkQualityToString(networkQuality);
-    else if (key == KeyAjbProfile)
-        text = ajbProfileToString(ajbProfile);
-    else
-        return false;
-    return true;
 }
 
 bool TComWifiController::writeParams(const std::vector<std::string>& keys)
 {
-    return writeParamsWith(
-        keys, [this](const std::string& key, std::string& wire) { return writtenText(key, wire); });
+    return writeParamsWith(keys, [this](const std::string& key, std::string& wire) {
+        return params().wire(*this, key, wire);
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -330,18 +199,7 @@ bool TComWifiController::open(const std::string& name, int readFlags, bool makeD
 void TComWifiController::reset()
 {
     const bool wasBlocked = blockSignals(true);
-    ssid.clear();
-    ssidCustom.clear();
-    localAddr.clear();
-    passphrase.clear();
-    authentication = WifiAuthNone;
-    authenticationCustom = WifiAuthNone;
-    dataConnection = false;
-    scan = false;
-    dataConnectionState = DataInactive;
-    signalQuality = 0;
-    networkQuality = -1;
-    ajbProfile = -1;
+    params().reset(*this);
     blockSignals(wasBlocked);
     TComController::reset();
 }

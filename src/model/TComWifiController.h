@@ -2,7 +2,6 @@
 
 #include "TComNetworkController.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -115,8 +114,6 @@ public:
     std::vector<std::string> ssidList;
 
 private:
-    using Parser = ParserOf<TComWifiController>;
-
-    bool writtenText(const std::string& key, std::string& text) const;
-    static const std::map<std::string, Parser>& parsers();
+    friend class ParamTable<TComWifiController>;
+    static const ParamTable<TComWifiController>& params();
 };
