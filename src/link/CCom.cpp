@@ -1,6 +1,5 @@
 #include "CCom.h"
 
-#include "RpcAsyncCallWatcher.h"
 #include "RpcVocabulary.h"
 
 #include <QCoreApplication>
@@ -34,6 +33,10 @@ CCom* CCom::instance()
 CCom::CCom(QObject* parent) : QObject(parent)
 {
     m_connection.setHoldNotifications(true);
+    // First, so that the waiting request has its outcome before anyone else
+    // hears of it. One connection for all calls: a synchronous request costs
+    // no watcher object, no connect and no deferred delete of its own.
+    connect(&m_connection, &RpcConnection::messageCompleted, this, &CCom::callCompleted);
     connect(&m_connection, &RpcConnection::stateChanged, this, &CCom::stateChanged);
     connect(&m_connection, &RpcConnection::errorOccurred, this, &CCom::errorOccurred);
     connect(&m_connection, &RpcConnection::messageCompleted, this, &CCom::messageCompleted);
@@ -109,28 +112,31 @@ int CCom::sendSyncMsg(const RpcParams& request, RpcParams& reply, int, int timeo
         return call.error();
 
     emit busyStateChanged(true);
-    auto* watcher = new RpcAsyncCallWatcher(call, this);
-    connect(watcher, qOverload<RpcAsyncCallWatcher*>(&RpcAsyncCallWatcher::finished), this,
-            &CCom::callCompleted);
     m_idle = false;
+    m_callId = call.id();
     m_waiting = true;
+    // A receiver of busyStateChanged may have turned the event loop already.
+    if (call.isFinished())
+        callCompleted(call.reply());
     // Ends: the call completes by reply, error reply, its time-out on the
     // connection's tick, or cancellation when the link drops or is closed.
     while (m_waiting)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                         QEventLoop::WaitForMoreEvents);
-    reply = m_reply;
+    reply = std::move(m_reply);
+    m_reply.clear(RpcParams::NoVerb);
     m_idle = true;
     emit busyStateChanged(false);
     emit sendSyncMsgCompleted();
     return m_result;
 }
 
-void CCom::callCompleted(RpcAsyncCallWatcher* watcher)
+void CCom::callCompleted(const RpcMessage& outcome)
 {
+    if (!m_waiting || outcome.id() != m_callId)
+        return; // a call nobody here waits for
     m_reply.clear(RpcParams::NoVerb);
     m_errors.clear(RpcParams::NoVerb);
-    const RpcMessage outcome = watcher->reply();
     if (outcome.type() == RpcMessage::ReplyMessage) {
         sortReply(outcome.params());
         m_result = 0;
@@ -138,7 +144,6 @@ void CCom::callCompleted(RpcAsyncCallWatcher* watcher)
         m_result = outcome.code();
     }
     m_waiting = false;
-    watcher->deleteLater();
 }
 
 void CCom::sortReply(const RpcParams& received)

@@ -12,7 +12,6 @@
 #include <vector>
 
 class QUdpSocket;
-class RpcAsyncCallWatcher;
 
 namespace zel {
 
@@ -64,7 +63,7 @@ signals:
     void busyStateChanged(bool busy);
 
 private slots:
-    void callCompleted(RpcAsyncCallWatcher* watcher);
+    void callCompleted(const RpcMessage& outcome);
     void readPendingDatagrams();
 
 private:
@@ -80,6 +79,8 @@ private:
     std::string m_controllerType;
     bool m_idle = true;
     bool m_waiting = false;
+    // The id of the call sendSyncMsg waits for.
+    qint32 m_callId = -1;
     int m_result = 0;
     RpcParams m_reply;
     RpcParams m_errors;
