@@ -250,18 +250,34 @@ int CCom::getParams(const std::vector<std::string>& names,
 
 void CCom::readPendingDatagrams()
 {
+    // A receiver that turns the event loop while it holds the levels must
+    // not see them overwritten: such a nested read uses a message of its own.
+    if (m_handingLevels) {
+        RpcMessage own;
+        QByteArray buffer;
+        readDatagrams(own, buffer);
+        return;
+    }
+    m_handingLevels = true;
+    readDatagrams(m_levels, m_datagram);
+    m_handingLevels = false;
+}
+
+void CCom::readDatagrams(RpcMessage& message, QByteArray& datagram)
+{
     QUdpSocket* socket = m_audioSocket;
     for (int handled = 0; handled < MaxDatagramsPerRead; ++handled) {
         // A receiver may close the facade; then this socket is on its way out.
         if (!socket || socket != m_audioSocket || !socket->hasPendingDatagrams())
             return;
         const qint64 size = qMax<qint64>(socket->pendingDatagramSize(), 0);
-        QByteArray datagram(int(size), Qt::Uninitialized);
+        // Grown when needed, never shrunk: one buffer serves every datagram.
+        if (datagram.size() < size)
+            datagram.resize(int(size));
         const qint64 read = socket->readDatagram(datagram.data(), size);
         if (read <= 0)
             continue;
-        datagram.truncate(int(read));
-        const RpcMessage message(datagram);
+        message.readFrame(datagram.constData(), std::size_t(read));
         if (message.type() == RpcMessage::NotificationMessage &&
             message.params().verb == RpcParams::EventVerb &&
             *message.params().value(Rpc::KeyEventType, true) == AudioLevels)

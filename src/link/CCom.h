@@ -58,7 +58,9 @@ signals:
     void stateChanged(RpcConnection::ConnectionState state);
     void errorOccurred(RpcConnection::ConnectionError error);
     void messageCompleted(RpcMessage message);
-    void messageReceived(RpcMessage message);
+    // A reference for the receivers' time only: audio levels arrive in one
+    // message that is parsed again for every datagram.
+    void messageReceived(const RpcMessage& message);
     void sendSyncMsgCompleted();
     void busyStateChanged(bool busy);
 
@@ -68,6 +70,7 @@ private slots:
 
 private:
     void sortReply(const RpcParams& received);
+    void readDatagrams(RpcMessage& message, QByteArray& datagram);
     int runDatabaseRequest(RpcParams& request, int timeoutMs);
 
     RpcClientConnection m_connection;
@@ -84,6 +87,10 @@ private:
     int m_result = 0;
     RpcParams m_reply;
     RpcParams m_errors;
+    // The audio-level datagrams' buffer and message, kept from one to the next.
+    QByteArray m_datagram;
+    RpcMessage m_levels;
+    bool m_handingLevels = false;
 };
 
 } // namespace zel

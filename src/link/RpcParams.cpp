@@ -102,11 +102,22 @@ int verbFromWord(std::string_view word)
 // Decoded keys normally arrive in key order (our own encoder writes them so),
 // so the end of the map is the hint; a wrong hint only costs a search. An
 // existing key keeps its value, so the first occurrence wins.
-void storeFirst(RpcParams::ValueMap& values, std::string_view key, std::string_view value)
+// Where spare holds nodes, one of them is rewritten and moved over instead
+// of allocating a new one.
+void storeFirst(RpcParams::ValueMap& values, std::string_view key, std::string_view value,
+                RpcParams::ValueMap& spare)
 {
-    values.emplace_hint(values.end(), std::piecewise_construct,
-                        std::forward_as_tuple(key.data(), key.size()),
-                        std::forward_as_tuple(value.data(), value.size()));
+    if (spare.empty()) {
+        values.emplace_hint(values.end(), std::piecewise_construct,
+                            std::forward_as_tuple(key.data(), key.size()),
+                            std::forward_as_tuple(value.data(), value.size()));
+        return;
+    }
+    auto node = spare.extract(spare.begin());
+    node.key().assign(key.data(), key.size());
+    node.mapped().assign(value.data(), value.size());
+    values.insert(values.end(), std::move(node));
+    // A key already present keeps its value; the node, still ours, is freed.
 }
 
 // The first time a GET or LIST list grows, room for the names that may
@@ -127,7 +138,7 @@ void reserveNames(RpcParams::NameList& names, const char* from, const char* end)
 
 // One item that has a ':' after its name; end is the end of the payload.
 void storeNamed(RpcParams& params, std::string_view name, std::string_view value,
-                const char* end)
+                const char* end, RpcParams::ValueMap& spare)
 {
     // Most names are neither: their first byte settles it.
     if (!name.empty() && name[0] == kGetName[0] && name == kGetName) {
@@ -141,14 +152,15 @@ void storeNamed(RpcParams& params, std::string_view name, std::string_view value
             params.lists.emplace_back(value);
         }
     } else {
-        storeFirst(params.values, name, value);
+        storeFirst(params.values, name, value, spare);
     }
 }
 
 // An item without escapes: leading ':' are skipped, the name ends at the
 // first ':' after them, and an item without one is its own value. end is
 // the end of the text the item lies in.
-void storeItem(RpcParams& params, std::string_view item, const char* end)
+void storeItem(RpcParams& params, std::string_view item, const char* end,
+               RpcParams::ValueMap& spare)
 {
     const char* p = item.data();
     const char* const itemEnd = p + item.size();
@@ -162,10 +174,10 @@ void storeItem(RpcParams& params, std::string_view item, const char* end)
         ++colon;
     const std::string_view name(p, std::size_t(colon - p));
     if (colon == itemEnd)
-        storeFirst(params.values, name, name);
+        storeFirst(params.values, name, name, spare);
     else
         storeNamed(params, name, std::string_view(colon + 1, std::size_t(itemEnd - colon - 1)),
-                   end);
+                   end, spare);
 }
 
 } // namespace
@@ -297,6 +309,11 @@ int RpcParams::fromPayload(const std::string& text)
 
 int RpcParams::fromPayload(const char* data, std::size_t size)
 {
+    // The values held so far lend their nodes to the new ones (see
+    // storeFirst): decoding message after message of the same shape into one
+    // container, as the audio levels are, allocates nothing.
+    ValueMap spare;
+    spare.swap(values);
     clear(NoVerb);
     const std::string_view text(data, data ? size : 0);
 
@@ -327,10 +344,10 @@ int RpcParams::fromPayload(const char* data, std::size_t size)
             while (p < end && *p != kItemEnd)
                 p = *p == kEscape && end - p > 1 ? p + 2 : p + 1;
             unescapeInto(scratch, std::string_view(itemStart, std::size_t(p - itemStart)));
-            storeItem(*this, scratch, scratch.data() + scratch.size());
+            storeItem(*this, scratch, scratch.data() + scratch.size(), spare);
             continue;
         }
-        storeItem(*this, std::string_view(itemStart, std::size_t(p - itemStart)), end);
+        storeItem(*this, std::string_view(itemStart, std::size_t(p - itemStart)), end, spare);
     }
     return 0;
 }
