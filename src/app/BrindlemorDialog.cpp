@@ -1,6 +1,7 @@
 #include "BrindlemorDialog.h"
 
 #include "DialogFont.h"
+#include "QSelvaneImages.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -42,7 +43,7 @@ BrindlemorDialog::BrindlemorDialog(QWidget* parent)
     layout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     logoLabel = new QLabel(this);
-    logoLabel->setPixmap(QPixmap(QStringLiteral(":/images/MyBrindlemorLE.png")));
+    logoLabel->setPixmap(QSelvaneImages::pixmap(QStringLiteral(":/images/MyBrindlemorLE.png")));
     logoLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(logoLabel, 0, Qt::AlignHCenter);
 

@@ -4,6 +4,7 @@
 #include "QSelvaneEditorPage.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneKnobMinimal.h"
 #include "QSelvaneMessage.h"
 #include "QSelvaneSwitch.h"
@@ -235,7 +236,7 @@ void QSelvaneEditorPage::setupUi()
 
 void QSelvaneEditorPage::setImage(QSelvaneButton* button, const char* path)
 {
-    button->setIcon(QIcon(QPixmap(QLatin1String(path))));
+    button->setIcon(QIcon(QSelvaneImages::pixmap(QLatin1String(path))));
 }
 
 // ---- Texts ----------------------------------------------------------------------

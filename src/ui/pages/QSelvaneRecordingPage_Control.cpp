@@ -4,6 +4,7 @@
 #include "QSelvaneRecordingPage.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneMessage.h"
 #include "QSelvaneSwitch.h"
 #include "TComDevice.h"
@@ -137,12 +138,12 @@ void QSelvaneRecordingPage::countDownRemaining()
 
 void QSelvaneRecordingPage::setRecordIcon(const char* image)
 {
-    recordButton->setIcon(QIcon(QString::fromLatin1(image)));
+    recordButton->setIcon(QSelvaneImages::icon(QString::fromLatin1(image)));
 }
 
 void QSelvaneRecordingPage::setStopIcon(const char* image)
 {
-    stopButton->setIcon(QIcon(QString::fromLatin1(image)));
+    stopButton->setIcon(QSelvaneImages::icon(QString::fromLatin1(image)));
 }
 
 void QSelvaneRecordingPage::showRemaining()

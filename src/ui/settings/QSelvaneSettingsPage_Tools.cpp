@@ -7,6 +7,7 @@
 
 #include "CCom.h"
 #include "QSelvane.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSoftkeys.h"
@@ -154,7 +155,7 @@ bool QSelvaneSettingsPage::buildToolsMenu()
     auto* items = new QSelvaneMenuItems(MenuTools, this);
     QSelvaneMenuItem* reboot = addMenuRow(items, RowReboot, QSelvaneMenuItem::Action, tr("Reboot"),
                                           tr("Restart the system"));
-    reboot->iconLabel->setPixmap(QPixmap(QStringLiteral(":/images/shutdown.png")));
+    reboot->iconLabel->setPixmap(QSelvaneImages::pixmap(QStringLiteral(":/images/shutdown.png")));
 
     QSelvaneMenuItem* level =
         addMenuRow(items, RowAccessLevel, QSelvaneMenuItem::Choice, tr("Access Level"));
