@@ -1,16 +1,21 @@
 // What the audio page costs while it shows the device's audio levels: the
-// fake device on loopback sends an "audio_levels" datagram every 150 ms for
-// 10 s, with every meter moving, and the process's CPU time is measured
-// against the same 10 s with the page hidden (as the device window leaves a
-// page that is not current: not shown and not fed). Both runs carry the same
-// device, facade and datagram work, so the difference is the page's share:
-// handing the levels to its 20 meters and painting them.
+// fake device on loopback sends an "audio_levels" datagram every 150 ms, with
+// every meter moving, and the process's CPU time per level message is taken
+// with the page shown and fed (handing the levels to its 20 meters and
+// painting them) and with the page hidden and not fed (as the device window
+// leaves a page that is not current). Both carry the same device, facade and
+// datagram work, so the difference is the page's share.
 //
-// Each side runs three rounds; the figure is the difference of the lowest
-// loads (CPU time over wall-clock time), with the medians beside it. Run a Release build without
-// sanitizers:
-//   build/release/bench/bench_audiopage
-// It prints the share of one core the page costs (the target is under 1 %).
+// A shared machine's load comes and goes, and a busy neighbour makes a round
+// of wall-clock time worth anything. So the figure is CPU time (which other
+// programs do not add to), per message actually sent (a late timer does not
+// count as idle time), in short rounds that alternate between shown and
+// hidden (ABBA order, so that a slow drift cancels), and the page's cost is
+// the median of the differences of neighbouring rounds, with the lowest
+// beside it. Run a Release build without sanitizers:
+//   build/bench/bench/bench_audiopage
+// It runs for about 50 s and prints the share of one core the page costs
+// (the target is under 1 %) and how it was taken.
 
 #include "DemoDevice.h"
 #include "PageRig.h"
@@ -22,21 +27,22 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <map>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int PeriodMs = 150;
-constexpr int RunMs = 10000;
-constexpr int SettleMs = 500;
-// A shared machine's load comes and goes: a few rounds per side.
-constexpr int Rounds = 3;
+// Messages per round, and pairs of rounds (one shown, one hidden).
+constexpr int Messages = 16;
+constexpr int Pairs = 8;
+// After the page is shown or hidden: its first full paint, and the meters
+// catching up with the levels, are not what it costs per message.
+constexpr int SettleMessages = 3;
 
 // Every meter wanders like programme material: a few steps up or down per
 // report, between full scale (0) and silence (50).
@@ -62,94 +68,102 @@ private:
     std::array<int, PageRig::LevelCount> m_levels{};
 };
 
-void runEventLoop(int ms)
+double processCpuMicroseconds()
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
-void BM_AudioPageLevels(benchmark::State& state, bool shown)
-{
-    PageRig rig;
-    if (!rig.start()) {
-        state.SkipWithError(qPrintable(rig.error()));
-        return;
-    }
-    loadDemoDevice(rig.device());
-    PageRig::setDeviceEquipment(rig.device(), true, "ravenna,record_1");
-    auto* page = new QSelvaneAudioPage(rig.host());
-    if (!rig.show(page)) {
-        state.SkipWithError("the page is not shown");
-        return;
-    }
-    page->resetView();
-    if (!rig.initializeDevice() || !rig.startMatrix() || !rig.startAudio()) {
-        state.SkipWithError("the device model does not start");
-        return;
-    }
-    if (shown)
-        rig.feedLevels(page);
-    else
-        rig.host()->hide();
-
-    MovingLevels levels;
-    QTimer sender;
-    QObject::connect(&sender, &QTimer::timeout, [&] { rig.sendLevels(levels.next()); });
-    sender.setTimerType(Qt::PreciseTimer);
-    sender.start(PeriodMs);
-    runEventLoop(SettleMs);
-
-    const int before = rig.levelEvents();
-    for (auto _ : state)
-        runEventLoop(RunMs);
-    state.counters["level_events"] = rig.levelEvents() - before;
-    sender.stop();
-    rig.stop();
-}
-
-BENCHMARK_CAPTURE(BM_AudioPageLevels, shown, true)
-    ->Iterations(1)
-    ->Repetitions(Rounds)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AudioPageLevels, hidden, false)
-    ->Iterations(1)
-    ->Repetitions(Rounds)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-
-// Keeps each run's load: its CPU time as a share of its wall-clock time, in %.
-class LoadReporter : public benchmark::ConsoleReporter
+// The page on its rig, the datagram sender, and the rounds.
+class Rig
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    bool start(QString& error)
     {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const double real = run.GetAdjustedRealTime();
-            const std::string name = run.benchmark_name();
-            const char* group = name.find("/shown/") != std::string::npos ? "shown" : "hidden";
-            if (real > 0)
-                loads[group].push_back(run.GetAdjustedCPUTime() / real * 100.0);
+        if (!m_rig.start()) {
+            error = m_rig.error();
+            return false;
         }
-        ConsoleReporter::ReportRuns(runs);
+        loadDemoDevice(m_rig.device());
+        PageRig::setDeviceEquipment(m_rig.device(), true, "ravenna,record_1");
+        m_page = new QSelvaneAudioPage(m_rig.host());
+        if (!m_rig.show(m_page)) {
+            error = QStringLiteral("the page is not shown");
+            return false;
+        }
+        m_page->resetView();
+        if (!m_rig.initializeDevice() || !m_rig.startMatrix() || !m_rig.startAudio()) {
+            error = QStringLiteral("the device model does not start");
+            return false;
+        }
+        m_sender.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_sender, &QTimer::timeout, [this] { tick(); });
+        m_sender.start(PeriodMs);
+        return true;
     }
 
-    // The group's loads in ascending order; empty when no run completed.
-    std::vector<double> sorted(const std::string& group) const
+    void stop()
     {
-        const auto it = loads.find(group);
-        std::vector<double> result = it == loads.end() ? std::vector<double>() : it->second;
-        std::sort(result.begin(), result.end());
-        return result;
+        m_sender.stop();
+        m_rig.stop();
     }
 
-    std::map<std::string, std::vector<double>> loads;
+    // One round: switch the page, let it settle, then the CPU time of the
+    // next Messages periods over the messages sent in them, in us.
+    double round(bool shown)
+    {
+        if (shown) {
+            m_rig.host()->show();
+            m_rig.feedLevels(m_page);
+        } else {
+            m_rig.feedLevels(nullptr);
+            m_rig.host()->hide();
+        }
+        waitForTicks(SettleMessages);
+        const int sentBefore = m_sent;
+        const int receivedBefore = m_rig.levelEvents();
+        const double before = processCpuMicroseconds();
+        waitForTicks(Messages);
+        const double cpu = processCpuMicroseconds() - before;
+        m_lost += (m_sent - sentBefore) - (m_rig.levelEvents() - receivedBefore);
+        return cpu / (m_sent - sentBefore);
+    }
+
+    int lost() const { return m_lost; }
+
+private:
+    void tick()
+    {
+        m_rig.sendLevels(m_levels.next());
+        ++m_sent;
+        if (m_sent >= m_until)
+            m_loop.quit();
+    }
+
+    // Returns right after the count-th message from now has been sent.
+    void waitForTicks(int count)
+    {
+        m_until = m_sent + count;
+        m_loop.exec();
+    }
+
+    PageRig m_rig;
+    QSelvaneAudioPage* m_page = nullptr;
+    MovingLevels m_levels;
+    QTimer m_sender;
+    QEventLoop m_loop;
+    int m_sent = 0;
+    int m_until = 0;
+    int m_lost = 0;
 };
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 } // namespace
 
@@ -158,30 +172,44 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    LoadReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    const std::vector<double> shown = reporter.sorted("shown");
-    const std::vector<double> hidden = reporter.sorted("hidden");
-    if (shown.empty() || hidden.empty()) {
-        std::fprintf(stderr, "bench_audiopage: a run did not complete\n");
+    Rig rig;
+    QString error;
+    if (!rig.start(error)) {
+        std::fprintf(stderr, "bench_audiopage: %s\n", qPrintable(error));
         return 1;
     }
-    const auto median = [](const std::vector<double>& v) {
-        const std::size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    };
-    // Other work on the machine only ever adds CPU time: the least disturbed
-    // rounds are the closest to the page's own cost, the medians an upper view.
-    std::printf("\nCPU load over %zu rounds of %d s, lowest and median: page shown %.2f %% and "
-                "%.2f %%, page hidden %.2f %% and %.2f %%\n",
-                shown.size(), RunMs / 1000, shown.front(), median(shown), hidden.front(),
-                median(hidden));
-    std::printf("The audio page costs %.2f %% of one core (medians: %.2f %%; target: under 1 %%)\n",
-                shown.front() - hidden.front(), median(shown) - median(hidden));
-    benchmark::Shutdown();
+    std::vector<double> shown;
+    std::vector<double> hidden;
+    std::vector<double> differences;
+    for (int pair = 0; pair < Pairs; ++pair) {
+        // ABBA: shown first in even pairs, hidden first in odd ones.
+        const bool shownFirst = pair % 2 == 0;
+        const double first = rig.round(shownFirst);
+        const double second = rig.round(!shownFirst);
+        const double onShown = shownFirst ? first : second;
+        const double onHidden = shownFirst ? second : first;
+        shown.push_back(onShown);
+        hidden.push_back(onHidden);
+        differences.push_back(onShown - onHidden);
+        std::printf("pair %2d: CPU per level message, page shown %7.1f us, hidden %7.1f us\n",
+                    pair + 1, onShown, onHidden);
+    }
+    rig.stop();
+
+    // A share of one core: CPU time per message over the 150 ms between two.
+    const auto share = [](double microseconds) { return microseconds / (PeriodMs * 10.0); };
+    std::printf("\nProcess CPU time per level message (levels every %d ms), %d interleaved pairs "
+                "of rounds of %d messages each, after %d messages to settle:\n",
+                PeriodMs, Pairs, Messages, SettleMessages);
+    std::printf("  page shown:  fastest %.1f us, median %.1f us\n",
+                *std::min_element(shown.begin(), shown.end()), median(shown));
+    std::printf("  page hidden: fastest %.1f us, median %.1f us\n",
+                *std::min_element(hidden.begin(), hidden.end()), median(hidden));
+    if (rig.lost() > 0)
+        std::printf("  (%d level datagrams were sent but not received)\n", rig.lost());
+    std::printf("The audio page costs %.2f %% of one core: the median of the pairs' differences "
+                "(lowest %.2f %%; target: under 1 %%)\n",
+                share(median(differences)),
+                share(*std::min_element(differences.begin(), differences.end())));
     return 0;
 }

@@ -8,8 +8,10 @@
 // The device window stays hidden, so that nothing is painted: the figure is
 // the level path itself. Run a Release build without sanitizers:
 //   build/bench/bench/bench_levels
-// It prints how many times the bare receive the level path takes.
+// It prints how many times the bare receive the level path takes, in
+// wall-clock and in CPU time.
 
+#include "BenchRatio.h"
 #include "CCom.h"
 #include "FakeDevice.h"
 #include "QSelvane.h"
@@ -131,32 +133,8 @@ void BM_BareReceive(benchmark::State& state)
     }
 }
 
-// A shared machine's load comes and goes: a few rounds each, the fastest
-// round counts.
-constexpr int Rounds = 3;
-BENCHMARK(BM_LevelPath)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(Rounds);
-BENCHMARK(BM_BareReceive)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(Rounds);
-
-// The fastest round of each benchmark, by the function's name.
-class TimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const std::string name = run.benchmark_name();
-            const std::string function = name.substr(0, name.find('/'));
-            const double time = run.GetAdjustedRealTime();
-            const auto known = times.find(function);
-            if (known == times.end() || time < known->second)
-                times[function] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(BM_LevelPath)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK(BM_BareReceive)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
 } // namespace
 
@@ -165,20 +143,37 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    benchratio::Arguments arguments(argc, argv, benchratio::DefaultRepetitions);
+    benchmark::Initialize(&arguments.argc(), arguments.argv());
+    if (benchmark::ReportUnrecognizedArguments(arguments.argc(), arguments.argv()))
         return 1;
-    TimeReporter reporter;
+    benchratio::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.times["BM_LevelPath"];
-    const double bare = reporter.times["BM_BareReceive"];
-    if (ours <= 0 || bare <= 0) {
+    const std::string path = "BM_LevelPath/min_time:0.300/real_time";
+    const std::string bare = "BM_BareReceive/min_time:0.300/real_time";
+    bool complete = false;
+    std::printf("\nOne level datagram to the home page's meters against a bare receive, "
+                "fastest and median of the repetitions (target: within 1.5x)\n");
+    // Wall-clock time includes the wake-ups of the event loop; CPU time (all
+    // in this one thread) is the work alone and the steadier figure on a
+    // shared machine.
+    for (const auto clock : {benchratio::Clock::Real, benchratio::Clock::Cpu}) {
+        const benchratio::Summary ours = benchratio::summaryOf(reporter, path, clock);
+        const benchratio::Summary reference = benchratio::summaryOf(reporter, bare, clock);
+        if (ours.runs == 0 || reference.runs == 0 || reference.fastest <= 0 ||
+            reference.median <= 0)
+            continue;
+        complete = true;
+        std::printf("  %-10s %.2fx, %.2fx  (level path %.1f us, bare receive %.1f us, "
+                    "fastest)\n",
+                    clock == benchratio::Clock::Real ? "wall-clock" : "CPU",
+                    ours.fastest / reference.fastest, ours.median / reference.median,
+                    ours.fastest, reference.fastest);
+    }
+    benchmark::Shutdown();
+    if (!complete) {
         std::fprintf(stderr, "bench_levels: a run did not complete\n");
         return 1;
     }
-    std::printf("\nOne level datagram to the home page's meters: %.1f us; bare receive: %.1f us; "
-                "the level path takes %.2fx the bare receive\n",
-                ours, bare, ours / bare);
-    benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 // Both sides wait the same way (the event loop, woken by socket readiness), so
 // the ratio is the cost of our call path: framing, call registry, watcher,
 // reply sorting, and the fake device's request handling.
+#include "BenchRatio.h"
 #include "CCom.h"
 #include "FakeDevice.h"
 
@@ -105,33 +106,37 @@ void BM_BareSocketPingPong(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_FacadeSyncCall)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_BareSocketPingPong)->UseRealTime()->MinTime(2.0);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(BM_FacadeSyncCall)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_BareSocketPingPong)->UseRealTime()->MinTime(0.5);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchratio::Arguments arguments(argc, argv, benchratio::DefaultRepetitions);
+    benchmark::Initialize(&arguments.argc(), arguments.argv());
+    if (benchmark::ReportUnrecognizedArguments(arguments.argc(), arguments.argv()))
+        return 1;
+    benchratio::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto facade = reporter.times.find("BM_FacadeSyncCall/min_time:2.000/real_time");
-    const auto bare = reporter.times.find("BM_BareSocketPingPong/min_time:2.000/real_time");
-    if (facade != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-        std::printf("\nsynchronous call / bare ping-pong: %.2fx (target: within 1.3x)\n",
-                    facade->second / bare->second);
+    // Wall-clock time is what the operator waits; CPU time (both ends run in
+    // this one thread) is what the call path costs, and is far less disturbed
+    // by other programs on a shared machine.
+    const std::string facade = "BM_FacadeSyncCall/min_time:0.500/real_time";
+    const std::string bare = "BM_BareSocketPingPong/min_time:0.500/real_time";
+    std::printf("\nsynchronous call / bare ping-pong, fastest and median of the repetitions "
+                "(target: within 1.1x)\n");
+    for (const auto clock : {benchratio::Clock::Real, benchratio::Clock::Cpu}) {
+        const benchratio::Summary ours = benchratio::summaryOf(reporter, facade, clock);
+        const benchratio::Summary reference = benchratio::summaryOf(reporter, bare, clock);
+        if (ours.runs == 0 || reference.runs == 0 || reference.fastest <= 0)
+            continue;
+        std::printf("  %-10s %.2fx, %.2fx  (call %.1f us, ping-pong %.1f us, fastest)\n",
+                    clock == benchratio::Clock::Real ? "wall-clock" : "CPU",
+                    ours.fastest / reference.fastest, ours.median / reference.median,
+                    ours.fastest / 1000.0, reference.fastest / 1000.0);
+    }
+    benchmark::Shutdown();
     return 0;
 }

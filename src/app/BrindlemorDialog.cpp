@@ -2,6 +2,7 @@
 
 #include "ConfigurationFolders.h"
 #include "DialogFont.h"
+#include "QSelvaneImages.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -64,7 +65,7 @@ BrindlemorDialog::BrindlemorDialog(const ConfigurationFolders& folders, QWidget*
     layout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     logoLabel = new QLabel(this);
-    logoLabel->setPixmap(QPixmap(QStringLiteral(":/images/MyBrindlemorLE.png")));
+    logoLabel->setPixmap(QSelvaneImages::pixmap(QStringLiteral(":/images/MyBrindlemorLE.png")));
     logoLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(logoLabel, 0, Qt::AlignHCenter);
 

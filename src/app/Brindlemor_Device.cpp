@@ -2,6 +2,7 @@
 
 #include "CCom.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneVirtual.h"
 #include "RpcParams.h"
 #include "TComRpcHelper.h"
@@ -31,7 +32,7 @@ void Brindlemor::loginClicked(const QString& name)
     // Nothing on the bar is seen before the first login: its picture is read
     // here rather than at start.
     if (messageButton->icon().isNull())
-        messageButton->setIcon(QIcon(QStringLiteral(":/images/message.png")));
+        messageButton->setIcon(QSelvaneImages::icon(QStringLiteral(":/images/message.png")));
     bottomBar->show();
 }
 

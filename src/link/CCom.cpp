@@ -1,6 +1,5 @@
 #include "CCom.h"
 
-#include "RpcAsyncCallWatcher.h"
 #include "RpcVocabulary.h"
 
 #include <QCoreApplication>
@@ -58,6 +57,10 @@ CCom* CCom::instance()
 CCom::CCom(QObject* parent) : QObject(parent)
 {
     m_connection.setHoldNotifications(true);
+    // First, so that the waiting request has its outcome before anyone else
+    // hears of it. One connection for all calls: a synchronous request costs
+    // no watcher object, no connect and no deferred delete of its own.
+    connect(&m_connection, &RpcConnection::messageCompleted, this, &CCom::callCompleted);
     connect(&m_connection, &RpcConnection::stateChanged, this, &CCom::stateChanged);
     connect(&m_connection, &RpcConnection::errorOccurred, this, &CCom::errorOccurred);
     connect(&m_connection, &RpcConnection::messageCompleted, this, &CCom::messageCompleted);
@@ -139,28 +142,31 @@ int CCom::sendSyncMsg(const RpcParams& request, RpcParams& reply, int, int timeo
     m_requestSeconds = timeoutSeconds(timeoutMs);
 
     emit busyStateChanged(true);
-    auto* watcher = new RpcAsyncCallWatcher(call, this);
-    connect(watcher, qOverload<RpcAsyncCallWatcher*>(&RpcAsyncCallWatcher::finished), this,
-            &CCom::callCompleted);
     m_idle = false;
+    m_callId = call.id();
     m_waiting = true;
+    // A receiver of busyStateChanged may have turned the event loop already.
+    if (call.isFinished())
+        callCompleted(call.reply());
     // Ends: the call completes by reply, error reply, its time-out on the
     // connection's tick, or cancellation when the link drops or is closed.
     while (m_waiting)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                         QEventLoop::WaitForMoreEvents);
-    reply = m_reply;
+    reply = std::move(m_reply);
+    m_reply.clear(RpcParams::NoVerb);
     m_idle = true;
     emit busyStateChanged(false);
     emit sendSyncMsgCompleted();
     return m_result;
 }
 
-void CCom::callCompleted(RpcAsyncCallWatcher* watcher)
+void CCom::callCompleted(const RpcMessage& outcome)
 {
+    if (!m_waiting || outcome.id() != m_callId)
+        return; // a call nobody here waits for
     m_reply.clear(RpcParams::NoVerb);
     m_errors.clear(RpcParams::NoVerb);
-    const RpcMessage outcome = watcher->reply();
     if (outcome.type() == RpcMessage::ReplyMessage) {
         sortReply(outcome.params());
         m_result = 0;
@@ -169,7 +175,6 @@ void CCom::callCompleted(RpcAsyncCallWatcher* watcher)
     }
     logOutcome();
     m_waiting = false;
-    watcher->deleteLater();
 }
 
 // A device that stopped answering costs the operator one time-out, not one per
@@ -318,18 +323,34 @@ int CCom::getParams(const std::vector<std::string>& names,
 
 void CCom::readPendingDatagrams()
 {
+    // A receiver that turns the event loop while it holds the levels must
+    // not see them overwritten: such a nested read uses a message of its own.
+    if (m_handingLevels) {
+        RpcMessage own;
+        QByteArray buffer;
+        readDatagrams(own, buffer);
+        return;
+    }
+    m_handingLevels = true;
+    readDatagrams(m_levels, m_datagram);
+    m_handingLevels = false;
+}
+
+void CCom::readDatagrams(RpcMessage& message, QByteArray& datagram)
+{
     QUdpSocket* socket = m_audioSocket;
     for (int handled = 0; handled < MaxDatagramsPerRead; ++handled) {
         // A receiver may close the facade; then this socket is on its way out.
         if (!socket || socket != m_audioSocket || !socket->hasPendingDatagrams())
             return;
         const qint64 size = qMax<qint64>(socket->pendingDatagramSize(), 0);
-        QByteArray datagram(int(size), Qt::Uninitialized);
+        // Grown when needed, never shrunk: one buffer serves every datagram.
+        if (datagram.size() < size)
+            datagram.resize(int(size));
         const qint64 read = socket->readDatagram(datagram.data(), size);
         if (read <= 0)
             continue;
-        datagram.truncate(int(read));
-        const RpcMessage message(datagram);
+        message.readFrame(datagram.constData(), std::size_t(read));
         if (message.type() == RpcMessage::NotificationMessage &&
             message.params().verb == RpcParams::EventVerb &&
             *message.params().value(Rpc::KeyEventType, true) == AudioLevels)

@@ -12,7 +12,6 @@
 #include <vector>
 
 class QUdpSocket;
-class RpcAsyncCallWatcher;
 
 namespace zel {
 
@@ -59,18 +58,21 @@ signals:
     void stateChanged(RpcConnection::ConnectionState state);
     void errorOccurred(RpcConnection::ConnectionError error);
     void messageCompleted(RpcMessage message);
-    void messageReceived(RpcMessage message);
+    // A reference for the receivers' time only: audio levels arrive in one
+    // message that is parsed again for every datagram.
+    void messageReceived(const RpcMessage& message);
     void sendSyncMsgCompleted();
     void busyStateChanged(bool busy);
 
 private slots:
-    void callCompleted(RpcAsyncCallWatcher* watcher);
+    void callCompleted(const RpcMessage& outcome);
     void readPendingDatagrams();
 
 private:
     void sortReply(const RpcParams& received);
     bool refuseWhileStalled(const RpcParams& request) const;
     void logOutcome() const;
+    void readDatagrams(RpcMessage& message, QByteArray& datagram);
     int runDatabaseRequest(RpcParams& request, int timeoutMs);
 
     RpcClientConnection m_connection;
@@ -82,6 +84,8 @@ private:
     std::string m_controllerType;
     bool m_idle = true;
     bool m_waiting = false;
+    // The id of the call sendSyncMsg waits for.
+    qint32 m_callId = -1;
     int m_result = 0;
     RpcParams m_reply;
     RpcParams m_errors;
@@ -90,6 +94,10 @@ private:
     std::string m_requestTarget;
     std::string m_requestAction;
     int m_requestSeconds = 0;
+    // The audio-level datagrams' buffer and message, kept from one to the next.
+    QByteArray m_datagram;
+    RpcMessage m_levels;
+    bool m_handingLevels = false;
 };
 
 } // namespace zel

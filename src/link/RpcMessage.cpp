@@ -37,27 +37,38 @@ RpcMessage RpcMessage::errorReply(qint32 id, qint32 code)
 RpcMessage RpcMessage::fromFrame(const char* data, std::size_t size)
 {
     RpcMessage message;
-    if (!data || size < RpcFrame::HeaderSize || !RpcFrame::hasMagic(data))
-        return message;
+    message.readFrame(data, size);
+    return message;
+}
+
+void RpcMessage::readFrame(const char* data, std::size_t size)
+{
+    m_id = -1;
+    m_code = 0;
+    m_type = InvalidMessage;
+    if (!data || size < RpcFrame::HeaderSize || !RpcFrame::hasMagic(data)) {
+        m_params.clear(RpcParams::NoVerb);
+        return;
+    }
     const RpcFrame::Header header = RpcFrame::readHeader(data);
     // A datagram cut short is refused rather than decoded from what arrived:
     // a truncated payload could read as a different, shorter message.
     if (header.length < RpcFrame::HeaderSize || header.length > RpcFrame::MaxLength ||
-        header.length > size)
-        return message;
-    if (header.type < RequestMessage || header.type > NotificationMessage)
-        return message;
-
-    message.m_id = header.id;
-    message.m_code = header.code;
-    message.m_type = Type(header.type);
-    if (header.length > RpcFrame::HeaderSize) {
-        RpcParams params;
-        if (params.fromPayload(data + RpcFrame::HeaderSize,
-                               header.length - RpcFrame::HeaderSize) == 0)
-            message.m_params = std::move(params);
+        header.length > size || header.type < RequestMessage ||
+        header.type > NotificationMessage) {
+        m_params.clear(RpcParams::NoVerb);
+        return;
     }
-    return message;
+
+    m_id = header.id;
+    m_code = header.code;
+    m_type = Type(header.type);
+    // A payload that does not decode leaves the params empty, as does a
+    // header-only frame.
+    if (header.length > RpcFrame::HeaderSize)
+        m_params.fromPayload(data + RpcFrame::HeaderSize, header.length - RpcFrame::HeaderSize);
+    else
+        m_params.clear(RpcParams::NoVerb);
 }
 
 QByteArray RpcMessage::serialize() const

@@ -38,6 +38,9 @@ public:
     // bytes past the length field are ignored. A payload that does not decode
     // leaves the header fields with empty params. Never reads past size.
     static RpcMessage fromFrame(const char* data, std::size_t size);
+    // The same parser into this message, which keeps its storage: parsing
+    // frame after frame of one shape into one message allocates nothing.
+    void readFrame(const char* data, std::size_t size);
 
     qint32 id() const { return m_id; }
     qint32 code() const { return m_code; }

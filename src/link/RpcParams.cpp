@@ -1,7 +1,12 @@
 #include "RpcParams.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -60,6 +65,27 @@ void unescapeInto(std::string& out, std::string_view item)
     }
 }
 
+// The first ';' or '\\' in [p, end), or end. Most items are a short key and
+// value: sixteen bytes are looked at per step where the platform allows.
+const char* findItemStop(const char* p, const char* const end)
+{
+#if defined(__SSE2__)
+    const __m128i itemEnd = _mm_set1_epi8(kItemEnd);
+    const __m128i escape = _mm_set1_epi8(kEscape);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, itemEnd), _mm_cmpeq_epi8(bytes, escape)));
+        if (hits != 0)
+            return p + __builtin_ctz(unsigned(hits));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != kItemEnd && *p != kEscape)
+        ++p;
+    return p;
+}
+
 int verbFromWord(std::string_view word)
 {
     if (word == "PARAM")
@@ -76,35 +102,82 @@ int verbFromWord(std::string_view word)
 // Decoded keys normally arrive in key order (our own encoder writes them so),
 // so the end of the map is the hint; a wrong hint only costs a search. An
 // existing key keeps its value, so the first occurrence wins.
-void storeFirst(RpcParams::ValueMap& values, std::string_view key, std::string_view value)
+// Where spare holds nodes, one of them is rewritten and moved over instead
+// of allocating a new one.
+void storeFirst(RpcParams::ValueMap& values, std::string_view key, std::string_view value,
+                RpcParams::ValueMap& spare)
 {
-    values.emplace_hint(values.end(), std::piecewise_construct,
-                        std::forward_as_tuple(key.data(), key.size()),
-                        std::forward_as_tuple(value.data(), value.size()));
-}
-
-void storeItem(RpcParams& params, std::string_view item)
-{
-    const std::size_t start = item.find_first_not_of(kPairSep);
-    if (start == std::string_view::npos)
-        return; // nothing but ':'
-    item.remove_prefix(start);
-    const std::size_t colon = item.find(kPairSep);
-    if (colon == std::string_view::npos) {
-        storeFirst(params.values, item, item);
+    if (spare.empty()) {
+        values.emplace_hint(values.end(), std::piecewise_construct,
+                            std::forward_as_tuple(key.data(), key.size()),
+                            std::forward_as_tuple(value.data(), value.size()));
         return;
     }
-    const std::string_view name = item.substr(0, colon);
-    const std::string_view value = item.substr(colon + 1);
-    if (name == kGetName) {
-        if (!value.empty())
+    auto node = spare.extract(spare.begin());
+    node.key().assign(key.data(), key.size());
+    node.mapped().assign(value.data(), value.size());
+    values.insert(values.end(), std::move(node));
+    // A key already present keeps its value; the node, still ours, is freed.
+}
+
+// The first time a GET or LIST list grows, room for the names that may
+// follow (one per ';' ahead) saves growing it step by step. Only the next
+// stretch of the payload is counted and the room is bounded, so a payload of
+// nothing but ';' costs neither a long scan nor a large allocation.
+constexpr std::ptrdiff_t kNamesLookahead = 2048;
+constexpr std::size_t kMostNamesReserved = 128;
+
+void reserveNames(RpcParams::NameList& names, const char* from, const char* end)
+{
+    if (!names.empty())
+        return;
+    const char* const until = end - from > kNamesLookahead ? from + kNamesLookahead : end;
+    const auto ahead = std::size_t(std::count(from, until, kItemEnd)) + 1;
+    names.reserve(std::min(ahead, kMostNamesReserved));
+}
+
+// One item that has a ':' after its name; end is the end of the payload.
+void storeNamed(RpcParams& params, std::string_view name, std::string_view value,
+                const char* end, RpcParams::ValueMap& spare)
+{
+    // Most names are neither: their first byte settles it.
+    if (!name.empty() && name[0] == kGetName[0] && name == kGetName) {
+        if (!value.empty()) {
+            reserveNames(params.gets, value.data() + value.size(), end);
             params.gets.emplace_back(value);
-    } else if (name == kListName) {
-        if (!value.empty())
+        }
+    } else if (!name.empty() && name[0] == kListName[0] && name == kListName) {
+        if (!value.empty()) {
+            reserveNames(params.lists, value.data() + value.size(), end);
             params.lists.emplace_back(value);
+        }
     } else {
-        storeFirst(params.values, name, value);
+        storeFirst(params.values, name, value, spare);
     }
+}
+
+// An item without escapes: leading ':' are skipped, the name ends at the
+// first ':' after them, and an item without one is its own value. end is
+// the end of the text the item lies in.
+void storeItem(RpcParams& params, std::string_view item, const char* end,
+               RpcParams::ValueMap& spare)
+{
+    const char* p = item.data();
+    const char* const itemEnd = p + item.size();
+    while (p < itemEnd && *p == kPairSep)
+        ++p;
+    if (p == itemEnd)
+        return; // nothing but ':'
+    // Names are short: a plain walk finds their end sooner than a search call.
+    const char* colon = p;
+    while (colon < itemEnd && *colon != kPairSep)
+        ++colon;
+    const std::string_view name(p, std::size_t(colon - p));
+    if (colon == itemEnd)
+        storeFirst(params.values, name, name, spare);
+    else
+        storeNamed(params, name, std::string_view(colon + 1, std::size_t(itemEnd - colon - 1)),
+                   end, spare);
 }
 
 } // namespace
@@ -200,7 +273,11 @@ int RpcParams::toPayload(std::string& out) const
         size += name.size() + kListName.size() + 2;
     }
 
-    std::string text;
+    // Written into out itself: a caller that encodes again and again keeps
+    // its buffer and allocates nothing. Everything that could fail has been
+    // checked above, so out is only touched once the encoding succeeds.
+    std::string& text = out;
+    text.clear();
     text.reserve(size + size / 16);
     text.append(word);
     text.push_back(kItemEnd);
@@ -222,7 +299,6 @@ int RpcParams::toPayload(std::string& out) const
         text.append(name);
         text.push_back(kItemEnd);
     }
-    out.swap(text);
     return 0;
 }
 
@@ -233,6 +309,11 @@ int RpcParams::fromPayload(const std::string& text)
 
 int RpcParams::fromPayload(const char* data, std::size_t size)
 {
+    // The values held so far lend their nodes to the new ones (see
+    // storeFirst): decoding message after message of the same shape into one
+    // container, as the audio levels are, allocates nothing.
+    ValueMap spare;
+    spare.swap(values);
     clear(NoVerb);
     const std::string_view text(data, data ? size : 0);
 
@@ -248,38 +329,25 @@ int RpcParams::fromPayload(const char* data, std::size_t size)
     verb = decodedVerb;
 
     std::string scratch;
-    std::size_t pos = wordEnd + 1;
-    const std::size_t end = text.size();
-    while (pos < end) {
-        while (pos < end && (text[pos] == kItemEnd || text[pos] == kEscape))
-            ++pos;
-        if (pos == end)
+    const char* p = data + wordEnd + 1;
+    const char* const end = data + size;
+    while (p < end) {
+        while (p < end && (*p == kItemEnd || *p == kEscape))
+            ++p;
+        if (p == end)
             break;
-        const std::size_t itemStart = pos;
-        // Most items hold no backslash: find their end with memchr and only
-        // walk byte by byte from the first backslash on.
-        std::size_t itemEnd = text.find(kItemEnd, pos);
-        if (itemEnd == std::string_view::npos)
-            itemEnd = end;
-        const void* firstEscape = std::memchr(data + pos, kEscape, itemEnd - pos);
-        const bool escaped = firstEscape != nullptr;
-        if (!escaped) {
-            pos = itemEnd;
-        } else {
-            pos = std::size_t(static_cast<const char*>(firstEscape) - data);
-            while (pos < end && text[pos] != kItemEnd) {
-                if (text[pos] == kEscape)
-                    pos = (end - pos > 1) ? pos + 2 : end;
-                else
-                    ++pos;
-            }
+        const char* const itemStart = p;
+        p = findItemStop(p, end);
+        if (p < end && *p == kEscape) {
+            // The rest of the item is read byte by byte from here and
+            // unescaped before it is stored.
+            while (p < end && *p != kItemEnd)
+                p = *p == kEscape && end - p > 1 ? p + 2 : p + 1;
+            unescapeInto(scratch, std::string_view(itemStart, std::size_t(p - itemStart)));
+            storeItem(*this, scratch, scratch.data() + scratch.size(), spare);
+            continue;
         }
-        std::string_view item = text.substr(itemStart, pos - itemStart);
-        if (escaped) {
-            unescapeInto(scratch, item);
-            item = scratch;
-        }
-        storeItem(*this, item);
+        storeItem(*this, std::string_view(itemStart, std::size_t(p - itemStart)), end, spare);
     }
     return 0;
 }

@@ -52,6 +52,7 @@ private slots:
     void parseEveryMagicBitFlip();
     void parseUndecodablePayload();
     void parseStopsAtLength();
+    void readFrameIntoUsedMessage();
     void sendMessageOnlyWhenConnected();
     void sendMessageRefusesWhatDoesNotEncode();
 };
@@ -236,6 +237,34 @@ void tst_RpcMessage::parseUndecodablePayload()
     QCOMPARE(m.id(), 12);
     QCOMPARE(m.code(), 3);
     QVERIFY(m.params() == RpcParams());
+}
+
+void tst_RpcMessage::readFrameIntoUsedMessage()
+{
+    // Audio levels are read frame after frame into one message: whatever came
+    // before must leave no trace, whatever the next frame's shape.
+    QByteArray levels("EVENT;event_type:audio_levels;");
+    for (int i = 1; i <= 24; ++i)
+        levels += "in" + QByteArray::number(i) + ":" + QByteArray::number(i % 50) + ";";
+    const QList<QByteArray> frames{
+        frame(-1, 4, 0, levels),
+        frame(-1, 4, 0, "EVENT;event_type:audio_levels;in3:7;zz:1;"),
+        frame(7, 2, 0, "PARAM;b:2;a:1;a:3;GET:x;LIST:y;"),
+        frame(8, 2, 0, "PARAM;return:OK;"),
+        header(24, 9, 3, 117),
+        frame(10, 4, 0, "NOTIFY;a:1;"),
+        frame(5, 9, 0, "PARAM;return:OK;"),
+        frame(-1, 4, 0, levels),
+        frame(11, 4, 0, R"(INFO;k:a\;b;in1:x;)"),
+    };
+    RpcMessage used;
+    for (int i = 0; i < frames.size(); ++i) {
+        used.readFrame(frames[i].constData(), std::size_t(frames[i].size()));
+        const RpcMessage fresh(frames[i]);
+        QVERIFY2(used.type() == fresh.type() && used.id() == fresh.id() &&
+                     used.code() == fresh.code() && used.params() == fresh.params(),
+                 qPrintable(QStringLiteral("frame %1").arg(i)));
+    }
 }
 
 void tst_RpcMessage::parseStopsAtLength()

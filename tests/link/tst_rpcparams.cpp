@@ -199,6 +199,39 @@ void tst_RpcParams::decode_data()
         << make(RpcParams::ParamVerb, {}, {"y", "x", "y"}, {"b", "a"});
     QTest::newRow("NUL inside a value") << QByteArray("INFO;k:a\0b;", 11)
                                         << make(RpcParams::InfoVerb, {{"k", str("a\0b", 3)}});
+    // The reader looks at long items sixteen bytes at a time and reads an item
+    // with a backslash only after unescaping it: the boundaries of both.
+    QTest::newRow("escape after leading colons")
+        << QByteArray(R"(DO;::\:a:1;)") << make(RpcParams::DoVerb, {{"a", "1"}});
+    QTest::newRow("escaped colon ends the name")
+        << QByteArray(R"(DO;a\:b:c;)") << make(RpcParams::DoVerb, {{"a", "b:c"}});
+    QTest::newRow("GET spelt with an escape")
+        << QByteArray(R"(PARAM;GE\T:x;)") << make(RpcParams::ParamVerb, {}, {"x"});
+    QTest::newRow("semicolon as the 16th and 17th byte of items")
+        << QByteArray("DO;k:0123456789abc;m:0123456789abcd;n:1")
+        << make(RpcParams::DoVerb,
+                {{"k", "0123456789abc"}, {"m", "0123456789abcd"}, {"n", "1"}});
+    QTest::newRow("escape past the first sixteen bytes")
+        << QByteArray(R"(DO;k:0123456789abcdefghij\;xyz;m:1)")
+        << make(RpcParams::DoVerb, {{"k", "0123456789abcdefghij;xyz"}, {"m", "1"}});
+    QTest::newRow("NUL in a long value")
+        << QByteArray("INFO;k:0123456789abcdef\0gh;z:2", 30)
+        << make(RpcParams::InfoVerb, {{"k", str("0123456789abcdef\0gh", 19)}, {"z", "2"}});
+    {
+        // More names than the reader sets room aside for, mixed with values.
+        QByteArray payload("PARAM;");
+        std::vector<std::string> gets;
+        for (int i = 0; i < 300; ++i) {
+            const std::string name = "n" + std::to_string(i);
+            payload += QByteArray::fromStdString("GET:" + name + ";v" + std::to_string(i) + ":1;");
+            gets.push_back(name);
+        }
+        RpcParams expected(RpcParams::ParamVerb);
+        for (int i = 0; i < 300; ++i)
+            expected.setValue("v" + std::to_string(i), "1");
+        expected.gets = gets;
+        QTest::newRow("three hundred GET names among values") << payload << expected;
+    }
 }
 
 void tst_RpcParams::decode()

@@ -2,6 +2,7 @@
 // bundle holds exactly the images the UI is drawn with, and the images whose
 // size the widgets depend on have it.
 
+#include "QSelvaneImages.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -237,6 +238,43 @@ private slots:
                 opaque << name;
         }
         QVERIFY2(opaque.isEmpty(), qPrintable(opaque.join(QLatin1Char(' '))));
+    }
+
+    // The widgets take their pictures from one shared store: what it hands
+    // out must be the picture the path names, the same decoded copy every
+    // time, and nothing for a path that names no picture.
+    void sharedPicturesAreTheFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("icon") << QStringLiteral(":/images/home.png") << true;
+        QTest::newRow("written without the slash")
+            << QStringLiteral(":images/play-grey.png") << true;
+        QTest::newRow("switch") << QStringLiteral(":/images/switch_on.png") << true;
+        QTest::newRow("no such picture") << QStringLiteral(":/images/no-such-picture.png") << false;
+    }
+
+    void sharedPicturesAreTheFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, exists);
+        const QPixmap first = QSelvaneImages::pixmap(path);
+        const QPixmap again = QSelvaneImages::pixmap(path.toLatin1().constData());
+        QCOMPARE(first.isNull(), !exists);
+        QCOMPARE(QSelvaneImages::icon(path).isNull(), QIcon(path).isNull());
+        QCOMPARE(QSelvaneImages::icon(path).pixmap(QSize(16, 16)).isNull(), !exists);
+        if (!exists)
+            return;
+        QCOMPARE(again.cacheKey(), first.cacheKey());
+        QCOMPARE(first.toImage(), QImage(path).convertToFormat(first.toImage().format()));
+        // The icon draws what an icon made from the file draws, in every mode.
+        const QIcon shared = QSelvaneImages::icon(path);
+        QCOMPARE(QSelvaneImages::icon(path).cacheKey(), shared.cacheKey());
+        const QIcon own(path);
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected}) {
+            const QSize size = first.size() / 2;
+            QCOMPARE(shared.pixmap(size, mode).toImage(), own.pixmap(size, mode).toImage());
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "QSelvaneButton.h"
 #include "QSelvaneColours.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneSoftkeys.h"
 #include "QSelvaneStatusBar.h"
 #include "QSelvaneStatusPanel.h"
@@ -190,7 +191,7 @@ void QSelvaneMainPage::buildTiles(const QPalette& black, const QFont& font)
         button->borderWidth = 1;
         button->cornerRadius = 0;
         button->setPalette(black);
-        button->setIcon(QIcon(QString::fromLatin1(row.image)));
+        button->setIcon(QSelvaneImages::icon(QString::fromLatin1(row.image)));
         connect(button, &QSelvaneButton::clicked, this, row.clicked);
 
         auto* caption = new QLabel(tr(row.caption), contentFrame);

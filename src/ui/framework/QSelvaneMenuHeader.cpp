@@ -1,6 +1,7 @@
 #include "QSelvaneMenuHeader.h"
 
 #include "QSelvaneColours.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneMenuWidget.h"
 
 #include <QHBoxLayout>
@@ -61,12 +62,12 @@ QSelvaneMenuHeader::QSelvaneMenuHeader(QWidget* parent)
     headerLayout->addWidget(titleLabel, 1);
 
     applyButton = new QMyLabel(this);
-    applyButton->setPixmap(QPixmap(QStringLiteral(":/images/check.png")));
+    applyButton->setPixmap(QSelvaneImages::pixmap(QStringLiteral(":/images/check.png")));
     applyButton->hide();
     headerLayout->addWidget(applyButton, 0);
 
     refreshButton = new QMyLabel(this);
-    refreshButton->setPixmap(QPixmap(QStringLiteral(":/images/refresh.png")));
+    refreshButton->setPixmap(QSelvaneImages::pixmap(QStringLiteral(":/images/refresh.png")));
     refreshButton->hide();
     headerLayout->addWidget(refreshButton, 0);
 

@@ -2,6 +2,7 @@
 
 #include "QPwdLabel.h"
 #include "QSelvaneColours.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneMenuWidget.h"
 #include "QSelvaneSwitch.h"
@@ -36,7 +37,7 @@ QLabel* makeIcon(QWidget* parent, const QString& image)
     auto* icon = new QLabel(parent);
     icon->setFixedSize(ControlSize, ControlSize);
     icon->setScaledContents(true);
-    icon->setPixmap(QPixmap(image));
+    icon->setPixmap(QSelvaneImages::pixmap(image));
     return icon;
 }
 

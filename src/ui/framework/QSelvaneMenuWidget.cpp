@@ -1,5 +1,6 @@
 #include "QSelvaneMenuWidget.h"
 
+#include "QSelvaneImages.h"
 #include "QSelvaneMenuEntries.h"
 #include "QSelvaneMenuEntry.h"
 #include "QSelvaneMenuHeader.h"
@@ -53,7 +54,7 @@ QSelvaneMenuWidget::QSelvaneMenuWidget(QWidget* parent) : QSelvanePageWidget(par
     header->setFixedHeight(HeaderHeight);
     header->headerLayout->setContentsMargins(0, 0, 0, 0);
     header->headerLayout->setSpacing(HeaderSpacing);
-    header->backButton->setPixmap(QPixmap(QStringLiteral(":/images/navleft.png")));
+    header->backButton->setPixmap(QSelvaneImages::pixmap(QStringLiteral(":/images/navleft.png")));
     right->addWidget(header);
 
     auto* headerLine = new QFrame(this);

@@ -4,6 +4,7 @@
 #include "QSelvaneBattery.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneDisplayRange.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneSigQuality.h"
 #include "QSelvaneStatusFtp.h"
 #include "QSelvaneStatusNet.h"
@@ -169,7 +170,7 @@ QSelvaneButton* QSelvaneStatusBar::addMicButton(const char* image, const char* n
     button->borderWidth = 1;
     button->cornerRadius = 6;
     setColours(button, Qt::white);
-    button->setIcon(QIcon(QString::fromLatin1(image)));
+    button->setIcon(QSelvaneImages::icon(QString::fromLatin1(image)));
     m_leftLayout->addWidget(button);
     return button;
 }
@@ -298,7 +299,7 @@ void QSelvaneStatusBar::setMicState(int mic, bool on)
         return;
     stored = on;
     QSelvaneButton* button = mic == 0 ? m_mic1Button : m_mic2Button;
-    button->setIcon(QIcon(QString::fromLatin1(kMicImages[mic][on ? 1 : 0])));
+    button->setIcon(QSelvaneImages::icon(QString::fromLatin1(kMicImages[mic][on ? 1 : 0])));
 }
 
 bool QSelvaneStatusBar::micOn(int mic) const

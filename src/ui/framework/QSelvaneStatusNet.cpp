@@ -2,6 +2,7 @@
 
 #include "CCom.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneSigQuality.h"
 #include "QSelvaneStatusFrame.h"
 #include "TComBaseConnection.h"
@@ -216,7 +217,7 @@ void QSelvaneStatusNet::showIcon(const char* image)
     if (image == m_icon)
         return;
     m_icon = image;
-    m_iconButton->setIcon(QIcon(QString::fromLatin1(image)));
+    m_iconButton->setIcon(QSelvaneImages::icon(QString::fromLatin1(image)));
 }
 
 bool QSelvaneStatusNet::dataLinkConnected() const

@@ -1,5 +1,7 @@
 #include "QSelvaneSwitch.h"
 
+#include "QSelvaneImages.h"
+
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -55,7 +57,7 @@ void QSelvaneSwitch::paintEvent(QPaintEvent*)
 {
     // QPixmap keeps loaded files in its cache, so repainting does not read
     // the image again. A missing image paints nothing.
-    const QIcon image{QPixmap(imagePath())};
+    const QIcon image{QSelvaneImages::pixmap(imagePath())};
     QPainter painter(this);
     image.paint(&painter, rect(), Qt::AlignCenter, QIcon::Normal, QIcon::Off);
 }

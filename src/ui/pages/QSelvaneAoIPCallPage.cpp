@@ -6,6 +6,7 @@
 #include "QSelvaneAoIPCallPanel.h"
 #include "QSelvaneBarsEx.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 #include "QSelvanePopup.h"
 #include "QSelvaneSipAccountPanel.h"
 #include "TComAudioConnection.h"
@@ -181,7 +182,7 @@ void QSelvaneAoIPCallPage::buildBottomRow(const QPalette& clear)
         button->borderWidth = 1;
         button->cornerRadius = 0;
         button->setPalette(clear);
-        button->setIcon(QIcon(QLatin1String(row.image)));
+        button->setIcon(QSelvaneImages::icon(QLatin1String(row.image)));
         connect(button, &QSelvaneButton::clicked, this, row.clicked);
         homeButton = button; // the last row
     }

@@ -1,5 +1,6 @@
 #include "QSelvaneAoIPCallPanel.h"
 
+#include "QSelvaneImages.h"
 #include "QSelvaneWrapLabel.h"
 
 #include <QHBoxLayout>
@@ -231,6 +232,6 @@ void QSelvaneAoIPCallPanel::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     if (const char* icon = lookOf(callState).icon) {
         QPainter painter(this);
-        painter.drawPixmap(kIconRect, QPixmap(QLatin1String(icon)));
+        painter.drawPixmap(kIconRect, QSelvaneImages::pixmap(QLatin1String(icon)));
     }
 }

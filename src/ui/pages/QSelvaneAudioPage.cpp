@@ -10,6 +10,7 @@
 #include "QSelvaneAudioSettingsPage.h"
 #include "QSelvaneBars.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 #include "TMatrixSettings.h"
 
 #include <QFrame>
@@ -86,7 +87,7 @@ QSelvaneButton* pageButton(QWidget* parent, const QRect& geometry, const char* i
     colours.setBrush(QPalette::Window, QBrush());
     colours.setColor(QPalette::WindowText, Qt::black);
     button->setPalette(colours);
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
+    button->setIcon(QSelvaneImages::icon(QString::fromLatin1(icon)));
     button->setIconSize(QSize(72, 72));
     return button;
 }
@@ -175,7 +176,7 @@ void QSelvaneAudioPage::buildPadlocksAndSettings(const QFont& textFont)
     auto* picture = new QLabel(contentFrame);
     picture->setGeometry(kPotentiometer);
     picture->setPixmap(
-        QPixmap(QString::fromLatin1(PotentiometerImage))
+        QSelvaneImages::pixmap(QString::fromLatin1(PotentiometerImage))
             .scaled(kPotentiometer.size(), Qt::KeepAspectRatio, Qt::FastTransformation));
 }
 

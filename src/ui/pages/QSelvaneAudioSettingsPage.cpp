@@ -2,6 +2,7 @@
 
 #include "QSelvaneButton.h"
 #include "QSelvaneColours.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneKnob.h"
 #include "QSelvaneSwitch.h"
 #include "TComDevice.h"
@@ -193,7 +194,7 @@ void QSelvaneAudioSettingsPage::setupUi()
     colours.setBrush(QPalette::Window, QBrush());
     colours.setColor(QPalette::WindowText, Qt::black);
     backButton->setPalette(colours);
-    backButton->setIcon(QIcon(QStringLiteral(":/images/back.png")));
+    backButton->setIcon(QSelvaneImages::icon(QStringLiteral(":/images/back.png")));
     backButton->setObjectName(QStringLiteral("backButton"));
     connect(backButton, &QAbstractButton::clicked, this,
             &QSelvaneAudioSettingsPage::backButtonClicked);

@@ -5,6 +5,7 @@
 
 #include "QSelvaneButton.h"
 #include "QSelvaneDisplayRange.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneKnobMinimal.h"
 #include "QSelvaneMessage.h"
 #include "QSelvaneSwitch.h"
@@ -238,7 +239,7 @@ void QSelvaneEditorPage::setupUi()
 
 void QSelvaneEditorPage::setImage(QSelvaneButton* button, const char* path)
 {
-    button->setIcon(QIcon(QPixmap(QLatin1String(path))));
+    button->setIcon(QIcon(QSelvaneImages::pixmap(QLatin1String(path))));
 }
 
 // ---- Texts ----------------------------------------------------------------------

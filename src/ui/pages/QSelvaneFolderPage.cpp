@@ -4,6 +4,7 @@
 
 #include "CCom.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneMessage.h"
 #include "RecordLimitMessage.h"
 #include "TComRpcHelper.h"
@@ -172,7 +173,7 @@ void QSelvaneFolderPage::buildButtons()
         button->cornerRadius = 0.0f;
         button->setGeometry(row.geometry);
         button->setPalette(clear);
-        button->setIcon(QIcon(QLatin1String(row.image)));
+        button->setIcon(QSelvaneImages::icon(QLatin1String(row.image)));
         connect(button, &QAbstractButton::clicked, this, row.clicked);
         this->*row.field = button;
     };
@@ -420,13 +421,13 @@ void QSelvaneFolderPage::showEvent(QShowEvent*)
         fullRefresh();
 
     if (editor) {
-        playlistPlayButton->setIcon(QIcon(QStringLiteral(":images/play-grey.png")));
-        playlistStopButton->setIcon(QIcon(QStringLiteral(":images/stop-grey.png")));
-        toTakesButton->setIcon(QIcon(QStringLiteral(":images/push-left-grey.png")));
-        itemUpButton->setIcon(QIcon(QStringLiteral(":images/goUp-grey.png")));
-        itemDownButton->setIcon(QIcon(QStringLiteral(":images/goDw-grey.png")));
-        previousButton->setIcon(QIcon(QStringLiteral(":images/play-prev-grey.png")));
-        nextButton->setIcon(QIcon(QStringLiteral(":images/play-next-grey.png")));
+        playlistPlayButton->setIcon(QSelvaneImages::icon(QStringLiteral(":images/play-grey.png")));
+        playlistStopButton->setIcon(QSelvaneImages::icon(QStringLiteral(":images/stop-grey.png")));
+        toTakesButton->setIcon(QSelvaneImages::icon(QStringLiteral(":images/push-left-grey.png")));
+        itemUpButton->setIcon(QSelvaneImages::icon(QStringLiteral(":images/goUp-grey.png")));
+        itemDownButton->setIcon(QSelvaneImages::icon(QStringLiteral(":images/goDw-grey.png")));
+        previousButton->setIcon(QSelvaneImages::icon(QStringLiteral(":images/play-prev-grey.png")));
+        nextButton->setIcon(QSelvaneImages::icon(QStringLiteral(":images/play-next-grey.png")));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "QSelvaneFolderPage.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneMessage.h"
 #include "TRecordSession.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 void setImage(QSelvaneButton* button, const char* path)
 {
-    button->setIcon(QIcon(QLatin1String(path)));
+    button->setIcon(QSelvaneImages::icon(QLatin1String(path)));
 }
 
 // Whole minutes of "hh:mm:ss", plus one; -1 when it is not three parts.

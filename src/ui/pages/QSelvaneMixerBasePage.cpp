@@ -2,6 +2,7 @@
 
 #include "QSelvaneButton.h"
 #include "QSelvaneColours.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneMatrixNode.h"
 #include "TMatrixSettings.h"
 
@@ -96,7 +97,7 @@ QSelvaneButton* QSelvaneMixerBasePage::addButton(const QRect& geometry, const QS
     button->setPalette(colours);
     button->setFont(pageFont());
     if (!icon.isEmpty())
-        button->setIcon(QIcon(icon));
+        button->setIcon(QSelvaneImages::icon(icon));
     return button;
 }
 
@@ -165,8 +166,7 @@ void QSelvaneMixerBasePage::showAes67Navigation(const Navigation& navigation, bo
         QSelvaneColours::setTextColour(navigation.caption,
                                        available ? QColor(Qt::white) : greyColour());
     if (navigation.button) {
-        navigation.button->setIcon(
-            QIcon(QString::fromLatin1(available ? Aes67Icon : Aes67GreyIcon)));
+        navigation.button->setIcon(QSelvaneImages::icon(available ? Aes67Icon : Aes67GreyIcon));
         navigation.button->setEnabled(available);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "QSelvaneAudioPadlock.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneMatrixArrow.h"
 #include "QSelvaneMatrixKnob.h"
 #include "QSelvaneMatrixNode.h"
@@ -186,7 +187,7 @@ void QSelvaneMixerMonitoring1Page::buildCaptions()
     auto* picture = new QLabel(contentFrame);
     picture->setGeometry(kLockPicture);
     picture->setPixmap(
-        QPixmap(QString::fromLatin1(LockPicture))
+        QSelvaneImages::pixmap(QString::fromLatin1(LockPicture))
             .scaled(kLockPicture.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 

@@ -3,6 +3,7 @@
 #include "QSelvaneRecordingPage.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneSwitch.h"
 #include "QSelvaneVirtual.h"
 #include "RecordLimitMessage.h"
@@ -199,7 +200,7 @@ QWidget* makeWidget(const Row& row, QWidget* host, const Looks& looks)
     case Kind::Button: {
         auto* button = new QSelvaneButton(host);
         button->setPalette(looks.clear);
-        button->setIcon(QIcon(QString::fromLatin1(row.text)));
+        button->setIcon(QSelvaneImages::icon(QString::fromLatin1(row.text)));
         button->borderWidth = 1;
         if ((row.setup & Rounded) == 0)
             button->cornerRadius = 0.0f;

@@ -5,6 +5,7 @@
 
 #include "QSelvaneButton.h"
 #include "QSelvaneDisplayRange.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneMessage.h"
 #include "QSelvaneSwitch.h"
 #include "TComDevice.h"
@@ -139,12 +140,12 @@ void QSelvaneRecordingPage::countDownRemaining()
 
 void QSelvaneRecordingPage::setRecordIcon(const char* image)
 {
-    recordButton->setIcon(QIcon(QString::fromLatin1(image)));
+    recordButton->setIcon(QSelvaneImages::icon(QString::fromLatin1(image)));
 }
 
 void QSelvaneRecordingPage::setStopIcon(const char* image)
 {
-    stopButton->setIcon(QIcon(QString::fromLatin1(image)));
+    stopButton->setIcon(QSelvaneImages::icon(QString::fromLatin1(image)));
 }
 
 void QSelvaneRecordingPage::showRemaining()

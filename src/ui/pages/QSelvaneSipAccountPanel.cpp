@@ -2,6 +2,7 @@
 
 #include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -69,7 +70,7 @@ void QSelvaneSipAccountPanel::setupUi()
     settingsButton->borderWidth = 1;
     settingsButton->cornerRadius = 0;
     settingsButton->setPalette(buttonPalette(palette(), QBrush(Qt::black, Qt::NoBrush)));
-    settingsButton->setIcon(QIcon(QStringLiteral(":/images/settings.png")));
+    settingsButton->setIcon(QSelvaneImages::icon(QStringLiteral(":/images/settings.png")));
     settingsButton->setIconSize(QSize(58, 58));
     connect(settingsButton, &QSelvaneButton::clicked, this,
             &QSelvaneSipAccountPanel::accountSettingsClicked);

@@ -5,6 +5,7 @@
 #include "CallPageParts.h"
 #include "QSelvaneBarsEx.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 #include "QSelvanePopup.h"
 #include "QSelvaneVoiceCallPanel.h"
 
@@ -96,7 +97,7 @@ void QSelvaneVoiceCallPage::setupUi()
     homeButton->borderWidth = 1;
     homeButton->cornerRadius = 0;
     homeButton->setPalette(clear);
-    homeButton->setIcon(QIcon(QStringLiteral(":/images/home.png")));
+    homeButton->setIcon(QSelvaneImages::icon(QStringLiteral(":/images/home.png")));
     connect(homeButton, &QSelvaneButton::clicked, this, &QSelvaneVoiceCallPage::homeButtonClicked);
 
     buildColumn(keys, clear, text);
@@ -144,7 +145,7 @@ void QSelvaneVoiceCallPage::buildColumn(const QPalette& keys, const QPalette& cl
         button->borderWidth = 1;
         button->cornerRadius = 0;
         button->setPalette(clear);
-        button->setIcon(QIcon(QLatin1String(rows[i].image)));
+        button->setIcon(QSelvaneImages::icon(QLatin1String(rows[i].image)));
         connect(button, &QSelvaneButton::clicked, this, rows[i].clicked);
         callButton = button; // the last row
     }
@@ -213,8 +214,8 @@ void QSelvaneVoiceCallPage::setCallState(int codec, int indication)
                         indication == CallIndicationEstablished ||
                         indication == CallIndicationSyncLost;
     numberEdit->setReadOnly(inCall);
-    callButton->setIcon(QIcon(inCall ? QStringLiteral(":/images/phone-red.png")
-                                     : QStringLiteral(":/images/phone-green.png")));
+    callButton->setIcon(QSelvaneImages::icon(inCall ? QStringLiteral(":/images/phone-red.png")
+                                                    : QStringLiteral(":/images/phone-green.png")));
 }
 
 const QString& QSelvaneVoiceCallPage::remoteNumber(int codec, int networkFamily)

@@ -1,6 +1,7 @@
 #include "RecorderPopupParts.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneSwitch.h"
 
 #include <QFrame>
@@ -53,7 +54,7 @@ QSelvaneButton* iconButton(QWidget* parent, const QRect& geometry, const QString
     button->cornerRadius = 0.0f;
     button->setGeometry(geometry);
     button->setPalette(tinted(parent->palette(), PanelGrey, Qt::black));
-    button->setIcon(QIcon(icon));
+    button->setIcon(QSelvaneImages::icon(icon));
     return button;
 }
 

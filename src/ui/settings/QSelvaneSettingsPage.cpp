@@ -4,6 +4,7 @@
 
 #include "CCom.h"
 #include "QSelvane.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneMenuEntries.h"
 #include "QSelvaneMenuEntry.h"
 #include "QSelvaneMenuItem.h"
@@ -85,7 +86,7 @@ void QSelvaneSettingsPage::buildTopMenu()
         auto* entry = new QSelvaneMenuEntry(top.id, entries);
         entry->gridLayout->setContentsMargins(EntryMargin, 0, EntryMargin, 0);
         entry->titleLabel->setText(tr(top.title));
-        entry->iconLabel->setPixmap(QPixmap(QString::fromLatin1(top.image)));
+        entry->iconLabel->setPixmap(QSelvaneImages::pixmap(QString::fromLatin1(top.image)));
         addEntry(entry);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "CCom.h"
 #include "QSelvane.h"
+#include "QSelvaneImages.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSoftkeys.h"
@@ -156,7 +157,7 @@ bool ToolsArea::buildToolsMenu()
     auto* items = new QSelvaneMenuItems(MenuTools, &page);
     QSelvaneMenuItem* reboot = SettingsRow::addMenuRow(items, RowReboot, QSelvaneMenuItem::Action,
                                                        tr("Reboot"), tr("Restart the system"));
-    reboot->iconLabel->setPixmap(QPixmap(QStringLiteral(":/images/shutdown.png")));
+    reboot->iconLabel->setPixmap(QSelvaneImages::pixmap(QStringLiteral(":/images/shutdown.png")));
 
     QSelvaneMenuItem* level = SettingsRow::addMenuRow(items, RowAccessLevel,
                                                       QSelvaneMenuItem::Choice, tr("Access Level"));
