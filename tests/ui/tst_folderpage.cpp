@@ -5,6 +5,7 @@
 // images it shows, the moves that save the playlist, and what the page does
 // with failed lists, twin take numbers, unsafe project names and refused
 // commands.
+#include "ComboProbes.h"
 #include "FolderPageRig.h"
 #include "QSelvaneButton.h"
 
@@ -552,8 +553,13 @@ void tst_FolderPage::editorMode()
           {"a.wav"});
     showPage();
     QCOMPARE(labelText("folderLabel"), QStringLiteral("Folder: Editor Mode"));
-    QVERIFY(!child<QComboBox>("driveCombo")->isEnabled());
-    QVERIFY(!child<QComboBox>("projectCombo")->isEnabled());
+    for (const char* name : {"driveCombo", "projectCombo"}) {
+        QComboBox* combo = child<QComboBox>(name);
+        QVERIFY(!combo->isEnabled());
+        // Locked, yet the drive and folder in use stay readable.
+        QVERIFY(!combo->currentText().isEmpty());
+        QVERIFY2(ComboProbes::darkestTextGrey(combo) <= ComboProbes::kReadableGrey, name);
+    }
     QCOMPARE(listRequests(*m_dev, "records_plist"), QStringList());
     QCOMPARE(rowTexts(takes()).size(), 2);
     QVERIFY(shows("editWavButton", ":/images/waves-disable.png"));

@@ -4,6 +4,7 @@
 // time), the selections it writes, the start, the two-click stop with its
 // blink and disarm on the real timers, the playback notice, the refused stop
 // and the remaining clock at its end.
+#include "ComboProbes.h"
 #include "DemoDevice.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneRecordingPage.h"
@@ -438,6 +439,9 @@ void tst_RecordingPage::startAndStop()
              p.voiceCallSwitch, p.projectCombo, p.fileNameButton})
         QVERIFY(!locked->isEnabled());
     QVERIFY(p.stream2Switch->disabledLook());
+    // The folder being recorded into stays readable while it is locked.
+    QCOMPARE(p.projectCombo->currentText(), QString("Morning_Show"));
+    QVERIFY(ComboProbes::darkestTextGrey(p.projectCombo) <= ComboProbes::kReadableGrey);
     const QRegularExpression running(QStringLiteral("^Recording 00:00:0[1-9]$"));
     QTRY_VERIFY2(running.match(p.stateLabel->text()).hasMatch(), qPrintable(p.stateLabel->text()));
     QCOMPARE(p.remainingLabel->text().right(10), QString(" Remaining"));

@@ -40,4 +40,15 @@ inline void setTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(pal);
 }
 
+// A disabled drop-down still shows which drive or folder is in use: the
+// style's own disabled text is a pale grey that all but vanishes on the light
+// field, so the text takes the grey of the other disabled controls instead.
+inline void setReadableWhenDisabled(QWidget* widget)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Text, disabled());
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, disabled());
+    widget->setPalette(pal);
+}
+
 } // namespace QSelvaneColours

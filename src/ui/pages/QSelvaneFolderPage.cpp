@@ -4,6 +4,7 @@
 
 #include "CCom.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneColours.h"
 #include "QSelvaneImages.h"
 #include "QSelvaneMessage.h"
 #include "RecordLimitMessage.h"
@@ -329,6 +330,7 @@ void QSelvaneFolderPage::buildCombos()
     for (QComboBox* combo : {driveCombo, projectCombo}) {
         combo->setEditable(false);
         combo->setFont(sizedFont(font(), ComboPixels));
+        QSelvaneColours::setReadableWhenDisabled(combo);
     }
     connect(driveCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &QSelvaneFolderPage::slot_onIndexChanged_cboDrive);

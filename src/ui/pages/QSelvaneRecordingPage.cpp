@@ -3,6 +3,7 @@
 #include "QSelvaneRecordingPage.h"
 
 #include "QSelvaneButton.h"
+#include "QSelvaneColours.h"
 #include "QSelvaneImages.h"
 #include "QSelvaneSwitch.h"
 #include "QSelvaneVirtual.h"
@@ -211,6 +212,7 @@ QWidget* makeWidget(const Row& row, QWidget* host, const Looks& looks)
         combo->setEditable(false);
         // As large as the file-name field beside it: readable on a touch screen.
         combo->setFont(looks.field);
+        QSelvaneColours::setReadableWhenDisabled(combo);
         return combo;
     }
     case Kind::Notice:
