@@ -229,7 +229,9 @@ SettingsBindings WifiArea::wifiBindings()
 
     // "Auto" lets the device find the network's own security; any other
     // choice is the custom kind too.
-    security.read = [&wifi] { return B::Held{false, wifi.authentication, {}, wifi.authenticationCustom}; };
+    security.read = [&wifi] {
+        return B::Held{false, wifi.authentication, {}, wifi.authenticationCustom};
+    };
     security.write = [&wifi](const B::Held& held) {
         wifi.setAuthentication(held.number, false);
         if (held.number != W::WifiAuthAuto)
@@ -284,10 +286,9 @@ bool WifiArea::applyWifiSettings(QSelvaneMenuItems* items)
         return false;
     TComWifiController& wifi = page.wifiController;
     const bool wasConnected = wifi.dataConnection;
-    if (!applyToController(
-            items, wifiBindings(), [&wifi](const std::vector<std::string>& keys) {
-                return wifi.writeParams(keys);
-            }))
+    if (!applyToController(items, wifiBindings(), [&wifi](const std::vector<std::string>& keys) {
+            return wifi.writeParams(keys);
+        }))
         return false;
     if (wasConnected != wifi.dataConnection) {
         // The network can change only while not connected.
