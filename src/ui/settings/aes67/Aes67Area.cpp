@@ -359,7 +359,8 @@ bool Aes67Area::buildAes67Menu()
             continue;
         QSelvaneMenuItem* row =
             SettingsRow::addMenuRow(items, entry.id, entry.kind, tr(entry.title));
-        row->gridLayout->setContentsMargins(entry.leftMargin, entry.topMargin, 10, 0);
+        row->gridLayout->setContentsMargins(entry.leftMargin, entry.topMargin,
+                                            SettingsRow::SideMargin, 0);
         if (entry.locked)
             row->setDisabled(true);
     }
