@@ -350,6 +350,8 @@ void TestSettingsAes67::moduleEdits_data()
                                 << "";
     QTest::newRow("PTP domain not a number") << 123 << "5a"
                                              << "" << QStringList{} << "0" << kFailed;
+    QTest::newRow("PTP domain signed") << 123 << "-1"
+                                       << "" << QStringList{} << "0" << kFailed;
     QTest::newRow("networking mode") << 124 << "1"
                                      << "" << QStringList{"PARAM rav_net_mode=redund target=audio"}
                                      << "Redundancy (separate networks)" << kPowerCycle;

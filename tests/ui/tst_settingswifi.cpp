@@ -51,6 +51,8 @@ private slots:
     void typedValuesChecked_data();
     void typedValuesChecked();
     void applyFailureKeepsTheEdits();
+    void jitterBufferWithSecurity_data();
+    void jitterBufferWithSecurity();
     void passphraseIsPasswordRow();
 
 private:
@@ -377,6 +379,68 @@ void TestSettingsWifi::applyFailureKeepsTheEdits()
     page()->apply();
     QCOMPARE(writes(fake()).last(), wifiWrite(QString(), "ssid=OB-Van 3"));
     QVERIFY(!page()->header->modified());
+}
+
+void TestSettingsWifi::jitterBufferWithSecurity_data()
+{
+    QTest::addColumn<bool>("adaptive");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("written");
+
+    const QString security = QStringLiteral("authentication=WEP authentication_custom=WEP");
+    QTest::newRow("network quality")
+        << false << int(TComNetworkController::QualityBad) << false
+        << wifiWrite(security, "network_quality=bad passphrase=abcdefghijklm");
+    QTest::newRow("AJB policy") << true << int(TComNetworkController::AjbPunchy) << false
+                                << wifiWrite("ajb_profile=punchy " + security,
+                                             "passphrase=abcdefghijklm");
+    QTest::newRow("network quality refused")
+        << false << int(TComNetworkController::QualityBad) << true
+        << wifiWrite(security, "network_quality=bad passphrase=abcdefghijklm");
+}
+
+// Every key of one apply goes in one request; a refused request leaves the
+// copy exactly as it was, the security's second key too.
+void TestSettingsWifi::jitterBufferWithSecurity()
+{
+    QFETCH(bool, adaptive);
+    QFETCH(int, choice);
+    QFETCH(bool, refused);
+    QFETCH(QString, written);
+    TComDevice::instance()->aoip.jitterab = adaptive;
+    setWifi("network_quality", "middle");
+    setWifi("ajb_profile", "standard");
+    QVERIFY(openWifi());
+    const TComWifiController& wifi = page()->wifiController;
+    const int authentication = wifi.authentication;
+    const int custom = wifi.authenticationCustom;
+    const int quality = wifi.networkQuality;
+    const int ajb = wifi.ajbProfile;
+
+    const int rowId = adaptive ? 66 : 65;
+    QVERIFY(row(rowId));
+    QVERIFY(!row(rowId)->disabled());
+    QVERIFY(m_rig.choose(row(rowId), choice));
+    QVERIFY(m_rig.choose(row(63), TComWifiController::WifiAuthWep));
+    QVERIFY(m_rig.type(row(64), "abcdefghijklm"));
+    if (refused)
+        fake().on("PARAM", "", "authentication").fail("103-parameter set error").times(1);
+
+    page()->apply();
+    QCOMPARE(writes(fake()), QStringList{written});
+    QCOMPARE(page()->header->modified(), refused);
+    if (!refused) {
+        QCOMPARE(wifi.authenticationCustom, int(TComWifiController::WifiAuthWep));
+        QCOMPARE(adaptive ? wifi.ajbProfile : wifi.networkQuality, choice);
+        return;
+    }
+    QCOMPARE(SettingsRig::messageText(), QString("Failed to apply changes!"));
+    QCOMPARE(wifi.authentication, authentication);
+    QCOMPARE(wifi.authenticationCustom, custom);
+    QCOMPARE(wifi.networkQuality, quality);
+    QCOMPARE(wifi.ajbProfile, ajb);
+    QCOMPARE(wifi.passphrase, std::string("gale-force-9"));
 }
 
 void TestSettingsWifi::passphraseIsPasswordRow()

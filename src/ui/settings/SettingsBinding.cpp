@@ -6,6 +6,7 @@
 #include "TComRpcHelper.h"
 
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -21,6 +22,12 @@ bool typedValueAllowed(SettingsBinding::Check check, const QString& text)
         return SettingsRow::isIpv4Address(text, false);
     case Check::OptionalAddress:
         return SettingsRow::isIpv4Address(text, true);
+    case Check::Digits: {
+        int number = 0;
+        return SettingsRow::readNumber(text, 9, number);
+    }
+    case Check::Required:
+        return !text.isEmpty();
     case Check::None:
         break;
     }
@@ -28,6 +35,11 @@ bool typedValueAllowed(SettingsBinding::Check check, const QString& text)
 }
 
 } // namespace
+
+bool SettingsBinding::allows(const QString& text, const QSelvaneMenuItem* row) const
+{
+    return typedValueAllowed(check, text) && (!accepts || accepts(row, text));
+}
 
 SettingsBinding::Edit SettingsBinding::editOf(const QSelvaneMenuItem* row, Held& held,
                                               bool whole) const
@@ -51,14 +63,14 @@ SettingsBinding::Edit SettingsBinding::editOf(const QSelvaneMenuItem* row, Held&
         held.number = text.toInt(&parsed, 10);
         if (!whole && parsed && held.number == model.number)
             return Edit::None;
-        return parsed && typedValueAllowed(check, text) ? Edit::Changed : Edit::Invalid;
+        return parsed && allows(text, row) ? Edit::Changed : Edit::Invalid;
     }
     case Value::Text: {
         const QString text = SettingsRow::text(row);
         held.text = textOf ? textOf(row) : toStdString(text);
         if (!whole && held.text == model.text)
             return Edit::None;
-        return typedValueAllowed(check, text) ? Edit::Changed : Edit::Invalid;
+        return allows(text, row) ? Edit::Changed : Edit::Invalid;
     }
     }
     return Edit::None;
@@ -66,6 +78,10 @@ SettingsBinding::Edit SettingsBinding::editOf(const QSelvaneMenuItem* row, Held&
 
 void SettingsBinding::show(QSelvaneMenuItem* row, const QString& unheldText) const
 {
+    if (showValue) {
+        showValue(row);
+        return;
+    }
     const Held model = read();
     switch (value) {
     case Value::Flag:
@@ -131,15 +147,20 @@ std::vector<Stored> storeEdits(QSelvaneMenuItems* items, const SettingsBindings&
 {
     std::vector<Stored> stored;
     for (const SettingsBinding& binding : bindings) {
-        QSelvaneMenuItem* row = editableRow(items, binding);
-        if (!row)
+        QSelvaneMenuItem* row = items->findItem(binding.rowId);
+        if (!row || (row->disabled() && !(binding.lockedWritten && binding.lockedWritten(row))))
             continue;
         SettingsBinding::Held held;
         if (binding.editOf(row, held, binding.alwaysWritten) != SettingsBinding::Edit::Changed)
             continue;
         stored.push_back({&binding, binding.read()});
         binding.write(held);
-        keys.push_back(binding.key);
+        if (binding.keysOf) {
+            for (const std::string& key : binding.keysOf(held))
+                keys.push_back(key);
+        } else {
+            keys.push_back(binding.key);
+        }
     }
     return stored;
 }
@@ -150,6 +171,25 @@ void restore(const std::vector<Stored>& stored)
         const SettingsBinding& binding = *entry.binding;
         (binding.putBack ? binding.putBack : binding.write)(entry.previous);
     }
+}
+
+bool sendRow(const SettingsBinding& binding, QSelvaneMenuItem* row)
+{
+    QPointer<QSelvaneMenuItem> guard = row;
+    SettingsBinding::Held held;
+    switch (binding.editOf(row, held, true)) {
+    case SettingsBinding::Edit::None:
+        return true;
+    case SettingsBinding::Edit::Changed:
+        if (binding.send(held))
+            return true;
+        break;
+    case SettingsBinding::Edit::Invalid:
+        break;
+    }
+    if (guard)
+        binding.show(guard);
+    return false;
 }
 
 bool applyBindings(QSelvaneMenuItems* items, const SettingsBindings& bindings,

@@ -36,6 +36,8 @@ struct SettingsBinding
         Dscp,
         Address,         // a dotted quad
         OptionalAddress, // a dotted quad or nothing
+        Digits,          // one to nine decimal digits, no sign
+        Required,        // any text but none
     };
 
     // A value as a row or the controller holds it; the field that counts
@@ -45,6 +47,9 @@ struct SettingsBinding
         bool on = false;
         int number = 0;
         std::string text;
+        // A second number a write changes with the first (a security's
+        // custom kind), kept to put back.
+        int second = 0;
     };
 
     enum class Edit
@@ -74,6 +79,21 @@ struct SettingsBinding
     // Checked before an apply whenever the row can be changed, changed or
     // not, but written only when changed.
     bool alwaysChecked = false;
+    // For a row sent as soon as it changes: stores and sends, false when
+    // the device refused it. The makers below send through the setter.
+    std::function<bool(const Held&)> send = {};
+    // Shows the model's value where show's own way does not fit (a choice
+    // row that falls back to its first choice, a value shown in its unit).
+    std::function<void(QSelvaneMenuItem*)> showValue = {};
+    // A check of a typed value beyond check, against the row's menu (a
+    // passphrase against the security chosen with it); empty: none.
+    std::function<bool(const QSelvaneMenuItem* row, const QString& text)> accepts = {};
+    // Whether a locked row still goes in an apply as it stands (a switch
+    // kept on by another one); empty: never. Locked rows are no edit.
+    std::function<bool(const QSelvaneMenuItem* row)> lockedWritten = {};
+    // The keys a write of that value changes where key alone does not say
+    // (a choice that also sets a second key); empty: key.
+    std::function<std::vector<std::string>(const Held&)> keysOf = {};
 
     // What the row holds against the model, and the value it holds; with
     // whole, an unchanged value counts as an edit too (and is checked).
@@ -81,19 +101,26 @@ struct SettingsBinding
     // The model's value in the row; a choice row whose value no choice holds
     // shows unheldText.
     void show(QSelvaneMenuItem* row, const QString& unheldText = QString()) const;
+    // Whether a typed text may be sent from that row.
+    bool allows(const QString& text, const QSelvaneMenuItem* row) const;
 
     template <typename Object>
     static SettingsBinding flag(int rowId, const std::string& key, Object& object,
                                 bool Object::*field, bool (Object::*setter)(bool, bool))
     {
-        return {rowId,
-                key,
-                Value::Flag,
-                Check::None,
-                [&object, field] {
-                    return Held{object.*field, 0, {}};
-                },
-                [&object, setter](const Held& held) { (object.*setter)(held.on, false); }};
+        SettingsBinding binding{
+            rowId,
+            key,
+            Value::Flag,
+            Check::None,
+            [&object, field] {
+                return Held{object.*field, 0, {}};
+            },
+            [&object, setter](const Held& held) { (object.*setter)(held.on, false); }};
+        binding.send = [&object, setter](const Held& held) {
+            return (object.*setter)(held.on, true);
+        };
+        return binding;
     }
 
     template <typename Object>
@@ -101,14 +128,19 @@ struct SettingsBinding
                                   Object& object, int Object::*field,
                                   bool (Object::*setter)(int, bool))
     {
-        return {rowId,
-                key,
-                value,
-                check,
-                [&object, field] {
-                    return Held{false, object.*field, {}};
-                },
-                [&object, setter](const Held& held) { (object.*setter)(held.number, false); }};
+        SettingsBinding binding{
+            rowId,
+            key,
+            value,
+            check,
+            [&object, field] {
+                return Held{false, object.*field, {}};
+            },
+            [&object, setter](const Held& held) { (object.*setter)(held.number, false); }};
+        binding.send = [&object, setter](const Held& held) {
+            return (object.*setter)(held.number, true);
+        };
+        return binding;
     }
 
     template <typename Object>
@@ -116,14 +148,19 @@ struct SettingsBinding
     text(int rowId, const std::string& key, Object& object, std::string Object::*field,
          bool (Object::*setter)(const std::string&, bool), Check check = Check::None)
     {
-        return {rowId,
-                key,
-                Value::Text,
-                check,
-                [&object, field] {
-                    return Held{false, 0, object.*field};
-                },
-                [&object, setter](const Held& held) { (object.*setter)(held.text, false); }};
+        SettingsBinding binding{
+            rowId,
+            key,
+            Value::Text,
+            check,
+            [&object, field] {
+                return Held{false, 0, object.*field};
+            },
+            [&object, setter](const Held& held) { (object.*setter)(held.text, false); }};
+        binding.send = [&object, setter](const Held& held) {
+            return (object.*setter)(held.text, true);
+        };
+        return binding;
     }
 };
 
@@ -153,6 +190,11 @@ std::vector<Stored> storeEdits(QSelvaneMenuItems* items, const SettingsBindings&
                                std::vector<std::string>& keys);
 // Puts back what storeEdits replaced, in the same order.
 void restore(const std::vector<Stored>& stored);
+
+// A row sent as soon as it is changed, whatever it holds (a setter skips a
+// value the model already has): a value the device must not be sent, or
+// one it refuses, goes back to the model's in the row; false then.
+bool sendRow(const SettingsBinding& binding, QSelvaneMenuItem* row);
 
 // Writes the keys; on failure it has called restore and shown the failure.
 using KeyWriter =

@@ -17,7 +17,6 @@
 namespace SettingsRow {
 
 namespace {
-constexpr int SideMargin = 10;
 const char* const kAppliedProperty = "appliedValue";
 } // namespace
 
@@ -99,6 +98,16 @@ void writeApplied(QSelvaneSettingsPage& page, QSelvaneMenuItem* row, const RpcPa
     page.showMessage(QSelvaneSettingsPage::tr("Failed to apply changes!"), 0);
 }
 
+void setSideMargins(QSelvaneMenuItem* row, int topMargin)
+{
+    row->gridLayout->setContentsMargins(SideMargin, topMargin, SideMargin, 0);
+}
+
+void setIndented(QSelvaneMenuItem* row, int topMargin)
+{
+    row->gridLayout->setContentsMargins(IndentedMargin, topMargin, SideMargin, 0);
+}
+
 QSelvaneMenuItem* editableRow(QSelvaneMenuItems* items, int id)
 {
     QSelvaneMenuItem* row = items ? items->findItem(id) : nullptr;
@@ -146,7 +155,7 @@ bool isDscpValue(const QString& text)
 QSelvaneMenuItem* addTitled(QSelvaneMenuItems* items, QSelvaneMenuItem* row, const QString& title,
                             const QString& value)
 {
-    row->gridLayout->setContentsMargins(SideMargin, 0, SideMargin, 0);
+    setSideMargins(row);
     row->titleLabel->setText(title);
     if (!value.isEmpty())
         row->setValue(value);
@@ -163,7 +172,7 @@ QSelvaneMenuItem* addListRow(QSelvaneMenuItems* items, int id, int index, int ki
 QSelvaneMenuItem* addSpacer(QSelvaneMenuItems* items, int topMargin)
 {
     auto* row = new QSelvaneMenuItem(-1, QSelvaneMenuItem::Title, items);
-    row->gridLayout->setContentsMargins(SideMargin, topMargin, SideMargin, 0);
+    setSideMargins(row, topMargin);
     items->addItem(row);
     return row;
 }

@@ -63,6 +63,13 @@ QSelvaneMenuItem* addTitled(QSelvaneMenuItems* items, QSelvaneMenuItem* row, con
 // A row of a list menu (book, call profiles), which carries its list index.
 QSelvaneMenuItem* addListRow(QSelvaneMenuItems* items, int id, int index, int kind,
                              const QString& title, const QString& value = QString());
+// The menus' side margins; rows under a group title are indented.
+constexpr int SideMargin = 10;
+constexpr int IndentedMargin = 60;
+// A row at the side margins, topMargin below the row above it.
+void setSideMargins(QSelvaneMenuItem* row, int topMargin = 0);
+// A row under a group title: indented, at the right side margin.
+void setIndented(QSelvaneMenuItem* row, int topMargin = 0);
 // The gap between groups of rows in a menu.
 constexpr int SpacerTop = 20;
 // An empty row that sets groups apart by topMargin.

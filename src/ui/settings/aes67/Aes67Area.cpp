@@ -359,7 +359,8 @@ bool Aes67Area::buildAes67Menu()
             continue;
         QSelvaneMenuItem* row =
             SettingsRow::addMenuRow(items, entry.id, entry.kind, tr(entry.title));
-        row->gridLayout->setContentsMargins(entry.leftMargin, entry.topMargin, 10, 0);
+        row->gridLayout->setContentsMargins(entry.leftMargin, entry.topMargin,
+                                            SettingsRow::SideMargin, 0);
         if (entry.locked)
             row->setDisabled(true);
     }
@@ -383,6 +384,44 @@ bool Aes67Area::buildAes67Menu()
     return true;
 }
 
+SettingsBindings Aes67Area::moduleBindings()
+{
+    using C = TComRavennaController;
+    using B = SettingsBinding;
+    C& controller = *C::instance();
+    SettingsBindings bindings{
+        B::text(RowDeviceName, C::KeyDeviceName, controller, &C::deviceName, &C::setDeviceName,
+                B::Check::Required),
+        B::number(RowSampleRate, C::KeySampleRate, B::Value::Choice, B::Check::None, controller,
+                  &C::sampleRate, &C::setSampleRate),
+        B::number(RowResolution, C::KeyResolution, B::Value::Choice, B::Check::None, controller,
+                  &C::resolution, &C::setResolution),
+        B::number(RowPtpDomain, C::KeyPtpDomain, B::Value::Number, B::Check::Digits, controller,
+                  &C::ptpDomain, &C::setPtpDomain),
+        B::number(RowNetMode, C::KeyNetMode, B::Value::Choice, B::Check::None, controller,
+                  &C::netMode, &C::setNetMode),
+    };
+    // A module may report a rate or resolution no choice holds: shown in
+    // its unit, not as a bare number.
+    bindings[1].showValue = [&controller](QSelvaneMenuItem* row) {
+        SettingsRow::showDeviceChoice(row, controller.sampleRate, rateText(controller.sampleRate));
+    };
+    bindings[2].showValue = [&controller](QSelvaneMenuItem* row) {
+        SettingsRow::showDeviceChoice(row, controller.resolution, bitsText(controller.resolution));
+    };
+    bindings[4].showValue = [&controller](QSelvaneMenuItem* row) {
+        row->setCurrentChoice(controller.netMode, true, false);
+    };
+    // The mode is taken at the next start of the module, chosen again or not.
+    bindings[4].send = [this, &controller](const B::Held& held) {
+        if (!controller.setNetMode(held.number, true))
+            return false;
+        page.showMessage(tr("Changes take effect after\nthe next power cycle"), 0);
+        return true;
+    };
+    return bindings;
+}
+
 void Aes67Area::updateAes67Menu(QSelvaneMenuItems* items)
 {
     if (!items)
@@ -396,27 +435,12 @@ void Aes67Area::updateAes67Menu(QSelvaneMenuItems* items)
         return;
     const bool locked = !module.started;
 
-    if (QSelvaneMenuItem* row = items->findItem(RowDeviceName)) {
-        row->setDisabled(locked || QSelvane::accessLevel != QSelvane::AdministratorLevel);
-        row->setValue(toQString(controller->deviceName));
-    }
-    if (QSelvaneMenuItem* row = items->findItem(RowSampleRate)) {
-        row->setDisabled(locked);
-        SettingsRow::showDeviceChoice(row, controller->sampleRate,
-                                      rateText(controller->sampleRate));
-    }
-    if (QSelvaneMenuItem* row = items->findItem(RowResolution)) {
-        row->setDisabled(locked);
-        SettingsRow::showDeviceChoice(row, controller->resolution,
-                                      bitsText(controller->resolution));
-    }
-    if (QSelvaneMenuItem* row = items->findItem(RowPtpDomain)) {
-        row->setDisabled(locked);
-        row->setValue(QString::number(controller->ptpDomain));
-    }
-    if (QSelvaneMenuItem* row = items->findItem(RowNetMode)) {
-        row->setDisabled(locked);
-        row->setCurrentChoice(controller->netMode, true, false);
+    const bool administrator = QSelvane::accessLevel == QSelvane::AdministratorLevel;
+    for (const SettingsBinding& binding : moduleBindings()) {
+        if (QSelvaneMenuItem* row = items->findItem(binding.rowId)) {
+            row->setDisabled(locked || (binding.rowId == RowDeviceName && !administrator));
+            binding.show(row);
+        }
     }
     const std::pair<int, QString> summaries[] = {
         {RowInterface1, Aes67::interfaceSummary(0)},
@@ -451,55 +475,9 @@ void Aes67Area::updateAes67Menu(QSelvaneMenuItems* items)
 
 void Aes67Area::aes67RowChanged(QSelvaneMenuItem* row)
 {
-    TComRavennaController* controller = TComRavennaController::instance();
-    QPointer<QSelvaneMenuItem> guard = row;
-    int choiceId = 0;
-    const bool chosen = SettingsRow::choiceId(row, choiceId);
-    bool applied = false;
-    switch (row->id) {
-    case RowDeviceName: {
-        const std::string name = toStdString(row->valueLabel->text());
-        applied = !name.empty() && controller->setDeviceName(name, true);
-        if (!applied && guard)
-            guard->setValue(toQString(controller->deviceName));
-        break;
-    }
-    case RowSampleRate:
-    case RowResolution: {
-        if (!chosen)
-            return;
-        const bool rate = row->id == RowSampleRate;
-        applied = rate ? controller->setSampleRate(choiceId, true)
-                       : controller->setResolution(choiceId, true);
-        if (!applied && guard) {
-            const int value = rate ? controller->sampleRate : controller->resolution;
-            SettingsRow::showDeviceChoice(guard, value, rate ? rateText(value) : bitsText(value));
-        }
-        break;
-    }
-    case RowPtpDomain: {
-        int domain = 0;
-        applied = SettingsRow::readNumber(row->valueLabel->text(), 9, domain) &&
-                  controller->setPtpDomain(domain, true);
-        if (!applied && guard)
-            guard->setValue(QString::number(controller->ptpDomain));
-        break;
-    }
-    case RowNetMode:
-        if (!chosen)
-            return;
-        applied = controller->setNetMode(choiceId, true);
-        if (applied) {
-            page.showMessage(tr("Changes take effect after\nthe next power cycle"), 0);
-            return;
-        }
-        if (guard)
-            guard->setCurrentChoice(controller->netMode, true, false);
-        break;
-    default:
-        return;
-    }
-    if (!applied)
+    const SettingsBindings bindings = moduleBindings();
+    const SettingsBinding* binding = SettingsRow::bindingOf(bindings, row->id);
+    if (binding && !SettingsRow::sendRow(*binding, row))
         page.showMessage(tr("Failed to apply changes!"), 0);
 }
 

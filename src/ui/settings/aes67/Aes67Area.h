@@ -22,6 +22,8 @@ public:
 private:
     bool buildAes67Menu();
     void updateAes67Menu(QSelvaneMenuItems* items);
+    // The rows of menu 119 sent as soon as they change (120..124).
+    SettingsBindings moduleBindings();
     bool buildAes67InterfaceMenu(int menuId);
     void updateAes67InterfaceMenu(QSelvaneMenuItems* items);
     // The rows an interface menu's apply writes: the DHCP switch, and the

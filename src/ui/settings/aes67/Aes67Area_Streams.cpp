@@ -408,7 +408,7 @@ void Aes67Area::updateAes67OutputStreamMenu(QSelvaneMenuItems* items)
         for (int id : {rows.autoconfRow, rows.addressRow, rows.portRow}) {
             if (QSelvaneMenuItem* row = items->findItem(id)) {
                 row->setVisible(visible);
-                row->gridLayout->setContentsMargins(margin, 0, 10, 0);
+                row->gridLayout->setContentsMargins(margin, 0, SettingsRow::SideMargin, 0);
             }
         }
     }

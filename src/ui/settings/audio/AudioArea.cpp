@@ -34,10 +34,6 @@ enum AudioRow : int
 constexpr int MenuIntercom = 111;
 constexpr int RowIntercom = 112;
 
-constexpr int IndentMargin = 60;
-constexpr int SideMargin = 10;
-constexpr int SectionGap = 20;
-
 constexpr int LimiterLowest = -20;
 constexpr int LimiterHighest = -2;
 constexpr int CompressorLowest = -40;
@@ -78,7 +74,7 @@ int ratioId(float ratio)
 
 void indent(QSelvaneMenuItem* row, int top = 0)
 {
-    row->gridLayout->setContentsMargins(IndentMargin, top, SideMargin, 0);
+    SettingsRow::setIndented(row, top);
 }
 
 bool moduleStarted()
@@ -144,7 +140,7 @@ bool AudioArea::buildAudioMenu()
     // Without the module the heading stays as an empty gap.
     QSelvaneMenuItem* heading = SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title,
                                                         aes67 ? tr("AES67") : QString());
-    heading->gridLayout->setContentsMargins(SideMargin, SectionGap, SideMargin, 0);
+    SettingsRow::setSideMargins(heading, SettingsRow::SpacerTop);
     if (aes67) {
         QSelvaneMenuItem* state =
             SettingsRow::addMenuRow(items, RowAes67State, QSelvaneMenuItem::Choice, tr("State"));

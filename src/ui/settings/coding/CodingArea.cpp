@@ -38,8 +38,6 @@ enum CodingRow : int
 
 constexpr int MenuAutoBitRate = 101;
 constexpr int AnyNetworkType = TComDevice::NetworkInvalid;
-constexpr int SideMargin = 10;
-constexpr int GroupTopMargin = 20;
 
 const std::string kRelayKey = "relay";
 const std::string kOn = "on";
@@ -113,7 +111,7 @@ bool CodingArea::buildCodingMenu()
         QSelvaneMenuItem* row = SettingsRow::addMenuRow(
             items, RowAutoBitRate, QSelvaneMenuItem::Submenu, tr("Auto Bit Rate (Opus)"),
             tr("Configure the auto bitrate for Opus algorithm"));
-        row->gridLayout->setContentsMargins(SideMargin, GroupTopMargin, SideMargin, 0);
+        SettingsRow::setSideMargins(row, SettingsRow::SpacerTop);
         row->setDisabled(QSelvane::accessLevel == QSelvane::OperatorLevel);
     }
     updateCodingMenu(items);

@@ -48,12 +48,6 @@ constexpr int MaxAttempts = 20;
 constexpr int MaxRedialSeconds = 30;
 constexpr int CustomServer = 0;
 
-// Margins of the menu: group titles at the left, 20 px above every group
-// but the first; the rows indented under their title.
-constexpr int SideMargin = 10;
-constexpr int GroupGap = 20;
-constexpr int RowIndent = 60;
-
 const std::string kRedialLink1 = "auto_redial_link1";
 const std::string kRedialLink2 = "auto_redial_link2";
 const std::string kRedialAttempts = "auto_redial_attempts";
@@ -145,7 +139,7 @@ template <std::size_t N> QString textOfId(const GpioValue (&table)[N], int id)
 QSelvaneMenuItem* addGroupTitle(QSelvaneMenuItems* items, const QString& title, int gap)
 {
     QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title, title);
-    row->gridLayout->setContentsMargins(SideMargin, gap, SideMargin, 0);
+    SettingsRow::setSideMargins(row, gap);
     return row;
 }
 
@@ -153,7 +147,7 @@ QSelvaneMenuItem* addRow(QSelvaneMenuItems* items, int id, int kind, const QStri
                          const QString& value = QString())
 {
     QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, id, kind, title, value);
-    row->gridLayout->setContentsMargins(RowIndent, 0, SideMargin, 0);
+    SettingsRow::setIndented(row);
     return row;
 }
 
@@ -378,12 +372,12 @@ bool MiscellaneousArea::buildMiscellaneousMenu()
     addGroupTitle(items, tr("GPIO"), 0);
     for (const GpioRow& gpio : kGpioRows)
         addGpioRow(items, page.rpcHelper, gpio, values);
-    addGroupTitle(items, tr("Auto Redialing"), GroupGap);
+    addGroupTitle(items, tr("Auto Redialing"), SettingsRow::SpacerTop);
     addRedialRows(items, values);
-    addGroupTitle(items, tr("NTP"), GroupGap);
+    addGroupTitle(items, tr("NTP"), SettingsRow::SpacerTop);
     addNtpRows(items, values);
 
-    addGroupTitle(items, tr("Timezone"), GroupGap);
+    addGroupTitle(items, tr("Timezone"), SettingsRow::SpacerTop);
     page.timezoneList->loadCurrentZone();
     // The values go in before the choices: no choice is current until the
     // operator picks one.
@@ -395,7 +389,7 @@ bool MiscellaneousArea::buildMiscellaneousMenu()
                                     page.timezoneList->currentZone());
     fillCities(city, page.timezoneList->loadCities(page.timezoneList->currentRegion()));
 
-    addGroupTitle(items, tr("FTP"), GroupGap);
+    addGroupTitle(items, tr("FTP"), SettingsRow::SpacerTop);
     addRow(items, RowFtp, QSelvaneMenuItem::Submenu, tr("FTP server"),
            tr("Configure the FTP server"));
     page.pushPage(items);

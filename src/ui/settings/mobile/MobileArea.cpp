@@ -55,9 +55,6 @@ enum MobileRow : int
 // A modem takes its time to list the networks it hears.
 constexpr int OperatorScanTimeoutMs = 180000;
 constexpr int SimPinTimeoutMs = 15000;
-// Rows under a section title are indented.
-constexpr int IndentedLeftMargin = 60;
-constexpr int RowSideMargin = 10;
 // A SIM PIN has four to eight digits.
 constexpr int PinMinimumDigits = 4;
 constexpr int PinMaximumDigits = 8;
@@ -349,7 +346,7 @@ bool MobileArea::buildMobileMenu(int menuId)
             QSelvaneMenuItem* row =
                 SettingsRow::addMenuRow(items, id, rowDef->kind, tr(rowDef->title));
             if (rowDef->indented)
-                row->gridLayout->setContentsMargins(IndentedLeftMargin, 0, RowSideMargin, 0);
+                SettingsRow::setIndented(row);
             fillMobileRow(row);
         }
     }
@@ -364,7 +361,7 @@ void MobileArea::addMobileJitterRow(QSelvaneMenuItems* items)
                         QSelvane::accessLevel == QSelvane::OperatorLevel;
     QSelvaneMenuItem* row = addJitterBufferRow(items, RowNetworkQuality, RowAjbPolicy,
                                                modem.networkQuality, modem.ajbProfile, locked);
-    row->gridLayout->setContentsMargins(IndentedLeftMargin, 0, RowSideMargin, 0);
+    SettingsRow::setIndented(row);
 }
 
 void MobileArea::fillMobileRow(QSelvaneMenuItem* row)

@@ -220,8 +220,6 @@ const RowEntry kAccountRows[] = {
 };
 #undef TR
 
-constexpr int IndentedMargin = 60;
-constexpr int SideMargin = 10;
 constexpr int FirstIndentedRow = 71;
 // The account 2 ports sit this far above account 1's.
 constexpr int SecondAccountPortOffset = 2;
@@ -353,7 +351,7 @@ bool SipArea::buildSipMenu()
             continue;
         // The rows of the sections stand in from their titles.
         if (entry.id >= FirstIndentedRow)
-            row->gridLayout->setContentsMargins(IndentedMargin, 0, SideMargin, 0);
+            SettingsRow::setIndented(row);
         addSipChoices(row, aoip);
         if (const Binding* binding = SettingsRow::bindingOf(bindings, entry.id))
             binding->show(row, unheldChoiceText(entry.id, binding->read().number));

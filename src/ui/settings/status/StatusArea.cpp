@@ -27,8 +27,6 @@ namespace {
 using Row = StatusArea::StatusRow;
 using ValueMap = TComRpcHelper::ValueMap;
 
-constexpr int IndentedMargin = 60;
-constexpr int SideMargin = 10;
 constexpr int InterfacesPerFamily = 4;
 
 const QColor kGrey(127, 127, 127);
@@ -100,7 +98,7 @@ const std::string* answered(const ValueMap& values, const std::string& key)
 QSelvaneMenuItem* addIndentedRow(QSelvaneMenuItems* items, int id, int kind, const QString& title)
 {
     QSelvaneMenuItem* row = SettingsRow::addMenuRow(items, id, kind, title);
-    row->gridLayout->setContentsMargins(IndentedMargin, 0, SideMargin, 0);
+    SettingsRow::setIndented(row);
     row->setDisabled(true);
     return row;
 }

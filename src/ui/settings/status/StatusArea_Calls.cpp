@@ -143,7 +143,7 @@ bool StatusArea::buildAudioConnectionsMenu()
         const int number = group == Connection1Group ? 1 : 2;
         QSelvaneMenuItem* title = SettingsRow::addMenuRow(items, -1, QSelvaneMenuItem::Title,
                                                           tr("Connection %1").arg(number));
-        title->gridLayout->setContentsMargins(10, number == 1 ? 0 : GroupTopMargin, 10, 0);
+        SettingsRow::setSideMargins(title, number == 1 ? 0 : GroupTopMargin);
         for (const GroupRow& rowDef : kGroupRows) {
             auto* row = new QSelvaneMenuItem(rowDef.id, group, rowDef.kind, items);
             row->gridLayout->setContentsMargins(rowDef.leftMargin, 0, 10, 0);

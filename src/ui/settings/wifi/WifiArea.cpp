@@ -94,43 +94,6 @@ bool passphraseFits(const QString& text, int security)
     }
 }
 
-// The values the Wi-Fi menus write, as the copy held them before a write.
-struct WifiValues
-{
-    bool scan;
-    bool dataConnection;
-    std::string ssid;
-    int authentication;
-    int authenticationCustom;
-    std::string passphrase;
-    int networkQuality;
-    int ajbProfile;
-};
-
-WifiValues wifiValuesOf(const TComWifiController& wifi)
-{
-    return {wifi.scan,
-            wifi.dataConnection,
-            wifi.ssid,
-            wifi.authentication,
-            wifi.authenticationCustom,
-            wifi.passphrase,
-            wifi.networkQuality,
-            wifi.ajbProfile};
-}
-
-void restoreWifiValues(TComWifiController& wifi, const WifiValues& values)
-{
-    wifi.scan = values.scan;
-    wifi.dataConnection = values.dataConnection;
-    wifi.ssid = values.ssid;
-    wifi.authentication = values.authentication;
-    wifi.authenticationCustom = values.authenticationCustom;
-    wifi.passphrase = values.passphrase;
-    wifi.networkQuality = values.networkQuality;
-    wifi.ajbProfile = values.ajbProfile;
-}
-
 } // namespace
 
 void WifiArea::registerMenus()
@@ -226,11 +189,85 @@ void WifiArea::wifiNetworkChosen(QSelvaneMenuItem* row, int choice)
         passphrase->setValue(QString());
 }
 
+SettingsBindings WifiArea::wifiBindings()
+{
+    using W = TComWifiController;
+    using N = TComNetworkController;
+    using B = SettingsBinding;
+    W& wifi = page.wifiController;
+    SettingsBindings bindings{
+        B::flag(RowScan, W::keyScan, wifi, &W::scan, &W::setScan),
+        B::flag(RowConnection, W::keyDataConnection, wifi, &W::dataConnection,
+                &W::setDataConnection),
+        B::text(RowSsid, W::keySsid, wifi, &W::ssid, &W::setSsid),
+        B::number(RowSecurity, W::keyAuthentication, B::Value::Choice, B::Check::None, wifi,
+                  &W::authentication, &W::setAuthentication),
+        B::text(RowPassphrase, W::keyPassphrase, wifi, &W::passphrase, &W::setPassphrase),
+        B::number(RowNetworkQuality, N::KeyNetworkQuality, B::Value::Choice, B::Check::None, wifi,
+                  &W::networkQuality, &W::setNetworkQuality),
+        B::number(RowAjbPolicy, N::KeyAjbProfile, B::Value::Choice, B::Check::None, wifi,
+                  &W::ajbProfile, &W::setAjbProfile),
+    };
+    B& scan = bindings[0];
+    B& connection = bindings[1];
+    B& ssid = bindings[2];
+    B& security = bindings[3];
+    B& passphrase = bindings[4];
+
+    // A locked switch still goes in as it was locked: the scan kept on
+    // under a connection, the connection kept off without a scan.
+    scan.lockedWritten = [](const QSelvaneMenuItem* row) { return SettingsRow::switchOn(row); };
+    connection.lockedWritten = [](const QSelvaneMenuItem* row) {
+        return !SettingsRow::switchOn(row);
+    };
+
+    // The name goes on the air as UTF-8.
+    ssid.accepts = [](const QSelvaneMenuItem*, const QString& text) {
+        const std::string bytes = toDeviceText(text);
+        return !bytes.empty() && bytes.size() <= std::size_t(SsidMaximumBytes);
+    };
+
+    // "Auto" lets the device find the network's own security; any other
+    // choice is the custom kind too.
+    security.read = [&wifi] {
+        return B::Held{false, wifi.authentication, {}, wifi.authenticationCustom};
+    };
+    security.write = [&wifi](const B::Held& held) {
+        wifi.setAuthentication(held.number, false);
+        if (held.number != W::WifiAuthAuto)
+            wifi.setAuthenticationCustom(held.number, false);
+    };
+    security.putBack = [&wifi](const B::Held& held) {
+        wifi.setAuthentication(held.number, false);
+        wifi.setAuthenticationCustom(held.second, false);
+    };
+    security.keysOf = [](const B::Held& held) {
+        std::vector<std::string> keys{W::keyAuthentication};
+        if (held.number != W::WifiAuthAuto)
+            keys.push_back(W::keyAuthenticationCustom);
+        return keys;
+    };
+
+    // Checked whenever it or the security goes to the device, against the
+    // security that goes with it.
+    passphrase.alwaysChecked = true;
+    passphrase.accepts = [&wifi](const QSelvaneMenuItem* row, const QString& text) {
+        QSelvaneMenuItem* security = SettingsRow::editableRow(row->page, RowSecurity);
+        const bool securityChanged = SettingsRow::choiceDiffers(security, wifi.authentication);
+        if (!securityChanged && toStdString(text) == wifi.passphrase)
+            return true;
+        const int kind = security && security->currentChoice() >= 0
+                             ? SettingsRow::choiceId(security)
+                             : wifi.authentication;
+        return passphraseFits(text, kind);
+    };
+    return bindings;
+}
+
 bool WifiArea::isWifiModified(QSelvaneMenuItems* items)
 {
     if (!items)
         return false;
-    const TComWifiController& wifi = page.wifiController;
     QSelvaneMenuItem* scan = items->findItem(RowScan);
     QSelvaneMenuItem* connection = items->findItem(RowConnection);
     const bool scanOn = SettingsRow::switchOn(scan);
@@ -240,122 +277,20 @@ bool WifiArea::isWifiModified(QSelvaneMenuItems* items)
         scan->setDisabled(connection && scanOn && connectionOn);
     if (connection)
         connection->setDisabled(!scanOn);
-
-    if (scan && !scan->disabled() && scanOn != wifi.scan)
-        return true;
-    if (connection && !connection->disabled() && connectionOn != wifi.dataConnection)
-        return true;
-    return SettingsRow::textDiffers(SettingsRow::editableRow(items, RowSsid), wifi.ssid) ||
-           SettingsRow::choiceDiffers(SettingsRow::editableRow(items, RowSecurity),
-                                      wifi.authentication) ||
-           SettingsRow::textDiffers(SettingsRow::editableRow(items, RowPassphrase),
-                                    wifi.passphrase) ||
-           SettingsRow::choiceDiffers(SettingsRow::editableRow(items, RowNetworkQuality),
-                                      wifi.networkQuality) ||
-           SettingsRow::choiceDiffers(SettingsRow::editableRow(items, RowAjbPolicy),
-                                      wifi.ajbProfile);
-}
-
-bool WifiArea::checkWifiTypedValues(QSelvaneMenuItems* items)
-{
-    const TComWifiController& wifi = page.wifiController;
-    QSelvaneMenuItem* ssid = SettingsRow::editableRow(items, RowSsid);
-    if (SettingsRow::textDiffers(ssid, wifi.ssid)) {
-        const std::string bytes = toDeviceText(SettingsRow::text(ssid));
-        if (bytes.empty() || bytes.size() > std::size_t(SsidMaximumBytes)) {
-            page.refuseTypedValue(ssid);
-            return false;
-        }
-    }
-    // The passphrase is checked whenever it or the security goes to the
-    // device, against the security that goes with it.
-    QSelvaneMenuItem* security = SettingsRow::editableRow(items, RowSecurity);
-    QSelvaneMenuItem* passphrase = SettingsRow::editableRow(items, RowPassphrase);
-    const bool securityChanged = SettingsRow::choiceDiffers(security, wifi.authentication);
-    if (passphrase && (securityChanged || SettingsRow::textDiffers(passphrase, wifi.passphrase))) {
-        const int kind = security && security->currentChoice() >= 0
-                             ? SettingsRow::choiceId(security)
-                             : wifi.authentication;
-        if (!passphraseFits(SettingsRow::text(passphrase), kind)) {
-            page.refuseTypedValue(passphrase);
-            return false;
-        }
-    }
-    return true;
-}
-
-std::vector<std::string> WifiArea::collectWifiChanges(QSelvaneMenuItems* items)
-{
-    TComWifiController& wifi = page.wifiController;
-    std::vector<std::string> keys;
-    // A locked switch still counts in the state it was locked in: scan kept
-    // on under a connection, the connection kept off without a scan.
-    QSelvaneMenuItem* scan = items->findItem(RowScan);
-    if (scan && (!scan->disabled() || SettingsRow::switchOn(scan)) &&
-        SettingsRow::switchOn(scan) != wifi.scan) {
-        wifi.setScan(SettingsRow::switchOn(scan), false);
-        keys.push_back(TComWifiController::keyScan);
-    }
-    QSelvaneMenuItem* connection = items->findItem(RowConnection);
-    if (connection && (!connection->disabled() || !SettingsRow::switchOn(connection)) &&
-        SettingsRow::switchOn(connection) != wifi.dataConnection) {
-        wifi.setDataConnection(SettingsRow::switchOn(connection), false);
-        keys.push_back(TComWifiController::keyDataConnection);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowSsid);
-        SettingsRow::textDiffers(row, wifi.ssid)) {
-        wifi.setSsid(toStdString(SettingsRow::text(row)), false);
-        keys.push_back(TComWifiController::keySsid);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowSecurity);
-        SettingsRow::choiceDiffers(row, wifi.authentication)) {
-        const int security = SettingsRow::choiceId(row);
-        wifi.setAuthentication(security, false);
-        keys.push_back(TComWifiController::keyAuthentication);
-        // "Auto" lets the device find the network's own security.
-        if (security != TComWifiController::WifiAuthAuto) {
-            wifi.setAuthenticationCustom(security, false);
-            keys.push_back(TComWifiController::keyAuthenticationCustom);
-        }
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowPassphrase);
-        SettingsRow::textDiffers(row, wifi.passphrase)) {
-        wifi.setPassphrase(toStdString(SettingsRow::text(row)), false);
-        keys.push_back(TComWifiController::keyPassphrase);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowNetworkQuality);
-        SettingsRow::choiceDiffers(row, wifi.networkQuality)) {
-        wifi.setNetworkQuality(SettingsRow::choiceId(row), false);
-        keys.push_back(TComNetworkController::KeyNetworkQuality);
-    }
-    if (QSelvaneMenuItem* row = SettingsRow::editableRow(items, RowAjbPolicy);
-        SettingsRow::choiceDiffers(row, wifi.ajbProfile)) {
-        wifi.setAjbProfile(SettingsRow::choiceId(row), false);
-        keys.push_back(TComNetworkController::KeyAjbProfile);
-    }
-    return keys;
+    return SettingsRow::anyEdit(items, wifiBindings());
 }
 
 bool WifiArea::applyWifiSettings(QSelvaneMenuItems* items)
 {
     if (!items)
         return false;
-    if (!checkWifiTypedValues(items))
-        return false;
     TComWifiController& wifi = page.wifiController;
-    // What the copy held before: put back when the device refuses the write,
-    // so that the rows still differ from it and the next apply sends them.
-    const WifiValues before = wifiValuesOf(wifi);
-    const std::vector<std::string> keys = collectWifiChanges(items);
-    if (keys.empty())
-        return true;
-    page.showMessage(tr("Applying changes..."), MessageMs);
-    if (!wifi.writeParams(keys)) {
-        restoreWifiValues(wifi, before);
-        page.showMessage(tr("Failed to apply changes!"), 0);
+    const bool wasConnected = wifi.dataConnection;
+    if (!applyToController(items, wifiBindings(), [&wifi](const std::vector<std::string>& keys) {
+            return wifi.writeParams(keys);
+        }))
         return false;
-    }
-    if (before.dataConnection != wifi.dataConnection) {
+    if (wasConnected != wifi.dataConnection) {
         // The network can change only while not connected.
         for (int id : {RowNetworkList, RowSsid, RowSecurity, RowPassphrase}) {
             QSelvaneMenuItem* row = items->findItem(id);

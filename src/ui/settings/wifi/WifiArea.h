@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingsArea.h"
+#include "SettingsBinding.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +26,6 @@ private:
     bool applyWifiSettings(QSelvaneMenuItems* items);
     // Row 61's choice: another network fills rows 62..64.
     void wifiNetworkChosen(QSelvaneMenuItem* row, int choice);
-    // The typed SSID and passphrase, refused with the row's name.
-    bool checkWifiTypedValues(QSelvaneMenuItems* items);
-    std::vector<std::string> collectWifiChanges(QSelvaneMenuItems* items);
+    // The rows the menu's apply writes, each from and to the page's copy.
+    SettingsBindings wifiBindings();
 };
