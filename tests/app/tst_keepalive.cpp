@@ -48,7 +48,18 @@ private:
     // Chooses the operator level, presses "Log in" and types the password;
     // the login's requests have run when it returns.
     static bool logIn(QSelvaneWindow* window);
+    // Shows the main window and connects it to the device; its device window,
+    // or null when the window was not exposed or the device not reached.
+    static QSelvaneWindow* showConnected(Brindlemor& main, FakeDevice& dev);
 };
+
+QSelvaneWindow* TestKeepAlive::showConnected(Brindlemor& main, FakeDevice& dev)
+{
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main) || !dev.connectClient(*zel::CCom::instance(), 1))
+        return nullptr;
+    return main.findChild<QSelvaneWindow*>();
+}
 
 bool TestKeepAlive::logIn(QSelvaneWindow* window)
 {
@@ -81,13 +92,9 @@ void TestKeepAlive::silentDeviceIsReconnected()
     loadDemoDevice(dev);
     FAKE_DEVICE_START(dev);
     Brindlemor main(dir.path());
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    zel::CCom* com = zel::CCom::instance();
-    QVERIFY(dev.connectClient(*com, 1));
-
-    auto* window = main.findChild<QSelvaneWindow*>();
+    QSelvaneWindow* window = showConnected(main, dev);
     QVERIFY(window);
+    zel::CCom* com = zel::CCom::instance();
     QVERIFY(logIn(window));
     QCOMPARE(window->currentPage, int(QSelvane::PageMain));
     QVERIFY(TComDevice::instance()->initialised);
@@ -125,12 +132,9 @@ void TestKeepAlive::dropWhileTheDeviceIsNamed()
     FAKE_DEVICE_START(dev);
     dev.on("PARAM", "", "tabname").drop().times(1);
     Brindlemor main(dir.path());
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    zel::CCom* com = zel::CCom::instance();
-    QVERIFY(dev.connectClient(*com, 1));
-    auto* window = main.findChild<QSelvaneWindow*>();
+    QSelvaneWindow* window = showConnected(main, dev);
     QVERIFY(window);
+    zel::CCom* com = zel::CCom::instance();
     auto* bottomBar = main.findChild<QWidget*>(QStringLiteral("bottomBar"));
     QVERIFY(bottomBar);
     int named = 0;
@@ -186,12 +190,9 @@ void TestKeepAlive::hungDeviceCostsOneTimeOut()
         ~Handler() { qInstallMessageHandler(previous); }
         QtMessageHandler previous;
     } handler;
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    zel::CCom* com = zel::CCom::instance();
-    QVERIFY(dev.connectClient(*com, 1));
-    auto* window = main.findChild<QSelvaneWindow*>();
+    QSelvaneWindow* window = showConnected(main, dev);
     QVERIFY(window);
+    zel::CCom* com = zel::CCom::instance();
     QVERIFY(logIn(window));
     QCOMPARE(window->currentPage, int(QSelvane::PageMain));
 
