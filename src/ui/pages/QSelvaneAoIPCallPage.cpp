@@ -52,9 +52,14 @@ constexpr Qt::Alignment kCentred = Qt::AlignHCenter | Qt::AlignVCenter;
 QSelvaneAoIPCallPage::QSelvaneAoIPCallPage(QSelvane::CodecIndex codec, QWidget* parent)
     : QSelvanePageWidget(parent), codecIndex(codec)
 {
-    setupUi();
+    initContents();
     connect(TComDevice::instance(), &TComDevice::deviceStateChanged, this,
             &QSelvaneAoIPCallPage::deviceStateChanged);
+}
+
+void QSelvaneAoIPCallPage::buildContents()
+{
+    setupUi();
 }
 
 QSelvaneAoIPCallPage::~QSelvaneAoIPCallPage()
@@ -199,6 +204,7 @@ void QSelvaneAoIPCallPage::resetView() {}
 
 void QSelvaneAoIPCallPage::handleInfo(const RpcParams& message)
 {
+    ensureContents();
     if (interfaceController1 && interfaceController1->handleInfo(message)) {
         refreshInterfaceButton(1);
         return;
@@ -209,6 +215,7 @@ void QSelvaneAoIPCallPage::handleInfo(const RpcParams& message)
 
 void QSelvaneAoIPCallPage::handleEvent(const RpcParams& message)
 {
+    ensureContents();
     if (interfaceController1 && interfaceController1->handleEvent(message)) {
         refreshInterfaceButton(1);
         return;
@@ -219,6 +226,7 @@ void QSelvaneAoIPCallPage::handleEvent(const RpcParams& message)
 
 void QSelvaneAoIPCallPage::setAudioLevels(const int* levels, int /*count*/, bool force)
 {
+    ensureContents();
     if (codecIndex == QSelvane::CodecStream1)
         levelBars->setLevels(levels[24], levels[25], levels[20], levels[21], force);
     else
@@ -237,30 +245,35 @@ void QSelvaneAoIPCallPage::setSipQuality(int, int, int, int) {}
 
 void QSelvaneAoIPCallPage::setChannelMode(int codec, int layout)
 {
+    ensureContents();
     if (codec == codecIndex)
         levelBars->setChannelMode(layout);
 }
 
 void QSelvaneAoIPCallPage::setCodingText(int codec, const QString& text)
 {
+    ensureContents();
     if (codec == codecIndex)
         callPanel->setCodingText(text);
 }
 
 void QSelvaneAoIPCallPage::setStatusText(int codec, const QString& text)
 {
+    ensureContents();
     if (codec == codecIndex)
         statusLabel->setText(text);
 }
 
 void QSelvaneAoIPCallPage::setCallState(int codec, int indication)
 {
+    ensureContents();
     if (codec == codecIndex)
         callPanel->setCallState(indication);
 }
 
 void QSelvaneAoIPCallPage::setSipAccountState(int codec, int account, int indication)
 {
+    ensureContents();
     if (codec != codecIndex)
         return;
     (account == 1 ? accountPanel1 : accountPanel2)->setAccountState(indication);
@@ -268,6 +281,7 @@ void QSelvaneAoIPCallPage::setSipAccountState(int codec, int account, int indica
 
 const QString& QSelvaneAoIPCallPage::remoteNumber(int codec, int networkFamily)
 {
+    ensureContents();
     if (codec != codecIndex)
         return noRemoteNumber();
     return callPanel->remoteNumber(networkFamily);
@@ -275,12 +289,14 @@ const QString& QSelvaneAoIPCallPage::remoteNumber(int codec, int networkFamily)
 
 void QSelvaneAoIPCallPage::setRemoteNumber(int codec, const QString& number, int networkFamily)
 {
+    ensureContents();
     if (codec == codecIndex)
         callPanel->setRemoteNumber(number, networkFamily);
 }
 
 void QSelvaneAoIPCallPage::resetCall(int codec)
 {
+    ensureContents();
     if (codec != codecIndex)
         return;
     statusLabel->setText(tr("Idle"));

@@ -107,6 +107,7 @@ private slots:
     void homeButtonClicked();
 
 private:
+    void buildContents() override;
     void setupUi();
     void buildBottomRow(const QPalette& clear);
     void buildInterfaces(const QFont& font);

@@ -104,6 +104,7 @@ void QSelvaneAoIPCallPage::refreshInterfaceButton(int which)
 
 void QSelvaneAoIPCallPage::deviceStateChanged(TComDevice::DeviceState state)
 {
+    ensureContents();
     const TComDevice* model = TComDevice::instance();
     switch (state) {
     case TComDevice::DeviceInitialized:

@@ -96,7 +96,7 @@ QSelvaneButton* pageButton(QWidget* parent, const QRect& geometry, const char* i
 
 QSelvaneAudioPage::QSelvaneAudioPage(QWidget* parent) : QSelvanePageWidget(parent)
 {
-    setupUi();
+    initContents();
 
     TComDevice* device = TComDevice::instance();
     TAudioSettings* audio = TAudioSettings::instance();
@@ -112,6 +112,11 @@ QSelvaneAudioPage::QSelvaneAudioPage(QWidget* parent) : QSelvanePageWidget(paren
             &QSelvaneAudioPage::matrixInputGainChanged);
     connect(matrix, &TMatrixSettings::outputGainChanged, this,
             &QSelvaneAudioPage::matrixOutputGainChanged);
+}
+
+void QSelvaneAudioPage::buildContents()
+{
+    setupUi();
 }
 
 QSelvaneAudioPage::~QSelvaneAudioPage() = default;
@@ -218,6 +223,7 @@ void QSelvaneAudioPage::buildKnobs(const QPalette& masterPalette)
 
 void QSelvaneAudioPage::setAudioLevels(const int* levels, int count, bool force)
 {
+    ensureContents();
     const auto at = [levels, count](int index) {
         return levels && index >= 0 && index < count ? levels[index] : NoLevel;
     };
@@ -227,6 +233,7 @@ void QSelvaneAudioPage::setAudioLevels(const int* levels, int count, bool force)
 
 void QSelvaneAudioPage::resetView()
 {
+    ensureContents();
     for (const auto& [input, knob] : inputKnobs)
         knob->setState(isGreyAtStart(input) ? 2 : 0);
     for (const int output : {int(QSelvane::OutputLine1), int(QSelvane::OutputLine2)}) {
@@ -243,6 +250,7 @@ void QSelvaneAudioPage::resetView()
 
 void QSelvaneAudioPage::deviceStateChanged(TComDevice::DeviceState state)
 {
+    ensureContents();
     const TComDevice* device = TComDevice::instance();
     // An undocked device offers none of the optional strips.
     if (state != TComDevice::DeviceInitialized || !device->docked)

@@ -71,6 +71,7 @@ private:
         int& m_depth;
     };
 
+    void buildContents() override;
     void setupUi();
     void buildPadlocksAndSettings(const QFont& textFont);
     void buildKnobs(const QPalette& masterPalette);

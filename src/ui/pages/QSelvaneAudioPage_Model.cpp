@@ -171,6 +171,7 @@ void QSelvaneAudioPage::loadLineOutput(int output)
 
 void QSelvaneAudioPage::audioControllerStateChanged(TComController* sender)
 {
+    ensureContents();
     if (!sender || sender->state() != TComController::StateReady)
         return;
     for (int input = 0; input < AnalogInputCount; ++input)
@@ -183,6 +184,7 @@ void QSelvaneAudioPage::audioControllerStateChanged(TComController* sender)
 void QSelvaneAudioPage::audioControllerParamChanged(TComController*,
                                                     TAudioSettings::CtlrParam parameter)
 {
+    ensureContents();
     switch (parameter) {
     case TAudioSettings::ParamInputOptions:
         loadPadlocks();
@@ -209,6 +211,7 @@ void QSelvaneAudioPage::audioControllerParamChanged(TComController*,
 
 void QSelvaneAudioPage::matrixControllerStateChanged(TComController* sender)
 {
+    ensureContents();
     if (!sender || sender->state() != TComController::StateReady)
         return;
     const TMatrixSettings* matrix = TMatrixSettings::instance();
@@ -222,6 +225,7 @@ void QSelvaneAudioPage::matrixControllerStateChanged(TComController* sender)
 
 void QSelvaneAudioPage::matrixInputGainChanged(QSelvane::Inputs in)
 {
+    ensureContents();
     const auto it = inputKnobs.find(in);
     if (it != inputKnobs.end() && isDigitalInput(in))
         showValue(it->second, knobGain(TMatrixSettings::instance()->inputGains()[in]));
@@ -229,6 +233,7 @@ void QSelvaneAudioPage::matrixInputGainChanged(QSelvane::Inputs in)
 
 void QSelvaneAudioPage::matrixOutputGainChanged(QSelvane::Outputs ou)
 {
+    ensureContents();
     const auto it = outputKnobs.find(ou);
     if (it != outputKnobs.end() && isMasterGainOutput(ou))
         showValue(it->second, knobGain(TMatrixSettings::instance()->outputGains()[ou]));

@@ -134,6 +134,11 @@ QSelvaneEditorPage::QSelvaneEditorPage(QWidget* parent)
     recorder->setLimitNotice(&RecordLimitMessage::show);
     saveTimer.setSingleShot(true);
     connect(&saveTimer, &QTimer::timeout, this, &QSelvaneEditorPage::timeoutEvent);
+    initContents();
+}
+
+void QSelvaneEditorPage::buildContents()
+{
     setupUi();
 }
 

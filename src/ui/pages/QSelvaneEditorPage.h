@@ -137,6 +137,7 @@ private:
     };
 
     // ---- Widgets, texts, icons, views (QSelvaneEditorPage.cpp) ----
+    void buildContents() override;
     void setupUi();
     // A view takes its cursor as int milliseconds.
     static int viewPosition(qint64 ms);

@@ -382,6 +382,13 @@ QSelvaneFolderPage::QSelvaneFolderPage(QWidget* parent) : QSelvanePageWidget(par
     TComRpcHelper rpc(zel::CCom::instance());
     (void)rpc.subscribe("time_stamp");
 
+    initContents();
+    fillingCombos = false;
+}
+
+void QSelvaneFolderPage::buildContents()
+{
+    fillingCombos = true;
     setupUi();
     fillingCombos = false;
 }

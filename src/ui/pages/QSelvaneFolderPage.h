@@ -109,6 +109,7 @@ protected slots:
 
 private:
     // ---- Widgets (QSelvaneFolderPage.cpp) ----
+    void buildContents() override;
     void setupUi();
     void buildButtons();
     void buildLists();

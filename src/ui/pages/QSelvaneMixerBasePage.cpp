@@ -31,7 +31,9 @@ bool shownInWindow(const QWidget* page, const QWidget* top)
 
 } // namespace
 
-QSelvaneMixerBasePage::QSelvaneMixerBasePage(QWidget* parent) : QSelvanePageWidget(parent)
+QSelvaneMixerBasePage::QSelvaneMixerBasePage(QWidget* parent) : QSelvanePageWidget(parent) {}
+
+void QSelvaneMixerBasePage::buildContents()
 {
     homeButton = addButton(kHomeButton, QString::fromLatin1(HomeIcon));
     homeButton->setObjectName(QStringLiteral("homeButton"));

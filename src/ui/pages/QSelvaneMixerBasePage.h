@@ -42,6 +42,8 @@ protected slots:
 
 protected:
     explicit QSelvaneMixerBasePage(QWidget* parent = nullptr);
+    // The home button; a page builds its own contents after it.
+    void buildContents() override;
 
     // Sets updating for its lifetime; the earlier value comes back after.
     class Updating

@@ -105,7 +105,7 @@ int nodeLines(int column, int output)
 
 QSelvaneMixerInputPage::QSelvaneMixerInputPage(QWidget* parent) : QSelvaneMixerBasePage(parent)
 {
-    setupUi();
+    initContents();
 
     TMatrixSettings* matrix = TMatrixSettings::instance();
     connect(TComDevice::instance(), &TComDevice::deviceStateChanged, this,
@@ -114,6 +114,12 @@ QSelvaneMixerInputPage::QSelvaneMixerInputPage(QWidget* parent) : QSelvaneMixerB
             &QSelvaneMixerInputPage::matrixControllerStateChanged);
     connect(matrix, &TMatrixSettings::nodeChanged, this,
             &QSelvaneMixerInputPage::matrixNodeChanged);
+}
+
+void QSelvaneMixerInputPage::buildContents()
+{
+    QSelvaneMixerBasePage::buildContents();
+    setupUi();
 }
 
 QSelvaneMixerInputPage::~QSelvaneMixerInputPage() = default;
@@ -212,6 +218,7 @@ void QSelvaneMixerInputPage::buildLevels()
 
 QSelvaneMatrixNode* QSelvaneMixerInputPage::node(int input, int output) const
 {
+    ensureContents();
     if (output < 0 || output >= OutputRows)
         return nullptr;
     return itemAt(outputNodes[output], input);
@@ -219,11 +226,13 @@ QSelvaneMatrixNode* QSelvaneMixerInputPage::node(int input, int output) const
 
 QSelvaneMatrixLabel* QSelvaneMixerInputPage::columnLabel(int input) const
 {
+    ensureContents();
     return itemAt(columnLabels, input);
 }
 
 void QSelvaneMixerInputPage::setAudioLevels(const int* levels, int count, bool force)
 {
+    ensureContents();
     const auto level = [levels, count](int index) {
         return levels && index < count ? levels[index] : NoLevel;
     };
@@ -245,12 +254,14 @@ template <class Rule> void QSelvaneMixerInputPage::enableInputs(Rule enabled)
 
 void QSelvaneMixerInputPage::resetView()
 {
+    ensureContents();
     showAes67Navigation({aes67Button, aes67Label}, false);
     enableInputs(isAvailable);
 }
 
 void QSelvaneMixerInputPage::deviceStateChanged(TComDevice::DeviceState state)
 {
+    ensureContents();
     if (state != TComDevice::DeviceInitialized)
         return;
     const TComDevice* device = TComDevice::instance();
@@ -276,6 +287,7 @@ void QSelvaneMixerInputPage::deviceStateChanged(TComDevice::DeviceState state)
 
 void QSelvaneMixerInputPage::matrixControllerStateChanged(TComController* sender)
 {
+    ensureContents();
     if (!sender || sender->state() != TComController::StateReady)
         return;
     for (const QSelvane::InputColumnDef& column : QSelvane::inputColumns()) {
@@ -289,6 +301,7 @@ void QSelvaneMixerInputPage::matrixControllerStateChanged(TComController* sender
 
 void QSelvaneMixerInputPage::matrixNodeChanged(QSelvane::Inputs in, QSelvane::Outputs ou)
 {
+    ensureContents();
     showModelNode(node(in, ou), in, ou);
 }
 

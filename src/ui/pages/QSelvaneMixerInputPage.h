@@ -48,6 +48,7 @@ private slots:
     void nodeClicked(bool checked);
 
 private:
+    void buildContents() override;
     void setupUi();
     void buildGrid();
     void buildLevels();

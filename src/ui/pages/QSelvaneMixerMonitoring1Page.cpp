@@ -120,7 +120,7 @@ quint32 lockBit(int output)
 QSelvaneMixerMonitoring1Page::QSelvaneMixerMonitoring1Page(QWidget* parent)
     : QSelvaneMixerBasePage(parent)
 {
-    setupUi();
+    initContents();
 
     TAudioSettings* audio = TAudioSettings::instance();
     TMatrixSettings* matrix = TMatrixSettings::instance();
@@ -138,6 +138,12 @@ QSelvaneMixerMonitoring1Page::QSelvaneMixerMonitoring1Page(QWidget* parent)
             &QSelvaneMixerMonitoring1Page::matrixNodeChanged);
     connect(matrix, &TMatrixSettings::outputBalanceChanged, this,
             &QSelvaneMixerMonitoring1Page::matrixBalanceChanged);
+}
+
+void QSelvaneMixerMonitoring1Page::buildContents()
+{
+    QSelvaneMixerBasePage::buildContents();
+    setupUi();
 }
 
 QSelvaneMixerMonitoring1Page::~QSelvaneMixerMonitoring1Page() = default;
@@ -258,6 +264,7 @@ void QSelvaneMixerMonitoring1Page::buildBalance(QWidget* frame)
 
 QSelvaneMatrixNode* QSelvaneMixerMonitoring1Page::node(int input, int output) const
 {
+    ensureContents();
     if (!isHeadphoneOutput(output))
         return nullptr;
     return itemAt(rowNodes[size_t(output - FirstPairOutput)], input);
@@ -265,11 +272,13 @@ QSelvaneMatrixNode* QSelvaneMixerMonitoring1Page::node(int input, int output) co
 
 QSelvaneMatrixKnob* QSelvaneMixerMonitoring1Page::balanceKnob(int output) const
 {
+    ensureContents();
     return itemAt(balanceKnobs, output);
 }
 
 QSelvaneAudioPadlock* QSelvaneMixerMonitoring1Page::padlock(int output) const
 {
+    ensureContents();
     return itemAt(padlocks, output);
 }
 
@@ -302,6 +311,7 @@ void QSelvaneMixerMonitoring1Page::loadBalance(int output)
 
 void QSelvaneMixerMonitoring1Page::resetView()
 {
+    ensureContents();
     showAes67Navigation({aes67Button, aes67Label}, false);
     for (int output : {QSelvane::OutputHeadphone3L, QSelvane::OutputHeadphone3R})
         for (const auto& [input, shown] : rowNodes[size_t(output - FirstPairOutput)])
@@ -316,6 +326,7 @@ void QSelvaneMixerMonitoring1Page::resetView()
 
 void QSelvaneMixerMonitoring1Page::deviceStateChanged(TComDevice::DeviceState state)
 {
+    ensureContents();
     const TComDevice* device = TComDevice::instance();
     if (state != TComDevice::DeviceInitialized || !device->docked)
         return;
@@ -332,6 +343,7 @@ void QSelvaneMixerMonitoring1Page::deviceStateChanged(TComDevice::DeviceState st
 
 void QSelvaneMixerMonitoring1Page::audioControllerStateChanged(TComController* sender)
 {
+    ensureContents();
     if (sender && sender->state() == TComController::StateReady)
         loadPadlocks();
 }
@@ -339,12 +351,14 @@ void QSelvaneMixerMonitoring1Page::audioControllerStateChanged(TComController* s
 void QSelvaneMixerMonitoring1Page::audioControllerParamChanged(TComController*,
                                                                TAudioSettings::CtlrParam parameter)
 {
+    ensureContents();
     if (parameter == TAudioSettings::ParamInputOptions)
         loadPadlocks();
 }
 
 void QSelvaneMixerMonitoring1Page::matrixControllerStateChanged(TComController* sender)
 {
+    ensureContents();
     if (!sender || sender->state() != TComController::StateReady)
         return;
     Updating guard(updating);
@@ -363,6 +377,7 @@ void QSelvaneMixerMonitoring1Page::matrixControllerStateChanged(TComController* 
 
 void QSelvaneMixerMonitoring1Page::matrixOptionsChanged(const TMatrixSettings::MatrixOpts& old)
 {
+    ensureContents();
     const TMatrixSettings::MatrixOpts now = TMatrixSettings::instance()->matrixOpts();
     showRadioMode(radioButton, now & TMatrixSettings::OptHeadphoneMixer);
     const bool switchedOn = ((old ^ now) & TMatrixSettings::OptHeadphoneMixer) &&
@@ -374,6 +389,7 @@ void QSelvaneMixerMonitoring1Page::matrixOptionsChanged(const TMatrixSettings::M
 
 void QSelvaneMixerMonitoring1Page::matrixNodeChanged(QSelvane::Inputs in, QSelvane::Outputs ou)
 {
+    ensureContents();
     if (in < QSelvane::InputVoiceRx || in > QSelvane::InputVoiceTx)
         return;
     showModelNode(node(in, ou), in, ou);
@@ -381,6 +397,7 @@ void QSelvaneMixerMonitoring1Page::matrixNodeChanged(QSelvane::Inputs in, QSelva
 
 void QSelvaneMixerMonitoring1Page::matrixBalanceChanged(QSelvane::Outputs ou)
 {
+    ensureContents();
     if (isHeadphoneOutput(ou))
         loadBalance(ou & ~1);
 }

@@ -40,7 +40,11 @@ public:
     QSelvaneMatrixNode* node(int input, int output) const;
     QSelvaneMatrixKnob* balanceKnob(int output) const;
     QSelvaneAudioPadlock* padlock(int output) const;
-    QSelvaneButton* radioSwitch() const { return radioButton; }
+    QSelvaneButton* radioSwitch() const
+    {
+        ensureContents();
+        return radioButton;
+    }
 
 private slots:
     void deviceStateChanged(TComDevice::DeviceState state);
@@ -56,6 +60,7 @@ private slots:
     void mixerRadioClicked();
 
 private:
+    void buildContents() override;
     void setupUi();
     void buildCaptions();
     void buildMatrix(QWidget* frame);

@@ -52,7 +52,7 @@ QSelvaneMixerMonitoring2Page::QSelvaneMixerMonitoring2Page(int first, QWidget* p
       firstOutput(
           qBound(int(QSelvane::OutputHeadphone1L), first, int(QSelvane::OutputHeadphone3L)) & ~1)
 {
-    setupUi();
+    initContents();
 
     TMatrixSettings* matrix = TMatrixSettings::instance();
     connect(TComDevice::instance(), &TComDevice::deviceStateChanged, this,
@@ -63,6 +63,12 @@ QSelvaneMixerMonitoring2Page::QSelvaneMixerMonitoring2Page(int first, QWidget* p
             &QSelvaneMixerMonitoring2Page::matrixOptionsChanged);
     connect(matrix, &TMatrixSettings::nodeChanged, this,
             &QSelvaneMixerMonitoring2Page::matrixNodeChanged);
+}
+
+void QSelvaneMixerMonitoring2Page::buildContents()
+{
+    QSelvaneMixerBasePage::buildContents();
+    setupUi();
 }
 
 QSelvaneMixerMonitoring2Page::~QSelvaneMixerMonitoring2Page() = default;
@@ -177,6 +183,7 @@ void QSelvaneMixerMonitoring2Page::buildNavigation()
 
 QSelvaneAudioKnob* QSelvaneMixerMonitoring2Page::knob(int input) const
 {
+    ensureContents();
     return itemAt(knobs, input);
 }
 
@@ -191,6 +198,7 @@ int QSelvaneMixerMonitoring2Page::buildState(const QSelvaneAudioKnob* knob)
 
 void QSelvaneMixerMonitoring2Page::setAudioLevels(const int* levels, int count, bool force)
 {
+    ensureContents();
     const auto level = [levels, count](int index) {
         return levels && index >= 0 && index < count ? levels[index] : NoLevel;
     };
@@ -200,6 +208,7 @@ void QSelvaneMixerMonitoring2Page::setAudioLevels(const int* levels, int count, 
 
 void QSelvaneMixerMonitoring2Page::resetView()
 {
+    ensureContents();
     showAes67Navigation({aes67Button, aes67Label}, false);
     for (const auto& [input, shown] : knobs)
         shown->setState(buildState(shown));
@@ -207,6 +216,7 @@ void QSelvaneMixerMonitoring2Page::resetView()
 
 void QSelvaneMixerMonitoring2Page::deviceStateChanged(TComDevice::DeviceState state)
 {
+    ensureContents();
     if (state != TComDevice::DeviceInitialized)
         return;
     const TComDevice* device = TComDevice::instance();
@@ -304,12 +314,14 @@ void QSelvaneMixerMonitoring2Page::knobPanningChanged(QSelvane::PanCtrl value)
 
 void QSelvaneMixerMonitoring2Page::matrixNodeChanged(QSelvane::Inputs in, QSelvane::Outputs ou)
 {
+    ensureContents();
     if ((ou == firstOutput || ou == firstOutput + 1) && !updating)
         updateKnob(in);
 }
 
 void QSelvaneMixerMonitoring2Page::matrixControllerStateChanged(TComController* sender)
 {
+    ensureContents();
     if (!sender || sender->state() != TComController::StateReady)
         return;
     for (const auto& [input, shown] : knobs)
@@ -319,6 +331,7 @@ void QSelvaneMixerMonitoring2Page::matrixControllerStateChanged(TComController* 
 
 void QSelvaneMixerMonitoring2Page::matrixOptionsChanged(const TMatrixSettings::MatrixOpts& old)
 {
+    ensureContents();
     const TMatrixSettings::MatrixOpts now = TMatrixSettings::instance()->matrixOpts();
     showRadioMode(radioButton, now & TMatrixSettings::OptHeadphoneMixer);
     const bool switchedOff =

@@ -46,7 +46,11 @@ public:
     // For tests and the gallery: the knob of a strip by its left or only
     // input; null when there is none.
     QSelvaneAudioKnob* knob(int input) const;
-    QSelvaneButton* radioSwitch() const { return radioButton; }
+    QSelvaneButton* radioSwitch() const
+    {
+        ensureContents();
+        return radioButton;
+    }
 
 private slots:
     void deviceStateChanged(TComDevice::DeviceState state);
@@ -63,6 +67,7 @@ private slots:
     void headphone3Clicked();
 
 private:
+    void buildContents() override;
     void setupUi();
     void buildKnobs();
     void buildHeadphones();

@@ -55,7 +55,7 @@ int nodeLines(int row, int rowCount, int column)
 
 QSelvaneMixerOutput1Page::QSelvaneMixerOutput1Page(QWidget* parent) : QSelvaneMixerBasePage(parent)
 {
-    setupUi();
+    initContents();
 
     TMatrixSettings* matrix = TMatrixSettings::instance();
     connect(TComDevice::instance(), &TComDevice::deviceStateChanged, this,
@@ -64,6 +64,12 @@ QSelvaneMixerOutput1Page::QSelvaneMixerOutput1Page(QWidget* parent) : QSelvaneMi
             &QSelvaneMixerOutput1Page::matrixControllerStateChanged);
     connect(matrix, &TMatrixSettings::nodeChanged, this,
             &QSelvaneMixerOutput1Page::matrixNodeChanged);
+}
+
+void QSelvaneMixerOutput1Page::buildContents()
+{
+    QSelvaneMixerBasePage::buildContents();
+    setupUi();
 }
 
 QSelvaneMixerOutput1Page::~QSelvaneMixerOutput1Page() = default;
@@ -128,6 +134,7 @@ int QSelvaneMixerOutput1Page::columnOf(int output) const
 
 QSelvaneMatrixNode* QSelvaneMixerOutput1Page::node(int input, int output) const
 {
+    ensureContents();
     const int column = columnOf(output);
     if (column < 0)
         return nullptr;
@@ -136,11 +143,13 @@ QSelvaneMatrixNode* QSelvaneMixerOutput1Page::node(int input, int output) const
 
 QSelvaneMatrixLabel* QSelvaneMixerOutput1Page::rowLabel(int input) const
 {
+    ensureContents();
     return itemAt(rowLabels, input);
 }
 
 void QSelvaneMixerOutput1Page::resetView()
 {
+    ensureContents();
     showAes67Navigation({aes67Button, aes67Label}, false);
     for (const auto& [input, caption] : rowLabels)
         caption->setEnabled(!QSelvane::isAes67Input(input) && !QSelvane::isSpareInput(input));
@@ -151,6 +160,7 @@ void QSelvaneMixerOutput1Page::resetView()
 
 void QSelvaneMixerOutput1Page::deviceStateChanged(TComDevice::DeviceState state)
 {
+    ensureContents();
     if (state != TComDevice::DeviceInitialized)
         return;
     const TComDevice* device = TComDevice::instance();
@@ -182,6 +192,7 @@ void QSelvaneMixerOutput1Page::deviceStateChanged(TComDevice::DeviceState state)
 
 void QSelvaneMixerOutput1Page::matrixControllerStateChanged(TComController* sender)
 {
+    ensureContents();
     if (!sender || sender->state() != TComController::StateReady)
         return;
     for (const QSelvane::MatrixRowDef& row : QSelvane::output1Rows())
@@ -191,6 +202,7 @@ void QSelvaneMixerOutput1Page::matrixControllerStateChanged(TComController* send
 
 void QSelvaneMixerOutput1Page::matrixNodeChanged(QSelvane::Inputs in, QSelvane::Outputs ou)
 {
+    ensureContents();
     showModelNode(node(in, ou), in, ou);
 }
 

@@ -40,7 +40,7 @@ bool isOffered(int input)
 
 QSelvaneMixerOutput2Page::QSelvaneMixerOutput2Page(QWidget* parent) : QSelvaneMixerBasePage(parent)
 {
-    setupUi();
+    initContents();
 
     TMatrixSettings* matrix = TMatrixSettings::instance();
     connect(TComDevice::instance(), &TComDevice::deviceStateChanged, this,
@@ -49,6 +49,12 @@ QSelvaneMixerOutput2Page::QSelvaneMixerOutput2Page(QWidget* parent) : QSelvaneMi
             &QSelvaneMixerOutput2Page::matrixControllerStateChanged);
     connect(matrix, &TMatrixSettings::nodeChanged, this,
             &QSelvaneMixerOutput2Page::matrixNodeChanged);
+}
+
+void QSelvaneMixerOutput2Page::buildContents()
+{
+    QSelvaneMixerBasePage::buildContents();
+    setupUi();
 }
 
 QSelvaneMixerOutput2Page::~QSelvaneMixerOutput2Page() = default;
@@ -100,6 +106,7 @@ void QSelvaneMixerOutput2Page::setupUi()
 
 QSelvaneMatrixNode* QSelvaneMixerOutput2Page::node(int input, int output) const
 {
+    ensureContents();
     if (!isAes67Output(output))
         return nullptr;
     return itemAt(columnNodes[size_t(output - QSelvane::OutputAes67Ch1)], input);
@@ -107,13 +114,18 @@ QSelvaneMatrixNode* QSelvaneMixerOutput2Page::node(int input, int output) const
 
 QSelvaneMatrixLabel* QSelvaneMixerOutput2Page::rowLabel(int input) const
 {
+    ensureContents();
     return itemAt(rowLabels, input);
 }
 
-void QSelvaneMixerOutput2Page::resetView() {}
+void QSelvaneMixerOutput2Page::resetView()
+{
+    ensureContents();
+}
 
 void QSelvaneMixerOutput2Page::deviceStateChanged(TComDevice::DeviceState state)
 {
+    ensureContents();
     if (state != TComDevice::DeviceInitialized)
         return;
     const bool player = !QSelvane::isPlayerUnavailable();
@@ -128,6 +140,7 @@ void QSelvaneMixerOutput2Page::deviceStateChanged(TComDevice::DeviceState state)
 
 void QSelvaneMixerOutput2Page::matrixControllerStateChanged(TComController* sender)
 {
+    ensureContents();
     if (!sender || sender->state() != TComController::StateReady)
         return;
     for (int output = QSelvane::OutputAes67Ch1; output <= QSelvane::OutputAes67Ch8; ++output)
@@ -137,6 +150,7 @@ void QSelvaneMixerOutput2Page::matrixControllerStateChanged(TComController* send
 
 void QSelvaneMixerOutput2Page::matrixNodeChanged(QSelvane::Inputs in, QSelvane::Outputs ou)
 {
+    ensureContents();
     updateNode(in, ou);
 }
 

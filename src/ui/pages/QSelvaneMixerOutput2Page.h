@@ -30,7 +30,11 @@ public:
     // For tests and the gallery: null when there is none.
     QSelvaneMatrixNode* node(int input, int output) const;
     QSelvaneMatrixLabel* rowLabel(int input) const;
-    QSelvaneMatrixScrollArea* matrixArea() const { return scrollArea; }
+    QSelvaneMatrixScrollArea* matrixArea() const
+    {
+        ensureContents();
+        return scrollArea;
+    }
 
 private slots:
     void deviceStateChanged(TComDevice::DeviceState state);
@@ -39,6 +43,7 @@ private slots:
     void nodeClicked(bool checked);
 
 private:
+    void buildContents() override;
     void setupUi();
     void updateNode(int input, int output);
 

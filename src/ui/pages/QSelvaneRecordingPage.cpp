@@ -252,9 +252,16 @@ QSelvaneRecordingPage::QSelvaneRecordingPage(QWidget* parent) : QSelvanePageWidg
     recordSession->setState(recordSession->recorderState(), false);
     fillingProjects = true;
     resetClocks();
-    setupUi();
+    initContents();
     fillingProjects = false;
     stopArmed = false;
+}
+
+void QSelvaneRecordingPage::buildContents()
+{
+    fillingProjects = true;
+    setupUi();
+    fillingProjects = false;
 }
 
 QSelvaneRecordingPage::~QSelvaneRecordingPage() = default;

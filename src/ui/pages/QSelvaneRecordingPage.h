@@ -107,6 +107,7 @@ private slots:
 
 private:
     // ---- Widgets, showing and selections (QSelvaneRecordingPage.cpp) ----
+    void buildContents() override;
     void setupUi();
     void connectWidgets();
     void refreshSelections();

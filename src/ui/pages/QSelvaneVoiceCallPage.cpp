@@ -47,9 +47,14 @@ QLabel* makeCaption(QWidget* parent, const QString& text, const QRect& geometry,
 
 QSelvaneVoiceCallPage::QSelvaneVoiceCallPage(QWidget* parent) : QSelvanePageWidget(parent)
 {
-    setupUi();
+    initContents();
     connect(TComDevice::instance(), &TComDevice::deviceStateChanged, this,
             &QSelvaneVoiceCallPage::deviceStateChanged);
+}
+
+void QSelvaneVoiceCallPage::buildContents()
+{
+    setupUi();
 }
 
 QSelvaneVoiceCallPage::~QSelvaneVoiceCallPage() = default;
@@ -171,6 +176,7 @@ void QSelvaneVoiceCallPage::openPopup(QSelvanePopup* popup)
 
 void QSelvaneVoiceCallPage::resetView()
 {
+    ensureContents();
     moduleIndex = 1;
     modulePanel1->resetModule();
     modulePanel2->resetModule();
@@ -180,6 +186,7 @@ void QSelvaneVoiceCallPage::resetView()
 
 void QSelvaneVoiceCallPage::handleInfo(const RpcParams& message)
 {
+    ensureContents();
     modulePanel1->handleInfo(message);
     modulePanel2->handleInfo(message);
 }
@@ -188,6 +195,7 @@ void QSelvaneVoiceCallPage::handleEvent(const RpcParams&) {}
 
 void QSelvaneVoiceCallPage::setAudioLevels(const int* levels, int /*count*/, bool force)
 {
+    ensureContents();
     levelBars->setLevels(levels[28], levels[28], levels[19], levels[19], force);
 }
 
@@ -207,6 +215,7 @@ void QSelvaneVoiceCallPage::setSipAccountState(int, int, int) {}
 
 void QSelvaneVoiceCallPage::setCallState(int codec, int indication)
 {
+    ensureContents();
     if (codec != QSelvane::CodecVoice)
         return;
     // While a call is set up or runs the number cannot change.
@@ -220,6 +229,7 @@ void QSelvaneVoiceCallPage::setCallState(int codec, int indication)
 
 const QString& QSelvaneVoiceCallPage::remoteNumber(int codec, int networkFamily)
 {
+    ensureContents();
     if (codec != QSelvane::CodecVoice)
         return noRemoteNumber();
     return networkFamily == TComDevice::VoiceFamily ? voiceNumber : otherNumber;
@@ -227,6 +237,7 @@ const QString& QSelvaneVoiceCallPage::remoteNumber(int codec, int networkFamily)
 
 void QSelvaneVoiceCallPage::setRemoteNumber(int codec, const QString& number, int networkFamily)
 {
+    ensureContents();
     if (codec != QSelvane::CodecVoice)
         return;
     if (networkFamily == TComDevice::VoiceFamily)
@@ -238,6 +249,7 @@ void QSelvaneVoiceCallPage::setRemoteNumber(int codec, const QString& number, in
 
 void QSelvaneVoiceCallPage::resetCall(int codec)
 {
+    ensureContents();
     if (codec != QSelvane::CodecVoice)
         return;
     voiceNumber.clear();

@@ -91,6 +91,7 @@ private slots:
     void homeButtonClicked();
 
 private:
+    void buildContents() override;
     void setupUi();
     void buildKeypad(const QPalette& keys, const QFont& font);
     void buildColumn(const QPalette& keys, const QPalette& clear, const QFont& font);

@@ -53,6 +53,7 @@ void QSelvaneVoiceCallPage::selectModule(int index)
 
 void QSelvaneVoiceCallPage::deviceStateChanged(TComDevice::DeviceState state)
 {
+    ensureContents();
     if (state != TComDevice::DeviceInitialized ||
         !(TComDevice::instance()->options & TComDevice::OptMobile))
         return;

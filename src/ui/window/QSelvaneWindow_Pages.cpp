@@ -88,6 +88,9 @@ void QSelvaneWindow::createPages()
             return settingsPage;
         },
     }};
+    // Only the login page shows at the start; the others build their
+    // contents when first shown or first reached.
+    const QSelvanePageWidget::DeferContents deferred;
     for (const Maker& make : makers)
         pageStack->addWidget(make());
 }
