@@ -5,6 +5,7 @@
 // opens it.
 
 #include "QSelvaneAoIPCallPage.h"
+#include "QSelvaneAoIPCallPanel.h"
 #include "QSelvaneAudioPage.h"
 #include "QSelvaneEditorPage.h"
 #include "QSelvaneFolderPage.h"
@@ -15,6 +16,7 @@
 #include "QSelvaneMixerOutput1Page.h"
 #include "QSelvaneMixerOutput2Page.h"
 #include "QSelvaneRecordingPage.h"
+#include "QSelvaneStatusBar.h"
 #include "QSelvaneVoiceCallPage.h"
 #include "TMatrixSettings.h"
 #include "WindowRig.h"
@@ -68,6 +70,7 @@ private slots:
     void builtLateAsAtOnce();
     void notifiedBeforeFirstShown_data();
     void notifiedBeforeFirstShown();
+    void remoteNumberBeforeFirstShown();
 
 private:
     QSelvaneWindow* window() const { return m_rig.window(); }
@@ -94,20 +97,13 @@ void TestDeferredPages::onlyTheLoginPageIsBuiltAtStart_data()
 {
     QTest::addColumn<int>("index");
     const std::pair<const char*, int> pages[] = {
-        {"stream 1 call", QSelvane::PageAoIPCall1},
-        {"stream 2 call", QSelvane::PageAoIPCall2},
-        {"voice call", QSelvane::PageVoiceCall},
-        {"audio", QSelvane::PageAudio},
-        {"streams grid", QSelvane::PageMixerInput},
-        {"line/usb grid", QSelvane::PageMixerOutput1},
-        {"aes67 grid", QSelvane::PageMixerOutput2},
-        {"monitoring", QSelvane::PageMonitoring},
-        {"headphone 1", QSelvane::PageHeadphone1},
-        {"headphone 2", QSelvane::PageHeadphone2},
-        {"headphone 3", QSelvane::PageHeadphone3},
-        {"folder", QSelvane::PageFolder},
-        {"recording", QSelvane::PageRecording},
-        {"editor", QSelvane::PageEditor},
+        {"stream 1 call", QSelvane::PageAoIPCall1}, {"stream 2 call", QSelvane::PageAoIPCall2},
+        {"voice call", QSelvane::PageVoiceCall},    {"audio", QSelvane::PageAudio},
+        {"streams grid", QSelvane::PageMixerInput}, {"line/usb grid", QSelvane::PageMixerOutput1},
+        {"aes67 grid", QSelvane::PageMixerOutput2}, {"monitoring", QSelvane::PageMonitoring},
+        {"headphone 1", QSelvane::PageHeadphone1},  {"headphone 2", QSelvane::PageHeadphone2},
+        {"headphone 3", QSelvane::PageHeadphone3},  {"folder", QSelvane::PageFolder},
+        {"recording", QSelvane::PageRecording},     {"editor", QSelvane::PageEditor},
     };
     for (const auto& [name, index] : pages)
         QTest::newRow(name) << index;
@@ -131,27 +127,28 @@ void TestDeferredPages::onlyTheLoginPageIsBuiltAtStart()
 void TestDeferredPages::builtLateAsAtOnce_data()
 {
     QTest::addColumn<Maker>("make");
-    QTest::newRow("stream 1 call") << Maker([](QWidget* parent) {
-        return new QSelvaneAoIPCallPage(QSelvane::CodecStream1, parent);
-    });
-    QTest::newRow("voice call")
-        << Maker([](QWidget* parent) { return new QSelvaneVoiceCallPage(parent); });
+    QTest::newRow("stream 1 call") << Maker(
+        [](QWidget* parent) { return new QSelvaneAoIPCallPage(QSelvane::CodecStream1, parent); });
+    QTest::newRow("voice call") << Maker(
+        [](QWidget* parent) { return new QSelvaneVoiceCallPage(parent); });
     QTest::newRow("audio") << Maker([](QWidget* parent) { return new QSelvaneAudioPage(parent); });
-    QTest::newRow("streams grid")
-        << Maker([](QWidget* parent) { return new QSelvaneMixerInputPage(parent); });
+    QTest::newRow("streams grid") << Maker(
+        [](QWidget* parent) { return new QSelvaneMixerInputPage(parent); });
     QTest::newRow("line/usb grid")
         << Maker([](QWidget* parent) { return new QSelvaneMixerOutput1Page(parent); });
-    QTest::newRow("aes67 grid")
-        << Maker([](QWidget* parent) { return new QSelvaneMixerOutput2Page(parent); });
-    QTest::newRow("monitoring")
-        << Maker([](QWidget* parent) { return new QSelvaneMixerMonitoring1Page(parent); });
+    QTest::newRow("aes67 grid") << Maker(
+        [](QWidget* parent) { return new QSelvaneMixerOutput2Page(parent); });
+    QTest::newRow("monitoring") << Maker(
+        [](QWidget* parent) { return new QSelvaneMixerMonitoring1Page(parent); });
     QTest::newRow("headphone 2") << Maker([](QWidget* parent) {
         return new QSelvaneMixerMonitoring2Page(QSelvane::OutputHeadphone2L, parent);
     });
-    QTest::newRow("folder") << Maker([](QWidget* parent) { return new QSelvaneFolderPage(parent); });
-    QTest::newRow("recording")
-        << Maker([](QWidget* parent) { return new QSelvaneRecordingPage(parent); });
-    QTest::newRow("editor") << Maker([](QWidget* parent) { return new QSelvaneEditorPage(parent); });
+    QTest::newRow("folder") << Maker(
+        [](QWidget* parent) { return new QSelvaneFolderPage(parent); });
+    QTest::newRow("recording") << Maker(
+        [](QWidget* parent) { return new QSelvaneRecordingPage(parent); });
+    QTest::newRow("editor") << Maker(
+        [](QWidget* parent) { return new QSelvaneEditorPage(parent); });
 }
 
 void TestDeferredPages::builtLateAsAtOnce()
@@ -203,9 +200,9 @@ void TestDeferredPages::notifiedBeforeFirstShown()
 
     // The device routes the node while the login page is shown.
     const int equals = word.indexOf(QLatin1Char('='));
-    QVERIFY(m_rig.fake().sendInfo("audio_changeset", "aic",
-                                  {{word.left(equals).toStdString(),
-                                    word.mid(equals + 1).toStdString()}}));
+    QVERIFY(m_rig.fake().sendInfo(
+        "audio_changeset", "aic",
+        {{word.left(equals).toStdString(), word.mid(equals + 1).toStdString()}}));
     QTRY_VERIFY(TMatrixSettings::instance()->node(in, ou).on);
     QVERIFY(page(index)->isHidden());
 
@@ -219,6 +216,24 @@ void TestDeferredPages::notifiedBeforeFirstShown()
             shown = node;
     QVERIFY(shown);
     QVERIFY(shown->isChecked());
+}
+
+void TestDeferredPages::remoteNumberBeforeFirstShown()
+{
+    QSelvaneAoIPCallPage* page = window()->aoipCallPage1;
+    QVERIFY(page->isHidden());
+
+    // The device names the far end of stream 1 while the login page is shown;
+    // the battery news after it marks when everything before has been taken.
+    QVERIFY(
+        m_rig.fake().sendInfo("remote_numbers", "", {{"remote_aoip1", "sip:late@radio.example"}}));
+    QVERIFY(m_rig.fake().sendInfo("battery_level", "", {{"level", "42"}}));
+    QTRY_COMPARE(window()->statusBar->batteryPercent(), 42);
+    QVERIFY(page->isHidden());
+
+    window()->pageActivated(QSelvane::PageAoIPCall1);
+    QCOMPARE(window()->currentPage, int(QSelvane::PageAoIPCall1));
+    QCOMPARE(page->callPanel->ipNumber, QStringLiteral("sip:late@radio.example"));
 }
 
 QTEST_MAIN(TestDeferredPages)
