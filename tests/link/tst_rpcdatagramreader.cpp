@@ -154,14 +154,15 @@ void tst_RpcDatagramReader::repeatedShapeIsRefreshedInPlace()
     const QByteArray first = fullReport(10);
     reader.read(first.constData(), std::size_t(first.size()));
     QVERIFY(!reader.refreshedInPlace());
-    const std::string* in5 = &reader.message().params().values.at("in5");
-    const std::string* ou7 = &reader.message().params().values.at("ou7");
+    const std::string* in5 = reader.message().params().value("in5", false);
+    const std::string* ou7 = reader.message().params().value("ou7", false);
+    QVERIFY(in5 && ou7);
     for (const int base : {30, 31, 10, -5}) {
         const QByteArray next = fullReport(base);
         reader.read(next.constData(), std::size_t(next.size()));
         QVERIFY(reader.refreshedInPlace());
-        QCOMPARE(&reader.message().params().values.at("in5"), in5);
-        QCOMPARE(&reader.message().params().values.at("ou7"), ou7);
+        QCOMPARE(reader.message().params().value("in5", false), in5);
+        QCOMPARE(reader.message().params().value("ou7", false), ou7);
         QCOMPARE(*in5, std::to_string(base));
         QCOMPARE(*ou7, std::to_string(base - 7));
     }
