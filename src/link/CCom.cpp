@@ -326,7 +326,7 @@ void CCom::readPendingDatagrams()
     // A receiver that turns the event loop while it holds the levels must
     // not see them overwritten: such a nested read uses a message of its own.
     if (m_handingLevels) {
-        RpcMessage own;
+        RpcDatagramReader own;
         QByteArray buffer;
         readDatagrams(own, buffer);
         return;
@@ -336,7 +336,7 @@ void CCom::readPendingDatagrams()
     m_handingLevels = false;
 }
 
-void CCom::readDatagrams(RpcMessage& message, QByteArray& datagram)
+void CCom::readDatagrams(RpcDatagramReader& reader, QByteArray& datagram)
 {
     QUdpSocket* socket = m_audioSocket;
     for (int handled = 0; handled < MaxDatagramsPerRead; ++handled) {
@@ -350,7 +350,7 @@ void CCom::readDatagrams(RpcMessage& message, QByteArray& datagram)
         const qint64 read = socket->readDatagram(datagram.data(), size);
         if (read <= 0)
             continue;
-        message.readFrame(datagram.constData(), std::size_t(read));
+        const RpcMessage& message = reader.read(datagram.constData(), std::size_t(read));
         if (message.type() == RpcMessage::NotificationMessage &&
             message.params().verb == RpcParams::EventVerb &&
             *message.params().value(Rpc::KeyEventType, true) == AudioLevels)

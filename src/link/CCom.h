@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RpcClientConnection.h"
+#include "RpcDatagramReader.h"
 #include "RpcMessage.h"
 #include "RpcParams.h"
 
@@ -59,7 +60,7 @@ signals:
     void errorOccurred(RpcConnection::ConnectionError error);
     void messageCompleted(RpcMessage message);
     // A reference for the receivers' time only: audio levels arrive in one
-    // message that is parsed again for every datagram.
+    // message that every datagram rewrites.
     void messageReceived(const RpcMessage& message);
     void sendSyncMsgCompleted();
     void busyStateChanged(bool busy);
@@ -72,7 +73,7 @@ private:
     void sortReply(const RpcParams& received);
     bool refuseWhileStalled(const RpcParams& request) const;
     void logOutcome() const;
-    void readDatagrams(RpcMessage& message, QByteArray& datagram);
+    void readDatagrams(RpcDatagramReader& reader, QByteArray& datagram);
     int runDatabaseRequest(RpcParams& request, int timeoutMs);
 
     RpcClientConnection m_connection;
@@ -94,9 +95,9 @@ private:
     std::string m_requestTarget;
     std::string m_requestAction;
     int m_requestSeconds = 0;
-    // The audio-level datagrams' buffer and message, kept from one to the next.
+    // The audio-level datagrams' buffer and reader, kept from one to the next.
     QByteArray m_datagram;
-    RpcMessage m_levels;
+    RpcDatagramReader m_levels;
     bool m_handingLevels = false;
 };
 

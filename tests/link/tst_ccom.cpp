@@ -2,6 +2,7 @@
 #include "CCom.h"
 #include "DeviceRig.h"
 #include "FakeDevice.h"
+#include "RpcFrame.h"
 #include "RpcVocabulary.h"
 #include "TestParams.h"
 
@@ -66,6 +67,7 @@ private slots:
     void onlyOneSyncRequestAtATime();
     void notificationsHeldUntilCompleted();
     void levelDatagramsDeliveredDuringCall();
+    void levelReportsDeliveredAsSent();
     void hostilePeerNeverHangs_data();
     void hostilePeerNeverHangs();
     void fireAndForget();
@@ -501,6 +503,55 @@ void tst_CCom::levelDatagramsDeliveredDuringCall()
     QCOMPARE(com.sendSyncMsg(makeParams(RpcParams::DoVerb, {{"action", "x"}}), reply, 1000, 5000),
              0);
     QCOMPARE(received, std::vector<std::string>{"busy audio_levels -20"});
+}
+
+void tst_CCom::levelReportsDeliveredAsSent()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    zel::CCom com;
+    const quint16 levelPort = freeUdpPort();
+    QVERIFY(dev.connectClient(com, levelPort));
+    const auto frame = [](const std::string& payload, qint32 id = -1) {
+        return RpcFrame::compose(id, RpcMessage::NotificationMessage, 0, payload);
+    };
+    const auto report = [&frame](const std::string& items, qint32 id = -1) {
+        return frame("EVENT;event_type:audio_levels;" + items, id);
+    };
+    // One shape repeated, changed, escaped, in another order and under
+    // another header, between datagrams that are no level report.
+    const QList<QByteArray> sent = {
+        report("in1:-20;in2:3;ou1:12;"),
+        report("in1:-21;in2:3;ou1:9;"),
+        report("in1:-21;in2:3;ou1:9;in3:1;"),
+        frame("EVENT;event_type:call;in1:5;in2:3;ou1:9;in3:1;"),
+        report("in1:-22;in2:4;ou1:9;in3:1;"),
+        report("in1:-22;in2:4\\\\;ou1:9;in3:1;"),
+        report("in1:1\\;2;in2:4;ou1:9;in3:1;"),
+        QByteArray("KWELRpcM garbage"),
+        report("in1:7;in2:4;ou1:9;in3:1;", 9),
+        report("in1:8;in2:4;ou1:9;in3:1;", 9),
+        report("in2:4;in1:7;in1:9;"),
+        report("in2:5;in1:8;in1:6;"),
+        report("in2:6;in1:;"),
+    };
+    std::vector<RpcMessage> received;
+    connect(&com, &zel::CCom::messageReceived, this,
+            [&](const RpcMessage& message) { received.push_back(message); });
+    std::vector<RpcMessage> expected;
+    for (const QByteArray& bytes : sent) {
+        QVERIFY(dev.sendDatagram(levelPort, bytes));
+        const RpcMessage parsed =
+            RpcMessage::fromFrame(bytes.constData(), std::size_t(bytes.size()));
+        if (parsed.isValid() && *parsed.params().value("event_type") == "audio_levels")
+            expected.push_back(parsed);
+    }
+    QCOMPARE(expected.size(), std::size_t(11));
+    QTRY_COMPARE(received.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QCOMPARE(received[i].id(), expected[i].id());
+        QCOMPARE(itemsOf(received[i].params()), itemsOf(expected[i].params()));
+    }
 }
 
 void tst_CCom::hostilePeerNeverHangs_data()

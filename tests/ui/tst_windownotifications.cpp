@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QStackedLayout>
 #include <QtTest>
 
 using Values = FakeDevice::Values;
@@ -48,6 +49,39 @@ RpcParams notification(const QString& verb, const QStringList& items)
     return params;
 }
 
+// A full report: every input and output at level, then the changes.
+Values everyLevel(const std::string& level, const Values& changes = {})
+{
+    Values values;
+    for (int i = 1; i <= 24; ++i)
+        values["in" + std::to_string(i)] = level;
+    for (int i = 1; i <= 7; ++i)
+        values["ou" + std::to_string(i)] = level;
+    for (const auto& [key, value] : changes)
+        values[key] = value;
+    return values;
+}
+
+// Counts the paint events each watched widget receives.
+class PaintCounter : public QObject
+{
+public:
+    void watch(QWidget* widget) { widget->installEventFilter(this); }
+    int paints(const QObject* widget) const { return m_paints.value(widget); }
+    void reset() { m_paints.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints[watched];
+        return false;
+    }
+
+private:
+    QHash<const QObject*, int> m_paints;
+};
+
 } // namespace
 
 class TestWindowNotifications : public QObject
@@ -62,6 +96,9 @@ private slots:
     void levelDatagram();
     void levelsReachOnlyTheShownLevelPage();
     void levelsAsAnInfoAreNotLevels();
+    void levelsReachEveryPageWithMeters_data();
+    void levelsReachEveryPageWithMeters();
+    void unchangedMetersAreNotRepainted();
     void routing_data();
     void routing();
     void popups_data();
@@ -138,6 +175,10 @@ void TestWindowNotifications::levelDatagram_data()
     QTest::newRow("empty value") << QStringList{"ou2=", "ou3=-3"} << QStringList{"26=-3"};
     QTest::newRow("fraction keeps its whole part")
         << QStringList{"in5=-7.6"} << QStringList{"4=-7"};
+    QTest::newRow("signs, zeros and long numbers")
+        << QStringList{"in6=-",           "in7=+4",   "in8=0012", "in9=-0", "in10=123456789012",
+                       "in11=-123456789", "in12=4-5", "in13= 3"}
+        << QStringList{"6=4", "7=12", "8=0", "9=2147483647", "10=-123456789", "11=4"};
     QTest::newRow("keys that name no meter")
         << QStringList{"in0=1", "in25=1", "ou8=1", "in03=1", "inx=1", "ou=1", "in100=1"}
         << QStringList{};
@@ -205,6 +246,82 @@ void TestWindowNotifications::levelsAsAnInfoAreNotLevels()
     event.setValue("in3", "-12");
     QVERIFY(fake().sendNotification(event));
     QTRY_COMPARE(window()->levels[2], -12);
+}
+
+void TestWindowNotifications::levelsReachEveryPageWithMeters_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("home") << int(QSelvane::PageMain);
+    QTest::newRow("stream 1 call") << int(QSelvane::PageAoIPCall1);
+    QTest::newRow("stream 2 call") << int(QSelvane::PageAoIPCall2);
+    QTest::newRow("voice call") << int(QSelvane::PageVoiceCall);
+    QTest::newRow("audio") << int(QSelvane::PageAudio);
+    QTest::newRow("mixer inputs") << int(QSelvane::PageMixerInput);
+    QTest::newRow("headphone 1") << int(QSelvane::PageHeadphone1);
+    QTest::newRow("headphone 2") << int(QSelvane::PageHeadphone2);
+    QTest::newRow("headphone 3") << int(QSelvane::PageHeadphone3);
+}
+
+void TestWindowNotifications::levelsReachEveryPageWithMeters()
+{
+    QFETCH(int, page);
+    window()->pageActivated(QSelvane::Page(page));
+    QCOMPARE(window()->currentPage, page);
+    QWidget* shown = window()->pageStack->widget(page);
+    const QList<QSelvaneBars*> meters = shown->findChildren<QSelvaneBars*>();
+    QVERIFY(!meters.isEmpty());
+    const auto allShow = [&meters](int level) {
+        for (const QSelvaneBars* meter : meters) {
+            if (meter->level1() != level || (meter->stereo() && meter->level2() != level))
+                return false;
+        }
+        return true;
+    };
+
+    // Every meter of the page is fed, report after report.
+    for (const int level : {17, 23}) {
+        QVERIFY(fake().sendLevels(m_rig.levelPort(), everyLevel(std::to_string(level))));
+        QTRY_VERIFY2(allShow(level), qPrintable(QString::number(level)));
+    }
+    // The home page, not shown, heard none of it.
+    if (page != QSelvane::PageMain) {
+        for (const QSelvaneBars* meter : window()->mainPage->findChildren<QSelvaneBars*>())
+            QVERIFY(meter->level1() != 17 && meter->level1() != 23);
+    }
+}
+
+void TestWindowNotifications::unchangedMetersAreNotRepainted()
+{
+    QSelvaneStatusPanel* panel = window()->mainPage->statusPanel();
+    QSelvaneBars* send1 = panel->stream(1)->bars()->upper;
+    QSelvaneBars* receive1 = panel->stream(1)->bars()->lower;
+    QVERIFY(send1->isVisible() && receive1->isVisible());
+    const QList<QSelvaneBars*> meters = window()->mainPage->findChildren<QSelvaneBars*>();
+    PaintCounter counter;
+    for (QSelvaneBars* meter : meters)
+        counter.watch(meter);
+
+    // Every meter moves to 20 and shows it.
+    QVERIFY(fake().sendLevels(m_rig.levelPort(), everyLevel("20")));
+    QTRY_COMPARE(send1->level1(), 20);
+    QTRY_VERIFY(counter.paints(send1) > 0 && counter.paints(receive1) > 0);
+    counter.reset();
+
+    // The same report again and again, then one where only the first
+    // stream's left send level moves (louder, so the peak follows at once):
+    // once that one is painted, the others would have been by then.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(fake().sendLevels(m_rig.levelPort(), everyLevel("20")));
+    QVERIFY(fake().sendLevels(m_rig.levelPort(), everyLevel("20", {{"ou1", "12"}})));
+    QTRY_COMPARE(send1->level1(), 12);
+    QTRY_VERIFY(counter.paints(send1) > 0);
+    for (int i = 0; i < meters.size(); ++i) {
+        if (meters[i] != send1)
+            QVERIFY2(counter.paints(meters[i]) == 0,
+                     qPrintable(QStringLiteral("meter %1 painted %2 times")
+                                    .arg(i)
+                                    .arg(counter.paints(meters[i]))));
+    }
 }
 
 QString TestWindowNotifications::probe(const QString& name) const

@@ -14,6 +14,7 @@
 #include <array>
 #include <string>
 
+class ISelvaneAudioLevels;
 class ISelvaneStatusPanel;
 class QEvent;
 class QKeyEvent;
@@ -209,6 +210,10 @@ private:
 
     // Notification intake and routing (QSelvaneWindow_Notifications.cpp).
     void takeAudioLevels(const RpcParams& params);
+    // The page pushAudioLevels last fed, and its meters (null for a page
+    // without any).
+    QPointer<QWidget> levelPage;
+    ISelvaneAudioLevels* levelMeters = nullptr;
     // Removes the first waiting notification into message; false when none
     // waits or a synchronous request waits (it is then taken after it).
     bool takeDeferredMessage(RpcMessage& message);

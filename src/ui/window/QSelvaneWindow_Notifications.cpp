@@ -87,6 +87,21 @@ int levelIndex(const std::string& key)
 // A level the device reported; a text that is no decimal number is no value.
 int levelValue(const std::string& text)
 {
+    // The device writes a few digits, perhaps after a minus: read here, with
+    // no detour. Anything else (a fraction, a plus, a long number) by the
+    // general rule.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    if (p < end && end - p <= 9) {
+        int number = 0;
+        while (p < end && *p >= '0' && *p <= '9')
+            number = number * 10 + (*p++ - '0');
+        if (p == end)
+            return negative ? -number : number;
+    }
     qint64 number = 0;
     if (!readDecimal(text, number))
         return ISelvaneAudioLevels::NoLevel;

@@ -30,8 +30,15 @@ int streamCount(const TComAudioConnection* connection)
 
 void QSelvaneWindow::pushAudioLevels(bool force)
 {
-    if (auto* meters = dynamic_cast<ISelvaneAudioLevels*>(pageStack->currentWidget()))
-        meters->setAudioLevels(levels.data(), int(levels.size()), force);
+    // Several times a second: the cross-cast is made again only when another
+    // page is shown (or the one it was made for has gone).
+    QWidget* page = pageStack->currentWidget();
+    if (!page || page != levelPage.data()) {
+        levelPage = page;
+        levelMeters = dynamic_cast<ISelvaneAudioLevels*>(page);
+    }
+    if (levelMeters)
+        levelMeters->setAudioLevels(levels.data(), int(levels.size()), force);
 }
 
 ISelvaneStatusPanel* QSelvaneWindow::shownStatusPanel() const
