@@ -434,10 +434,11 @@ void FakeDevice::handleRequest(FakeDeviceLink* link, const RpcMessage& message)
         emit requestReceived(copy.id);
         if (!m_hung)
             answer(link, copy);
-        return;
-    }
-    if (!m_hung)
+    } else if (!m_hung) {
         answer(link, request);
+    }
+    // What the answer wrote goes out at once, as a device answers.
+    link->flush();
 }
 
 void FakeDevice::answer(FakeDeviceLink* link, const Request& request)

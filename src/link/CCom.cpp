@@ -151,6 +151,10 @@ int CCom::sendSyncMsg(const RpcParams& request, RpcParams& reply, int, int timeo
         RpcParams copy = call.reply().params();
         completeCall(call.hasReply(), call.error(), copy);
     }
+    // The request goes out now, not after a turn of the loop spent on it; a
+    // link that fails on it ends the call as it would there.
+    if (m_waiting)
+        m_connection.flush();
     // Ends: the call completes by reply, error reply, its time-out on the
     // connection's tick, or cancellation when the link drops or is closed.
     while (m_waiting)

@@ -126,6 +126,11 @@ bool RpcConnection::sendMessage(RpcMessage::Type type, qint32 id, qint32 code,
     return writeFrame();
 }
 
+bool RpcConnection::flush()
+{
+    return m_socket->flush();
+}
+
 // The socket copies the bytes into its own buffer at once, so the frame
 // buffer is free again when this returns.
 bool RpcConnection::writeFrame()

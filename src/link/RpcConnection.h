@@ -93,6 +93,9 @@ public:
     RpcAsyncCall asyncCall(const RpcMessage& request, int timeoutSeconds);
     // A request made of these params, without a message to carry them.
     RpcAsyncCall asyncCall(const RpcParams& request, int timeoutSeconds);
+    // Hands what waits in the socket's buffer to the system now rather than
+    // on the next turn of the event loop; false when nothing could be written.
+    bool flush();
     // One listener at most; null for none.
     void setCallListener(RpcCallListener* listener) { m_callListener = listener; }
     void cancelCall(const RpcAsyncCall& call);
