@@ -5,6 +5,7 @@
 #include "RpcServerConnection.h"
 #include "RpcVocabulary.h"
 
+#include <QMetaMethod>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -348,7 +349,7 @@ void FakeDevice::refuseKey(const std::string& target, const std::string& network
     m_refusals[scopeOf(target, network)][key] = errorText;
 }
 
-std::string FakeDevice::lookup(const std::string& scope, const std::string& name) const
+const std::string& FakeDevice::lookup(const std::string& scope, const std::string& name) const
 {
     const auto refusals = m_refusals.find(scope);
     if (refusals != m_refusals.end()) {
@@ -379,6 +380,17 @@ FakeDevice::Script& FakeDevice::on(const std::string& verb, const std::string& a
     return script;
 }
 
+void FakeDevice::clearRequests()
+{
+    constexpr std::size_t MaxSpare = 16;
+    for (Request& request : m_requests) {
+        if (m_spareRequests.size() >= MaxSpare)
+            break;
+        m_spareRequests.push_back(std::move(request));
+    }
+    m_requests.clear();
+}
+
 bool FakeDevice::waitForRequests(int count, int timeoutMs)
 {
     return QTest::qWaitFor([&] { return int(m_requests.size()) >= count; }, timeoutMs);
@@ -394,7 +406,15 @@ void FakeDevice::handleRequest(FakeDeviceLink* link, const RpcMessage& message)
 {
     if (message.type() != RpcMessage::RequestMessage)
         return;
-    Request request;
+    // The log keeps every request; an entry cleared earlier lends its storage,
+    // so a test that clears the log as it goes makes it cost no allocation.
+    if (m_spareRequests.empty()) {
+        m_requests.emplace_back();
+    } else {
+        m_requests.push_back(std::move(m_spareRequests.back()));
+        m_spareRequests.pop_back();
+    }
+    Request& request = m_requests.back();
     request.id = message.id();
     request.params = message.params();
     request.verb = RpcParams::verbWord(request.params.verb);
@@ -402,13 +422,23 @@ void FakeDevice::handleRequest(FakeDeviceLink* link, const RpcMessage& message)
     request.target = *request.params.value(Rpc::KeyTarget, true);
     request.network = *request.params.value(Rpc::KeyNetwork, true);
     request.receivedMs = m_clock.elapsed();
-    m_requests.push_back(request);
     ++m_counts[request.verb];
     if (!request.action.empty())
         ++m_counts[request.verb + '/' + request.action];
-    emit requestReceived(request.id);
-    if (!m_hung)
+    // A receiver or a script runs a test's own code, which may clear the log
+    // or add to it: they are given a copy of the request. Otherwise, as for a
+    // plain request answered from the table, the log's own entry serves.
+    static const QMetaMethod received = QMetaMethod::fromSignal(&FakeDevice::requestReceived);
+    if (isSignalConnected(received) || !m_scripts.empty()) {
+        const Request copy = request;
+        emit requestReceived(copy.id);
+        if (!m_hung)
+            answer(link, copy);
+    } else if (!m_hung) {
         answer(link, request);
+    }
+    // What the answer wrote goes out at once, as a device answers.
+    link->flush();
 }
 
 void FakeDevice::answer(FakeDeviceLink* link, const Request& request)
@@ -421,8 +451,7 @@ void FakeDevice::answer(FakeDeviceLink* link, const Request& request)
             return;
         }
     }
-    RpcParams reply = defaultReply(request);
-    link->sendMessage(RpcMessage::reply(request.id, reply));
+    link->sendMessage(RpcMessage::ReplyMessage, request.id, 0, defaultReply(request));
 }
 
 RpcParams FakeDevice::defaultReply(const Request& request)
@@ -509,7 +538,7 @@ void FakeDevice::sendFrames(FakeDeviceLink* link, const Request& request, const 
         if (script.m_ext)
             final.setValue(Rpc::KeyReturnFmt, Rpc::FormatExt, RpcParams::Replace);
     }
-    link->sendMessage(RpcMessage::reply(request.id, final));
+    link->sendMessage(RpcMessage::ReplyMessage, request.id, 0, final);
 }
 
 // ---- Injection ----------------------------------------------------------------

@@ -204,7 +204,7 @@ public:
 
     const std::vector<Request>& requests() const { return m_requests; }
     Request lastRequest() const { return m_requests.empty() ? Request() : m_requests.back(); }
-    void clearRequests() { m_requests.clear(); }
+    void clearRequests();
     bool waitForRequests(int count, int timeoutMs = 5000);
     int count(const std::string& verb, const std::string& action = std::string()) const;
     void resetCounters() { m_counts.clear(); }
@@ -250,7 +250,7 @@ private:
     void runScript(FakeDeviceLink* link, const Request& request, Script& script);
     void sendFrames(FakeDeviceLink* link, const Request& request, const Script& script);
     RpcParams defaultReply(const Request& request);
-    std::string lookup(const std::string& scope, const std::string& name) const;
+    const std::string& lookup(const std::string& scope, const std::string& name) const;
     static std::string scopeOf(const std::string& target, const std::string& network);
 
     friend class FakeDeviceServer;
@@ -268,6 +268,8 @@ private:
     std::string m_unknownText = "101-parameter not set";
     std::list<Script> m_scripts;
     std::vector<Request> m_requests;
+    // Entries cleared from the log, whose storage the next requests reuse.
+    std::vector<Request> m_spareRequests;
     std::map<std::string, int> m_counts;
     QElapsedTimer m_clock;
     bool m_hung = false;

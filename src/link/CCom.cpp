@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QMetaMethod>
 #include <QUdpSocket>
 #include <QtDebug>
 
@@ -57,18 +58,18 @@ CCom* CCom::instance()
 CCom::CCom(QObject* parent) : QObject(parent)
 {
     m_connection.setHoldNotifications(true);
-    // First, so that the waiting request has its outcome before anyone else
-    // hears of it. One connection for all calls: a synchronous request costs
-    // no watcher object, no connect and no deferred delete of its own.
-    connect(&m_connection, &RpcConnection::messageCompleted, this, &CCom::callCompleted);
+    // The waiting request has its outcome before anyone else hears of it. One
+    // listener for all calls: a synchronous request costs no watcher object,
+    // no connect, no deferred delete and no copy of its reply.
+    m_connection.setCallListener(this);
     connect(&m_connection, &RpcConnection::stateChanged, this, &CCom::stateChanged);
     connect(&m_connection, &RpcConnection::errorOccurred, this, &CCom::errorOccurred);
-    connect(&m_connection, &RpcConnection::messageCompleted, this, &CCom::messageCompleted);
     connect(&m_connection, &RpcConnection::messageReceived, this, &CCom::messageReceived);
 }
 
 CCom::~CCom()
 {
+    m_connection.setCallListener(nullptr);
     m_connection.disconnect();
     if (m_connection.isActive()) {
         delete m_audioSocket;
@@ -123,7 +124,7 @@ int CCom::sendMsg(const RpcParams& request, int)
 {
     if (!m_idle)
         return -1;
-    return m_connection.sendMessage(RpcMessage::request(-1, request)) ? 0 : -1;
+    return m_connection.sendMessage(RpcMessage::RequestMessage, -1, 0, request) ? 0 : -1;
 }
 
 int CCom::sendSyncMsg(const RpcParams& request, RpcParams& reply, int, int timeoutMs)
@@ -132,8 +133,7 @@ int CCom::sendSyncMsg(const RpcParams& request, RpcParams& reply, int, int timeo
         return -1;
     if (refuseWhileStalled(request))
         return RpcConnection::TimeoutError;
-    const RpcAsyncCall call =
-        m_connection.asyncCall(RpcMessage::request(request), timeoutSeconds(timeoutMs));
+    const RpcAsyncCall call = m_connection.asyncCall(request, timeoutSeconds(timeoutMs));
     if (call.error() != RpcConnection::NoError)
         return call.error();
     m_requestVerb = request.verb;
@@ -145,9 +145,16 @@ int CCom::sendSyncMsg(const RpcParams& request, RpcParams& reply, int, int timeo
     m_idle = false;
     m_callId = call.id();
     m_waiting = true;
-    // A receiver of busyStateChanged may have turned the event loop already.
-    if (call.isFinished())
-        callCompleted(call.reply());
+    // A receiver of busyStateChanged may have turned the event loop already;
+    // the call's reply then stays with the call.
+    if (call.isFinished()) {
+        RpcParams copy = call.reply().params();
+        completeCall(call.hasReply(), call.error(), copy);
+    }
+    // The request goes out now, not after a turn of the loop spent on it; a
+    // link that fails on it ends the call as it would there.
+    if (m_waiting)
+        m_connection.flush();
     // Ends: the call completes by reply, error reply, its time-out on the
     // connection's tick, or cancellation when the link drops or is closed.
     while (m_waiting)
@@ -161,17 +168,30 @@ int CCom::sendSyncMsg(const RpcParams& request, RpcParams& reply, int, int timeo
     return m_result;
 }
 
-void CCom::callCompleted(const RpcMessage& outcome)
+void CCom::callEnded(const RpcAsyncCall& call, RpcParams& reply)
 {
-    if (!m_waiting || outcome.id() != m_callId)
-        return; // a call nobody here waits for
+    static const QMetaMethod completed = QMetaMethod::fromSignal(&CCom::messageCompleted);
+    const bool heard = isSignalConnected(completed);
+    RpcMessage outcome;
+    if (heard)
+        outcome = call.reply();
+    // The waited-for call's only other handle is sendSyncMsg's, which reads no
+    // reply from it: its params are taken rather than copied.
+    if (m_waiting && call.id() == m_callId)
+        completeCall(call.hasReply(), call.error(), reply);
+    if (heard)
+        emit messageCompleted(std::move(outcome));
+}
+
+void CCom::completeCall(bool replied, qint32 error, RpcParams& reply)
+{
     m_reply.clear(RpcParams::NoVerb);
     m_errors.clear(RpcParams::NoVerb);
-    if (outcome.type() == RpcMessage::ReplyMessage) {
-        sortReply(outcome.params());
+    if (replied) {
+        sortReply(reply);
         m_result = 0;
     } else {
-        m_result = outcome.code();
+        m_result = error;
     }
     logOutcome();
     m_waiting = false;
@@ -192,12 +212,15 @@ bool CCom::refuseWhileStalled(const RpcParams& request) const
 
 void CCom::logOutcome() const
 {
-    const QString label = requestLabel(m_requestVerb, m_requestTarget, m_requestAction);
+    // The label is made only for a line that is written: most calls write none.
+    const auto label = [this] {
+        return requestLabel(m_requestVerb, m_requestTarget, m_requestAction);
+    };
     QString outcome;
     if (m_result == RpcConnection::TimeoutError) {
         qCritical().noquote() << QStringLiteral("CCom::sendSyncMsg(%1) timed out after %2 s "
                                                 "(address=%3:%4)")
-                                     .arg(label)
+                                     .arg(label())
                                      .arg(m_requestSeconds)
                                      .arg(m_host)
                                      .arg(m_port);
@@ -215,11 +238,42 @@ void CCom::logOutcome() const
     if (!outcome.isEmpty())
         qWarning().noquote() << QStringLiteral("CCom::sendSyncMsg(%1) refused by the device: %2 "
                                                "(address=%3:%4)")
-                                    .arg(label, outcome, m_host)
+                                    .arg(label(), outcome, m_host)
                                     .arg(m_port);
 }
 
-void CCom::sortReply(const RpcParams& received)
+// The params of a reply as callers read them: the keys the device refused sorted
+// out into the errors (PARAM only), "not set" read as empty, and the return
+// word settled.
+void CCom::sortReply(RpcParams& received)
+{
+    const bool isParam = received.verb == RpcParams::ParamVerb;
+    for (const auto& pair : received.values) {
+        if (pair.first != ReturnKey &&
+            (pair.second == ParameterNotSet || (isParam && isDeviceErrorText(pair.second)))) {
+            sortReplyByKey(received);
+            return;
+        }
+    }
+    // Nothing to sort, as in most replies: the params are taken whole, and the
+    // return word is written only where it changes.
+    const std::string* deviceReturn = received.value(ReturnKey, false);
+    const std::string* settled = nullptr;
+    if (!isParam)
+        settled = !deviceReturn || deviceReturn->empty() ? &ReturnError : deviceReturn;
+    else
+        settled = deviceReturn && *deviceReturn == ReturnError ? &ReturnError : &ReturnOk;
+    const bool changed = !deviceReturn || *settled != *deviceReturn;
+    const std::string ret = changed ? *settled : std::string();
+    m_reply = std::move(received);
+    m_reply.verb = RpcParams::NoVerb;
+    m_reply.gets.clear();
+    m_reply.lists.clear();
+    if (changed)
+        m_reply.setValue(ReturnKey, ret, RpcParams::Replace, ',');
+}
+
+void CCom::sortReplyByKey(const RpcParams& received)
 {
     const bool isParam = received.verb == RpcParams::ParamVerb;
     for (const auto& pair : received.values) {

@@ -20,7 +20,7 @@ namespace zel {
 // closes the link, sends requests (one synchronous request at a time, waiting in a
 // nested event loop without user input), sorts refused keys out of replies, keeps
 // the UI's own records in the device's database and takes audio-level datagrams.
-class CCom : public QObject
+class CCom : public QObject, private RpcCallListener
 {
     Q_OBJECT
     Q_DISABLE_COPY(CCom)
@@ -66,11 +66,14 @@ signals:
     void busyStateChanged(bool busy);
 
 private slots:
-    void callCompleted(const RpcMessage& outcome);
     void readPendingDatagrams();
 
 private:
-    void sortReply(const RpcParams& received);
+    void callEnded(const RpcAsyncCall& call, RpcParams& reply) override;
+    // The end of the waited-for call: its reply params (taken) or its error code.
+    void completeCall(bool replied, qint32 error, RpcParams& reply);
+    void sortReply(RpcParams& received);
+    void sortReplyByKey(const RpcParams& received);
     bool refuseWhileStalled(const RpcParams& request) const;
     void logOutcome() const;
     void readDatagrams(RpcDatagramReader& reader, QByteArray& datagram);

@@ -1,9 +1,28 @@
 #include "RpcConnection.h"
 
+#include "RpcFrame.h"
+
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtDebug>
+
+#include <limits>
+
+namespace {
+
+// A buffer up to this size is kept for the next frame; a larger one (a rare
+// big message) is given back at once.
+constexpr std::size_t KeptCapacity = 64u * 1024u;
+
+template <typename Buffer>
+void releaseIfLarge(Buffer& buffer)
+{
+    if (std::size_t(buffer.capacity()) > KeptCapacity)
+        Buffer().swap(buffer);
+}
+
+} // namespace
 
 RpcConnection::RpcConnection(QObject* parent) : QObject(parent), m_reader(this)
 {
@@ -90,12 +109,36 @@ void RpcConnection::closeIfActive()
 
 bool RpcConnection::sendMessage(const RpcMessage& message)
 {
-    if (m_state != ConnectedState || message.type() == RpcMessage::InvalidMessage)
+    return sendMessage(message.type(), message.id(), message.code(), message.params());
+}
+
+bool RpcConnection::sendMessage(RpcMessage::Type type, qint32 id, qint32 code,
+                                const RpcParams& params)
+{
+    if (m_state != ConnectedState || type == RpcMessage::InvalidMessage)
         return false;
-    const QByteArray frame = message.serialize();
-    if (frame.isEmpty())
+    // Header-only when the params have no verb, as RpcMessage::serialize writes it.
+    m_payload.clear();
+    if (params.verb != RpcParams::NoVerb && params.toPayload(m_payload) != 0)
         return false;
-    return m_socket->write(frame) != -1;
+    if (!RpcFrame::composeInto(m_frame, id, quint32(type), code, m_payload))
+        return false;
+    return writeFrame();
+}
+
+bool RpcConnection::flush()
+{
+    return m_socket->flush();
+}
+
+// The socket copies the bytes into its own buffer at once, so the frame
+// buffer is free again when this returns.
+bool RpcConnection::writeFrame()
+{
+    const bool written = m_socket->write(m_frame.data(), qint64(m_frame.size())) != -1;
+    releaseIfLarge(m_payload);
+    releaseIfLarge(m_frame);
+    return written;
 }
 
 void RpcConnection::logError(const char* operation, int code) const
@@ -183,13 +226,29 @@ void RpcConnection::socketError(QAbstractSocket::SocketError socketError)
 
 void RpcConnection::socketRead()
 {
-    const QByteArray data = m_socket->readAll();
-    if (data.isEmpty())
+    // Read into a buffer kept from read to read. The socket does not announce
+    // readyRead again while a receiver of this one turns the event loop, so
+    // the reader is done with these bytes before the next read.
+    qint64 size = 0;
+    for (qint64 available = m_socket->bytesAvailable(); available > 0;
+         available = m_socket->bytesAvailable()) {
+        const qint64 room = qMin<qint64>(available, std::numeric_limits<int>::max() - size);
+        if (room <= 0)
+            break;
+        if (m_readBuffer.size() < size + room)
+            m_readBuffer.resize(int(size + room));
+        const qint64 read = m_socket->read(m_readBuffer.data() + size, room);
+        if (read <= 0)
+            break;
+        size += read;
+    }
+    if (size == 0)
         return;
     m_feeding = true;
     m_feedGeneration = m_generation;
-    const int readerState = m_reader.feed(data.constData(), std::size_t(data.size()));
+    const int readerState = m_reader.feed(m_readBuffer.constData(), std::size_t(size));
     m_feeding = false;
+    releaseIfLarge(m_readBuffer);
     // A stream that lost its framing cannot be trusted again: drop the link so that
     // pending calls end now and the normal reconnect starts afresh.
     if (readerState < 0 && m_feedGeneration == m_generation &&

@@ -10,10 +10,27 @@
 #include <QObject>
 #include <QString>
 
-#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QTcpSocket;
 class QTimer;
+
+// Told of the end of every call on a connection before anyone else hears of
+// it (watchers excepted), with the call's state: the owner of a synchronous
+// request waits for it this way without a connection or a copy of the reply.
+class RpcCallListener
+{
+public:
+    // reply: the call's reply params, meaningful when call.hasReply(). A
+    // listener that alone holds the call may take them; every other handle of
+    // the call would see them gone.
+    virtual void callEnded(const RpcAsyncCall& call, RpcParams& reply) = 0;
+
+protected:
+    ~RpcCallListener() = default;
+};
 
 // The TCP connection of the RPC library: socket, frame reader, a 1-second tick,
 // the pending calls and the notifications held back while calls are pending.
@@ -71,7 +88,16 @@ public:
     void closeIfActive();
 
     bool sendMessage(const RpcMessage& message);
+    // The same without a message: the frame of these fields.
+    bool sendMessage(RpcMessage::Type type, qint32 id, qint32 code, const RpcParams& params);
     RpcAsyncCall asyncCall(const RpcMessage& request, int timeoutSeconds);
+    // A request made of these params, without a message to carry them.
+    RpcAsyncCall asyncCall(const RpcParams& request, int timeoutSeconds);
+    // Hands what waits in the socket's buffer to the system now rather than
+    // on the next turn of the event loop; false when nothing could be written.
+    bool flush();
+    // One listener at most; null for none.
+    void setCallListener(RpcCallListener* listener) { m_callListener = listener; }
     void cancelCall(const RpcAsyncCall& call);
     void cancelAllCalls();
     RpcMessage takeHeldNotification();
@@ -87,7 +113,8 @@ signals:
     void stateChanged(RpcConnection::ConnectionState state);
     void errorOccurred(RpcConnection::ConnectionError error);
     void messageCompleted(RpcMessage message);
-    void messageReceived(RpcMessage message);
+    // A reference for the receivers' time only.
+    void messageReceived(const RpcMessage& message);
 
 protected slots:
     virtual void timerEvent();
@@ -113,6 +140,9 @@ protected:
     void expireCalls();
 
 private:
+    RpcAsyncCall startCall(const RpcParams& request, bool isRequest, int timeoutSeconds);
+    bool writeFrame();
+    void endCall(const RpcAsyncCall& call);
     void finishCall(const RpcAsyncCall& call);
     void failCall(const RpcAsyncCall& call, qint32 code);
     void deliverHeldNotifications();
@@ -122,7 +152,8 @@ private:
     void holdNotification(const RpcMessage& message);
     void dispatchReply(qint32 id, const char* frame, quint32 size);
     void dispatchErrorReply(qint32 id, qint32 code);
-    bool mergePartial(const RpcAsyncCall& call, const RpcParams& partial, char separator);
+    // Merges the part's values into the call's reply; may take them from the part.
+    bool mergePartial(const RpcAsyncCall& call, RpcParams& partial, char separator);
     void completeWithError(const RpcAsyncCall& call, const RpcParams& partial);
     void noteUnanswered();
     void noteHeard();
@@ -136,12 +167,28 @@ private:
     QString m_host = QStringLiteral("0.0.0.0");
     QList<RpcMessage> m_held;
     int m_heldDropped = 0;
-    std::map<qint32, RpcAsyncCall> m_pending;
+    // The pending calls ordered by id: a handful at most, so a vector that
+    // keeps its storage from call to call serves better than a tree.
+    using PendingCalls = std::vector<std::pair<qint32, RpcAsyncCall>>;
+    PendingCalls::iterator findPending(qint32 id);
+    PendingCalls m_pending;
     RpcFrameReader m_reader;
     QTimer* m_timer = nullptr;
     QTcpSocket* m_socket = nullptr;
     bool m_feeding = false;
     bool m_stalled = false;
+    RpcCallListener* m_callListener = nullptr;
+    // Kept from one use to the next, so that a call in the steady state
+    // allocates nothing for its bytes: the payload and frame written last, the
+    // bytes read last and the params of the last reply decoded.
+    std::string m_payload;
+    std::string m_frame;
+    QByteArray m_readBuffer;
+    RpcParams m_partial;
+    // Requests and notifications are decoded into this message while no
+    // receiver holds it (m_delivering).
+    RpcMessage m_inbound;
+    bool m_delivering = false;
     // Bumped by close, by a protocol error and by every (re)connect: frames still
     // in the reader's hands from an earlier link are not dispatched.
     quint32 m_generation = 0;

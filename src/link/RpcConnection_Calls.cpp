@@ -6,9 +6,11 @@
 #include "RpcFrame.h"
 #include "RpcVocabulary.h"
 
+#include <QMetaMethod>
 #include <QTcpSocket>
 #include <QtDebug>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -21,6 +23,9 @@ using Rpc::ReturnProgress;
 const std::string& ReturnKey = Rpc::KeyReturn;
 const std::string& ReturnFmtKey = Rpc::KeyReturnFmt;
 const std::string& ParameterNotSet = Rpc::ErrParameterNotSet;
+
+// Frames up to this size leave their decoded params for the next frame.
+constexpr quint32 KeptMessageBytes = 64u * 1024u;
 
 enum MergeKind
 {
@@ -70,6 +75,17 @@ qint32 RpcConnection::nextCallId(qint32 last)
 
 RpcAsyncCall RpcConnection::asyncCall(const RpcMessage& request, int timeoutSeconds)
 {
+    return startCall(request.params(), request.type() == RpcMessage::RequestMessage,
+                     timeoutSeconds);
+}
+
+RpcAsyncCall RpcConnection::asyncCall(const RpcParams& request, int timeoutSeconds)
+{
+    return startCall(request, true, timeoutSeconds);
+}
+
+RpcAsyncCall RpcConnection::startCall(const RpcParams& request, bool isRequest, int timeoutSeconds)
+{
     m_lastCallId = nextCallId(m_lastCallId);
     auto* state = new RpcAsyncCallPrivate;
     state->id = m_lastCallId;
@@ -78,30 +94,41 @@ RpcAsyncCall RpcConnection::asyncCall(const RpcMessage& request, int timeoutSeco
         state->error = NotConnectedError;
         return call;
     }
-    if (request.type() != RpcMessage::RequestMessage) {
+    if (!isRequest) {
         state->error = InvalidRequestError;
         return call;
     }
-    // A request without a verb does not encode (serialize would write it header-only).
-    std::string payload;
-    QByteArray frame;
-    if (request.params().toPayload(payload) == 0)
-        frame = RpcFrame::compose(state->id, RpcMessage::RequestMessage, 0, payload);
-    if (frame.isEmpty()) {
+    // A request without a verb does not encode (a message would be written header-only).
+    if (request.toPayload(m_payload) != 0 ||
+        !RpcFrame::composeInto(m_frame, state->id, RpcMessage::RequestMessage, 0, m_payload)) {
         state->error = EncodingError;
         return call;
     }
-    if (m_socket->write(frame) == -1) {
+    if (!writeFrame()) {
         state->error = TransportError;
         return call;
     }
-    state->mergeKind = mergeKindOf(request.params());
+    state->mergeKind = mergeKindOf(request);
     if (timeoutSeconds > 0) {
         state->timeout = qint64(timeoutSeconds) * 1000;
         state->elapsed.start();
     }
-    m_pending[state->id] = call;
+    const auto at = std::lower_bound(
+        m_pending.begin(), m_pending.end(), state->id,
+        [](const std::pair<qint32, RpcAsyncCall>& entry, qint32 id) { return entry.first < id; });
+    if (at != m_pending.end() && at->first == state->id)
+        at->second = call;
+    else
+        m_pending.emplace(at, state->id, call);
     return call;
+}
+
+RpcConnection::PendingCalls::iterator RpcConnection::findPending(qint32 id)
+{
+    const auto at = std::lower_bound(
+        m_pending.begin(), m_pending.end(), id,
+        [](const std::pair<qint32, RpcAsyncCall>& entry, qint32 key) { return entry.first < key; });
+    return at != m_pending.end() && at->first == id ? at : m_pending.end();
 }
 
 void RpcConnection::finishCall(const RpcAsyncCall& call)
@@ -109,9 +136,7 @@ void RpcConnection::finishCall(const RpcAsyncCall& call)
     RpcAsyncCall keep = call; // receivers may drop every other handle
     keep.d->status = RpcAsyncCallPrivate::Finished;
     keep.d->error = NoError;
-    if (keep.d->helper)
-        emit keep.d->helper->finished();
-    emit messageCompleted(keep.reply());
+    endCall(keep);
 }
 
 void RpcConnection::failCall(const RpcAsyncCall& call, qint32 code)
@@ -119,14 +144,29 @@ void RpcConnection::failCall(const RpcAsyncCall& call, qint32 code)
     RpcAsyncCall keep = call;
     keep.d->status = RpcAsyncCallPrivate::Failed;
     keep.d->error = code;
-    if (keep.d->helper)
-        emit keep.d->helper->finished();
-    emit messageCompleted(keep.reply());
+    endCall(keep);
+}
+
+void RpcConnection::endCall(const RpcAsyncCall& call)
+{
+    if (call.d->helper)
+        emit call.d->helper->finished();
+    // The outcome is a copy of the reply, made only for receivers, and before
+    // the listener may take the reply.
+    static const QMetaMethod completed = QMetaMethod::fromSignal(&RpcConnection::messageCompleted);
+    const bool heard = isSignalConnected(completed);
+    RpcMessage outcome;
+    if (heard)
+        outcome = call.reply();
+    if (m_callListener)
+        m_callListener->callEnded(call, call.d->reply);
+    if (heard)
+        emit messageCompleted(std::move(outcome));
 }
 
 RpcAsyncCall RpcConnection::takePending(qint32 id)
 {
-    auto it = m_pending.find(id);
+    const auto it = findPending(id);
     if (it == m_pending.end())
         return RpcAsyncCall();
     RpcAsyncCall call = it->second;
@@ -137,7 +177,7 @@ RpcAsyncCall RpcConnection::takePending(qint32 id)
 void RpcConnection::cancelCall(const RpcAsyncCall& call)
 {
     if (call.d) {
-        auto it = m_pending.find(call.d->id);
+        const auto it = findPending(call.d->id);
         if (it != m_pending.end() && it->second.d == call.d) {
             m_pending.erase(it);
             failCall(call, CanceledError);
@@ -148,7 +188,7 @@ void RpcConnection::cancelCall(const RpcAsyncCall& call)
 
 void RpcConnection::cancelAllCalls()
 {
-    std::map<qint32, RpcAsyncCall> calls;
+    PendingCalls calls;
     calls.swap(m_pending);
     for (const auto& entry : calls) {
         if (entry.second.d)
@@ -238,17 +278,28 @@ void RpcConnection::dispatchMessage(const char* frame, quint32 size)
     switch (header.type) {
     case RpcMessage::RequestMessage:
     case RpcMessage::NotificationMessage: {
-        RpcParams params;
-        if (!decodePayload(frame, size, params)) {
+        // Decoded into a message kept from frame to frame. A frame handed in
+        // by a receiver that still holds that message (dispatchMessage is
+        // public) is decoded into one of its own.
+        const bool outer = !m_delivering;
+        RpcMessage nested;
+        RpcMessage& message = outer ? m_inbound : nested;
+        message.setHeader(RpcMessage::Type(header.type), header.id, 0);
+        if (!decodePayload(frame, size, message.params())) {
             notifyErrorOccurred(InvalidReplyError);
             break;
         }
-        const RpcMessage message(RpcMessage::Type(header.type), header.id, 0, params);
         if (header.type == RpcMessage::NotificationMessage && m_holdNotifications &&
-            !m_pending.empty())
+            !m_pending.empty()) {
             holdNotification(message);
-        else
+        } else {
+            m_delivering = true;
             emit messageReceived(message);
+            m_delivering = !outer;
+        }
+        // A rare big message does not leave its storage behind.
+        if (outer && size > KeptMessageBytes)
+            m_inbound = RpcMessage();
         break;
     }
     case RpcMessage::ErrorMessage:
@@ -256,6 +307,8 @@ void RpcConnection::dispatchMessage(const char* frame, quint32 size)
         break;
     case RpcMessage::ReplyMessage:
         dispatchReply(header.id, frame, size);
+        if (size > KeptMessageBytes)
+            m_partial = RpcParams();
         break;
     default:
         notifyErrorOccurred(UnknownMessageError);
@@ -266,7 +319,7 @@ void RpcConnection::dispatchMessage(const char* frame, quint32 size)
 
 void RpcConnection::dispatchErrorReply(qint32 id, qint32 code)
 {
-    if (m_pending.find(id) == m_pending.end())
+    if (findPending(id) == m_pending.end())
         return;
     const RpcAsyncCall call = takePending(id);
     if (!call.d) {
@@ -284,7 +337,7 @@ void RpcConnection::dispatchErrorReply(qint32 id, qint32 code)
 
 void RpcConnection::dispatchReply(qint32 id, const char* frame, quint32 size)
 {
-    auto it = m_pending.find(id);
+    const auto it = findPending(id);
     if (it == m_pending.end())
         return; // a late or stray reply: nobody reads its payload
     if (!it->second.d) {
@@ -293,7 +346,9 @@ void RpcConnection::dispatchReply(qint32 id, const char* frame, quint32 size)
         return;
     }
     const RpcAsyncCall call = it->second;
-    RpcParams partial;
+    // Decoded into params kept from reply to reply: nothing below reads them
+    // once a receiver could run, so a nested reply may reuse them.
+    RpcParams& partial = m_partial;
     const bool ok = decodePayload(frame, size, partial);
     const std::string ret = *partial.value(ReturnKey, true);
     // Each reply chooses its own separator for appended lists.
@@ -320,9 +375,21 @@ void RpcConnection::dispatchReply(qint32 id, const char* frame, quint32 size)
     notifyErrorOccurred(InvalidReplyError);
 }
 
-bool RpcConnection::mergePartial(const RpcAsyncCall& call, const RpcParams& partial, char separator)
+bool RpcConnection::mergePartial(const RpcAsyncCall& call, RpcParams& partial, char separator)
 {
     RpcParams& reply = call.d->reply;
+    if (reply.values.empty()) {
+        // The first part, as in a reply that comes whole: merging into nothing
+        // gives the part's own values, which are taken rather than copied.
+        qint64 growth = 0;
+        for (const auto& pair : partial.values)
+            growth += qint64(pair.first.size() + pair.second.size());
+        call.d->replyBytes += growth;
+        if (call.d->replyBytes > MaxReplyBytes)
+            return false;
+        std::swap(reply.values, partial.values);
+        return true;
+    }
     const bool append = call.d->mergeKind == MergeList;
     for (const auto& pair : partial.values) {
         const auto found = reply.values.find(pair.first);

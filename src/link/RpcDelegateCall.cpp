@@ -42,8 +42,7 @@ void RpcDelegateCall::next()
         finishWithError(RpcConnection::InvalidCallError);
         return;
     }
-    const RpcAsyncCall call =
-        d->connection->asyncCall(RpcMessage::request(request), timeoutSeconds);
+    const RpcAsyncCall call = d->connection->asyncCall(request, timeoutSeconds);
     if (call.error() != RpcConnection::NoError) {
         finishWithError(call.error());
         return;

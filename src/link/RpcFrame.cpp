@@ -53,13 +53,11 @@ Scan scan(const char* data, std::size_t size)
     return result;
 }
 
-QByteArray compose(qint32 id, quint32 type, qint32 code, const std::string& payload)
+namespace {
+
+void writeFrame(char* out, quint32 length, qint32 id, quint32 type, qint32 code,
+                const std::string& payload)
 {
-    if (payload.size() > MaxLength - HeaderSize)
-        return QByteArray();
-    const quint32 length = quint32(HeaderSize + payload.size());
-    QByteArray frame(int(length), Qt::Uninitialized);
-    char* out = frame.data();
     std::memcpy(out, Magic, sizeof Magic);
     qToLittleEndian<quint32>(length, out + 8);
     qToLittleEndian<qint32>(id, out + 12);
@@ -67,7 +65,28 @@ QByteArray compose(qint32 id, quint32 type, qint32 code, const std::string& payl
     qToLittleEndian<qint32>(code, out + 20);
     if (!payload.empty())
         std::memcpy(out + HeaderSize, payload.data(), payload.size());
+}
+
+} // namespace
+
+QByteArray compose(qint32 id, quint32 type, qint32 code, const std::string& payload)
+{
+    if (payload.size() > MaxLength - HeaderSize)
+        return QByteArray();
+    const quint32 length = quint32(HeaderSize + payload.size());
+    QByteArray frame(int(length), Qt::Uninitialized);
+    writeFrame(frame.data(), length, id, type, code, payload);
     return frame;
+}
+
+bool composeInto(std::string& out, qint32 id, quint32 type, qint32 code, const std::string& payload)
+{
+    if (payload.size() > MaxLength - HeaderSize)
+        return false;
+    const quint32 length = quint32(HeaderSize + payload.size());
+    out.resize(length);
+    writeFrame(out.data(), length, id, type, code, payload);
+    return true;
 }
 
 } // namespace RpcFrame

@@ -57,5 +57,9 @@ Header readHeader(const char* data);
 // Header and payload as one buffer; an empty array when the frame would be
 // longer than MaxLength.
 QByteArray compose(qint32 id, quint32 type, qint32 code, const std::string& payload);
+// The same frame written over out, which keeps its storage: a sender that
+// composes frame after frame allocates nothing once it has grown. False, with
+// out unchanged, when the frame would be longer than MaxLength.
+bool composeInto(std::string& out, qint32 id, quint32 type, qint32 code, const std::string& payload);
 
 } // namespace RpcFrame

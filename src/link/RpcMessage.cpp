@@ -3,9 +3,15 @@
 #include "RpcFrame.h"
 
 #include <string>
+#include <utility>
 
 RpcMessage::RpcMessage(Type type, qint32 id, qint32 code, const RpcParams& params)
     : m_id(id), m_code(code), m_type(type), m_params(params)
+{
+}
+
+RpcMessage::RpcMessage(Type type, qint32 id, qint32 code, RpcParams&& params)
+    : m_id(id), m_code(code), m_type(type), m_params(std::move(params))
 {
 }
 

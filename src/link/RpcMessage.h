@@ -7,8 +7,9 @@
 
 #include <cstddef>
 
-// One frame in memory. A plain value that travels by value in the
-// connection's messageReceived and messageCompleted signals.
+// One frame in memory. A plain value; the connection's messageCompleted
+// signal carries it by value, messageReceived by reference for the
+// receivers' time.
 class RpcMessage
 {
 public:
@@ -22,6 +23,7 @@ public:
 
     RpcMessage() = default;
     RpcMessage(Type type, qint32 id, qint32 code, const RpcParams& params);
+    RpcMessage(Type type, qint32 id, qint32 code, RpcParams&& params);
     // Parses the bytes of one whole frame (a datagram); a frame that does not
     // parse gives the default message.
     explicit RpcMessage(const QByteArray& frame);
@@ -49,6 +51,14 @@ public:
     RpcParams& params() { return m_params; }
     void setParams(const RpcParams& params) { m_params = params; }
     void setParams(RpcParams&& params) { m_params = std::move(params); }
+    // The header fields, leaving the params as they are (a receiver that
+    // decodes into this message's params keeps their storage).
+    void setHeader(Type type, qint32 id, qint32 code)
+    {
+        m_type = type;
+        m_id = id;
+        m_code = code;
+    }
 
     bool isValid() const { return m_type != InvalidMessage; }
 

@@ -49,6 +49,7 @@ class tst_CCom : public QObject
 private slots:
     void connectReportsStateSequence();
     void syncCallReadsTable();
+    void completionSeenWholeByEveryone();
     void syncCallWhenNotConnected();
     void instanceIsOneObject();
     void openRefusesBadArguments();
@@ -113,6 +114,35 @@ void tst_CCom::syncCallReadsTable()
     QCOMPARE(logged.id, 1);
     QCOMPARE(logged.network, std::string("eth.0"));
     QCOMPARE(logged.params.gets, std::vector<std::string>{"mode"});
+}
+
+// The waiting request takes the reply for its caller; receivers of the
+// completion still see all of it, as does a second request after it.
+void tst_CCom::completionSeenWholeByEveryone()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.setParam("general", "", "name", "Bri");
+    dev.setParam("general", "", "location", "studio 2");
+    zel::CCom com;
+    QVERIFY(dev.connectClient(com));
+    std::vector<QStringList> relayed;
+    std::vector<QStringList> completed;
+    connect(&com, &zel::CCom::messageCompleted, this,
+            [&](const RpcMessage& message) { relayed.push_back(itemsOf(message.params())); });
+    connect(&com.connection(), &RpcConnection::messageCompleted, this,
+            [&](const RpcMessage& message) { completed.push_back(itemsOf(message.params())); });
+
+    const QStringList whole{"location=studio 2", "name=Bri", "return=OK"};
+    const RpcParams request =
+        makeParams(RpcParams::ParamVerb, {{"target", "general"}}, {"name", "location"});
+    for (int round = 0; round < 2; ++round) {
+        RpcParams reply;
+        QCOMPARE(com.sendSyncMsg(request, reply, 1000, 5000), 0);
+        QCOMPARE(itemsOf(reply), whole);
+    }
+    QCOMPARE(relayed, (std::vector<QStringList>{whole, whole}));
+    QCOMPARE(completed, (std::vector<QStringList>{whole, whole}));
 }
 
 void tst_CCom::syncCallWhenNotConnected()
@@ -215,6 +245,9 @@ void tst_CCom::replySorting_data()
     QTest::newRow("DO, OK with an error text")
         << action << QStringList{"a=100-wrong password"} << "OK"
         << QStringList{"a=100-wrong password", "return=OK"} << QStringList{};
+    QTest::newRow("PARAM, plain values") << param << QStringList{"a=1", "b=", "c=2"} << "OK"
+                                         << QStringList{"a=1", "b=", "c=2", "return=OK"}
+                                         << QStringList{};
 }
 
 void tst_CCom::replySorting()

@@ -38,6 +38,8 @@ private slots:
     void replyBytes();
     void notificationAndErrorReplyBytes();
     void datagramBytes();
+    void logClearedWhileServing_data();
+    void logClearedWhileServing();
     void floodAndHang();
 };
 
@@ -106,6 +108,68 @@ void tst_FakeDevice::datagramBytes()
     // "EVENT;event_type:audio_levels;in1:-20;" is 38 bytes: length 62 = 0x3e.
     QCOMPARE(datagram, header("3e000000 ffffffff 04000000 00000000") +
                            "EVENT;event_type:audio_levels;in1:-20;");
+}
+
+// Entries cleared from the log lend their storage to later requests, and a
+// receiver of requestReceived may clear the log while the request is still
+// being answered: neither may leak one request's fields into another, or into
+// its reply.
+void tst_FakeDevice::logClearedWhileServing_data()
+{
+    QTest::addColumn<bool>("clearBetween");
+    QTest::addColumn<bool>("clearInReceiver");
+    QTest::newRow("kept") << false << false;
+    QTest::newRow("cleared between requests") << true << false;
+    QTest::newRow("cleared by a receiver") << false << true;
+}
+
+void tst_FakeDevice::logClearedWhileServing()
+{
+    QFETCH(bool, clearBetween);
+    QFETCH(bool, clearInReceiver);
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.setParam("general", "", "name", "Bri");
+    if (clearInReceiver)
+        connect(&dev, &FakeDevice::requestReceived, this, [&] { dev.clearRequests(); });
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, dev.port());
+    QVERIFY(client.waitForConnected(5000));
+    // id 7: 53 bytes of payload, length 77 = 0x4d.
+    client.write(header("4d000000 07000000 01000000 00000000") +
+                 "DO;action:reboot;network:eth.0;target:x;GET:a;LIST:b;");
+    const QByteArray done = header("25000000 07000000 02000000 00000000") + "DO;return:OK;";
+    QCOMPARE(readExactly(client, done.size()), done);
+    if (clearBetween)
+        dev.clearRequests();
+
+    client.write(header("36000000 08000000 01000000 00000000") + "PARAM;target:general;GET:name;");
+    const QByteArray expected =
+        header("31000000 08000000 02000000 00000000") + "PARAM;name:Bri;return:OK;";
+    QCOMPARE(readExactly(client, expected.size()), expected);
+
+    const std::size_t logged = clearInReceiver ? 0 : clearBetween ? 1 : 2;
+    QCOMPARE(dev.requests().size(), logged);
+    if (logged == 0)
+        return;
+    const FakeDevice::Request last = dev.lastRequest();
+    QCOMPARE(last.id, 8);
+    QCOMPARE(last.verb, std::string("PARAM"));
+    QCOMPARE(last.action, std::string());
+    QCOMPARE(last.target, std::string("general"));
+    QCOMPARE(last.network, std::string());
+    QCOMPARE(last.params.values.size(), std::size_t(1));
+    QCOMPARE(last.params.gets, std::vector<std::string>{"name"});
+    QVERIFY(last.params.lists.empty());
+    if (logged == 2) {
+        const FakeDevice::Request& first = dev.requests().front();
+        QCOMPARE(first.action, std::string("reboot"));
+        QCOMPARE(first.network, std::string("eth.0"));
+        QCOMPARE(first.params.lists, std::vector<std::string>{"b"});
+    }
+    QCOMPARE(dev.count("DO", "reboot"), 1);
+    QCOMPARE(dev.count("PARAM"), 1);
 }
 
 // The flood sends "reinit" events and padded INFOs in turn; a hung device
