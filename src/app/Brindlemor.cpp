@@ -180,8 +180,9 @@ void Brindlemor::setupForm()
     menuPalette.setBrush(QPalette::Inactive, QPalette::ButtonText, Qt::white);
     menuPalette.setBrush(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
     menubar->setPalette(menuPalette);
-    // Only where the bar is the toolkit's own style anyway.
-    if (QApplication::style()->inherits("QFusionStyle")) {
+    // Only where the bar has the toolkit's own style anyway, not one made
+    // from it.
+    if (qstrcmp(QApplication::style()->metaObject()->className(), "QFusionStyle") == 0) {
         auto* style = new MenuBarStyle;
         style->setParent(menubar);
         menubar->setStyle(style);
