@@ -19,6 +19,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -69,6 +72,27 @@ QFrame* horizontalLine(QWidget* parent)
 {
     return new HorizontalLine(parent);
 }
+
+// The menu bar's style, but for the stretch right of the entries: the
+// style fills it with the window colour and underlines it in a shade of that
+// colour, a line that it draws pixel by pixel through the clip that leaves
+// out the entries, costing as much as the rest of the bar. On a black bar
+// every shade is black: the fill alone draws the same pixels.
+class MenuBarStyle : public QProxyStyle
+{
+public:
+    MenuBarStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_MenuBarEmptyArea && option->palette.window() == QBrush(Qt::black)) {
+            painter->fillRect(option->rect, option->palette.window());
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 void setRoleColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
@@ -156,6 +180,13 @@ void Brindlemor::setupForm()
     menuPalette.setBrush(QPalette::Inactive, QPalette::ButtonText, Qt::white);
     menuPalette.setBrush(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
     menubar->setPalette(menuPalette);
+    // Only where the bar has the toolkit's own style anyway, not one made
+    // from it.
+    if (qstrcmp(QApplication::style()->metaObject()->className(), "QFusionStyle") == 0) {
+        auto* style = new MenuBarStyle;
+        style->setParent(menubar);
+        menubar->setStyle(style);
+    }
     setMenuBar(menubar);
     statusbar = new QStatusBar(this);
     statusbar->setObjectName(QStringLiteral("statusbar"));

@@ -38,6 +38,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -95,6 +97,8 @@ private slots:
     void cleanup();
 
     void frameAndMenus();
+    void menuBarAsTheToolkitDrawsIt_data();
+    void menuBarAsTheToolkitDrawsIt();
     void aboutShowsTheAboutBox();
     void statusFollowsTheConnection();
     void closedConnectionShowsNoActiveConnection();
@@ -198,6 +202,44 @@ void TestMainWindow::frameAndMenus()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->resize(800, 600);
     QCOMPARE(window->size(), QSize(1280, 855));
+}
+
+// The menu bar is drawn faster than by the toolkit's style alone, to the
+// same pixels: with its entries disabled and enabled, and on a bar whose
+// colour is not black.
+void TestMainWindow::menuBarAsTheToolkitDrawsIt_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QColor>("colour");
+
+    QTest::newRow("before the start") << false << QColor(Qt::black);
+    QTest::newRow("started") << true << QColor(Qt::black);
+    QTest::newRow("grey bar") << true << QColor(90, 90, 90);
+    QTest::newRow("light bar") << false << QColor(230, 230, 230);
+}
+
+void TestMainWindow::menuBarAsTheToolkitDrawsIt()
+{
+    QFETCH(bool, started);
+    QFETCH(QColor, colour);
+
+    makeWindow();
+    if (started)
+        QVERIFY(window->start());
+    QMenuBar* bar = window->menuBar();
+    if (colour != Qt::black) {
+        QPalette palette = bar->palette();
+        palette.setBrush(QPalette::All, QPalette::Window, colour);
+        bar->setPalette(palette);
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QImage ours = bar->grab().toImage();
+
+    QStyle* toolkit = QStyleFactory::create(QStringLiteral("Fusion"));
+    toolkit->setParent(window.get());
+    bar->setStyle(toolkit);
+    QCOMPARE(ours, bar->grab().toImage());
 }
 
 void TestMainWindow::aboutShowsTheAboutBox()

@@ -13,6 +13,7 @@
 #include "ToolkitProbes.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
@@ -68,6 +69,8 @@ private slots:
     void micState();
     void voiceAndResetNetworks();
     void clock();
+    void toldBeforeItFirstShows_data();
+    void toldBeforeItFirstShows();
 
     void indicatorsFollowTheirControllers();
     void refreshOnlyOnInitialisation();
@@ -363,6 +366,79 @@ void TestStatusBar::clock()
     QVERIFY(timer);
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 10000);
+}
+
+// The bar stays hidden until the first login: whatever it is told before
+// that, and a font its window takes meanwhile, show as on a bar that was on
+// screen all along.
+void TestStatusBar::toldBeforeItFirstShows_data()
+{
+    QTest::addColumn<QString>("told");
+
+    for (const char* row : {"nothing", "call states", "battery", "microphones", "voice shown",
+                            "networks reset", "notification", "window font changed"})
+        QTest::newRow(row) << QString::fromLatin1(row);
+}
+
+void TestStatusBar::toldBeforeItFirstShows()
+{
+    QFETCH(QString, told);
+
+    Host host(QSize(1280, 2 * QSelvaneStatusBar::BarHeight));
+    auto* shown = new QSelvaneStatusBar(&host);
+    shown->setGeometry(0, 0, 1280, QSelvaneStatusBar::BarHeight);
+    auto* hidden = new QSelvaneStatusBar(&host);
+    hidden->setGeometry(0, QSelvaneStatusBar::BarHeight, 1280, QSelvaneStatusBar::BarHeight);
+    hidden->hide();
+    QVERIFY(host.showExposed());
+
+    bool delivered = true;
+    const auto tell = [&](QSelvaneStatusBar* bar) {
+        if (told == "call states") {
+            bar->setCallState(1, 4);
+            bar->setCallState(2, 3);
+            bar->setCallState(3, 2);
+            bar->setVoiceVisible(true);
+        } else if (told == "battery") {
+            bar->setBattery(50, 1, 125);
+        } else if (told == "microphones") {
+            bar->setMicState(1, true);
+        } else if (told == "voice shown") {
+            bar->setVoiceVisible(true);
+        } else if (told == "networks reset") {
+            bar->setVoiceVisible(true);
+            bar->resetNetworks();
+        } else if (told == "notification") {
+            delivered &= m_device.deliverInfo("network_info", "wifi.0",
+                                              {{"signal_quality_dbm", "-52"}},
+                                              [bar](const RpcParams& p) { bar->handleInfo(p); });
+        }
+    };
+    tell(shown);
+    tell(hidden);
+    QVERIFY(delivered);
+    if (told == "window font changed") {
+        QFont font = host.font();
+        font.setFamily(QStringLiteral("DejaVu Serif"));
+        font.setBold(true);
+        host.setFont(font);
+    }
+    hidden->show();
+    QVERIFY(flushPaints(&host));
+
+    // The clock may have turned between the two bars: it is left out.
+    const auto picture = [](QSelvaneStatusBar* bar) {
+        QImage image = bar->grab().toImage();
+        QPainter painter(&image);
+        painter.fillRect(bar->findChild<QLabel*>(QStringLiteral("clockLabel"))->geometry(),
+                         Qt::black);
+        return image;
+    };
+    QCOMPARE(picture(hidden), picture(shown));
+    for (int codec : {1, 2, 3})
+        QCOMPARE(hidden->callState(codec), shown->callState(codec));
+    QCOMPARE(hidden->micOn(1), shown->micOn(1));
+    QCOMPARE(hidden->batteryPercent(), shown->batteryPercent());
 }
 
 void TestStatusBar::indicatorsFollowTheirControllers()

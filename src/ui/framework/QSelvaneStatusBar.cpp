@@ -63,15 +63,8 @@ QSelvaneStatusBar::QSelvaneStatusBar(QWidget* parent) : QFrame(parent)
     setFrameStyle(QFrame::NoFrame | QFrame::Plain);
     setAutoFillBackground(true);
     setColours(this, kBarColour);
-    QFont barFont = font();
-    barFont.setPixelSize(32);
-
-    m_mainLayout = new QHBoxLayout(this);
-    m_mainLayout->setContentsMargins(10, 0, 10, 0);
-    m_mainLayout->setSpacing(0);
-    m_mainLayout->setAlignment(Qt::AlignVCenter);
-    buildLeft(barFont);
-    buildRight(barFont);
+    m_barFont = font();
+    m_barFont.setPixelSize(32);
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setInterval(ClockIntervalMs);
@@ -85,6 +78,28 @@ QSelvaneStatusBar::QSelvaneStatusBar(QWidget* parent) : QFrame(parent)
 QSelvaneStatusBar::~QSelvaneStatusBar()
 {
     disconnect(m_clockTimer, nullptr, nullptr, nullptr);
+}
+
+void QSelvaneStatusBar::setVisible(bool visible)
+{
+    // Before the bar shows: children made while it is visible would need
+    // showing one by one.
+    if (visible)
+        build();
+    QFrame::setVisible(visible);
+}
+
+void QSelvaneStatusBar::build()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    m_mainLayout = new QHBoxLayout(this);
+    m_mainLayout->setContentsMargins(10, 0, 10, 0);
+    m_mainLayout->setSpacing(0);
+    m_mainLayout->setAlignment(Qt::AlignVCenter);
+    buildLeft(m_barFont);
+    buildRight(m_barFont);
 }
 
 void QSelvaneStatusBar::buildLeft(const QFont& barFont)
@@ -204,6 +219,8 @@ QLabel* QSelvaneStatusBar::addBatteryLabel(const QString& text, const char* name
 
 QList<QSelvaneStatusNet*> QSelvaneStatusBar::networkIndicators() const
 {
+    // Asking for the indicators is a use like any other.
+    const_cast<QSelvaneStatusBar*>(this)->build();
     return {m_ethernet1, m_ethernet2, m_mobile1, m_mobile2, m_wifi};
 }
 
@@ -211,6 +228,7 @@ QList<QSelvaneStatusNet*> QSelvaneStatusBar::networkIndicators() const
 
 void QSelvaneStatusBar::setBattery(int percent, int status, int remainingMinutes)
 {
+    build();
     if (percent == m_batteryPercent && status == m_batteryStatus &&
         remainingMinutes == m_batteryMinutes)
         return;
@@ -246,6 +264,7 @@ void QSelvaneStatusBar::updateBatteryVisibility(bool full, bool timeOnly)
 
 void QSelvaneStatusBar::setCallState(int codec, int indication)
 {
+    build();
     int* stored = &m_voiceCallState;
     QSelvaneButton* button = m_voiceButton;
     if (codec == QSelvane::CodecStream1) {
@@ -292,6 +311,7 @@ void QSelvaneStatusBar::resetCall(int) {}
 
 void QSelvaneStatusBar::setMicState(int mic, bool on)
 {
+    build();
     if (mic != 0 && mic != 1)
         return;
     bool& stored = mic == 0 ? m_mic1On : m_mic2On;
@@ -309,11 +329,13 @@ bool QSelvaneStatusBar::micOn(int mic) const
 
 void QSelvaneStatusBar::setVoiceVisible(bool visible)
 {
+    build();
     m_voiceButton->setVisible(visible);
 }
 
 void QSelvaneStatusBar::resetNetworks()
 {
+    build();
     for (QWidget* widget :
          std::initializer_list<QWidget*>{m_voiceButton, m_ethernet2, m_mobile1, m_mobile2, m_wifi})
         widget->hide();
@@ -325,6 +347,7 @@ void QSelvaneStatusBar::resetNetworks()
 
 void QSelvaneStatusBar::handleInfo(const RpcParams& params)
 {
+    build();
     for (QSelvaneStatusNet* indicator : networkIndicators())
         indicator->handleInfo(params);
     m_ftp->handleInfo(params);
@@ -332,6 +355,7 @@ void QSelvaneStatusBar::handleInfo(const RpcParams& params)
 
 void QSelvaneStatusBar::handleEvent(const RpcParams& params)
 {
+    build();
     for (QSelvaneStatusNet* indicator : networkIndicators())
         indicator->handleEvent(params);
     m_ftp->handleEvent(params);
@@ -341,11 +365,15 @@ void QSelvaneStatusBar::deviceStateChanged(TComDevice::DeviceState state)
 {
     if (state != TComDevice::DeviceInitialized)
         return;
+    build();
     for (QSelvaneStatusNet* indicator : networkIndicators())
         indicator->refresh();
 }
 
 void QSelvaneStatusBar::updateClockLabel()
 {
+    // An unmade clock is set when it is made.
+    if (!m_clockLabel)
+        return;
     m_clockLabel->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
 }

@@ -3,6 +3,7 @@
 #include "ISelvaneStatusPanel.h"
 #include "TComDevice.h"
 
+#include <QFont>
 #include <QFrame>
 
 class QHBoxLayout;
@@ -26,7 +27,10 @@ class RpcParams;
 // initialisation.
 //
 // Children carry their member names as object names ("clockLabel",
-// "stream1Button", "ethernet1", "timeLabel", ...).
+// "stream1Button", "ethernet1", "timeLabel", ...). The bar stays hidden until
+// the first login, so its children are made when it first shows or is first
+// told anything, whichever comes first; what it was told before is kept in
+// its own members.
 class QSelvaneStatusBar : public QFrame, public ISelvaneStatusPanel
 {
     Q_OBJECT
@@ -38,6 +42,8 @@ public:
 
     explicit QSelvaneStatusBar(QWidget* parent = nullptr);
     ~QSelvaneStatusBar() override;
+
+    void setVisible(bool visible) override;
 
     // ISelvaneStatusPanel: only the battery and the call states show here.
     void setBattery(int percent, int status, int remainingMinutes) override;
@@ -84,6 +90,8 @@ private slots:
     void updateClockLabel();
 
 private:
+    // Makes the children once; every operation that reaches them calls it.
+    void build();
     void buildLeft(const QFont& barFont);
     void buildRight(const QFont& barFont);
     QSelvaneButton* addCallButton(const QString& text, const char* name, const QFont& barFont);
@@ -93,6 +101,9 @@ private:
     QLabel* addBatteryLabel(const QString& text, const char* name, const QFont& barFont);
     void updateBatteryVisibility(bool full, bool timeOnly);
 
+    // The bar's font as the children take it, fixed when the bar was made.
+    QFont m_barFont;
+    bool m_built = false;
     int m_callState1 = 0;
     int m_callState2 = 0;
     int m_voiceCallState = 0;
