@@ -118,12 +118,15 @@ RpcValueMap::size_type RpcValueMap::erase(std::string_view key)
     return 1;
 }
 
-RpcValueMap::size_type RpcValueMap::orderKeepFirst(Items& items, size_type count)
+RpcValueMap::size_type RpcValueMap::orderKeepFirst(Items& items, size_type sorted,
+                                                   size_type count)
 {
     const auto first = items.begin();
+    const auto middle = first + difference_type(sorted);
     const auto last = first + difference_type(count);
     // Stable, so that of equal keys the earliest comes first and unique keeps it.
-    std::stable_sort(first, last, byKey);
+    std::stable_sort(middle, last, byKey);
+    std::inplace_merge(first, middle, last, byKey);
     const auto kept = std::unique(first, last, [](const value_type& a, const value_type& b) {
         return a.first == b.first;
     });
@@ -153,8 +156,15 @@ void RpcValueMap::Builder::add(std::string_view key, std::string_view value)
         const int order = compareKeys(m_items[m_used - 1].first, key);
         if (order == 0)
             return;
-        if (order > 0)
+        if (order > 0 || !m_ordered) {
+            // A key the ordered front already holds is dropped at once, so
+            // that a few keys repeated over and over never pile up.
+            const auto front = m_items.begin() + difference_type(m_sorted);
+            const auto at = std::lower_bound(m_items.begin(), front, key, keyBefore);
+            if (at != front && std::string_view(at->first) == key)
+                return;
             m_ordered = false;
+        }
     }
     if (m_used < m_items.size()) {
         value_type& item = m_items[m_used];
@@ -166,16 +176,17 @@ void RpcValueMap::Builder::add(std::string_view key, std::string_view value)
                              std::forward_as_tuple(value.data(), value.size()));
     }
     ++m_used;
-    // Pairs out of order are settled now and then rather than only at the
-    // end, so that pairs repeating a few keys over and over never take more
-    // than twice the room of those kept.
-    if (!m_ordered && m_used >= m_settleAt)
-        settle();
+    if (m_ordered)
+        m_sorted = m_used;
+    else if (m_used >= m_settleAt)
+        settle(); // now and then, so that what is dropped in the end never piles up
+
 }
 
 void RpcValueMap::Builder::settle()
 {
-    m_used = orderKeepFirst(m_items, m_used);
+    m_used = orderKeepFirst(m_items, m_sorted, m_used);
+    m_sorted = m_used;
     m_ordered = true;
     m_settleAt = std::max(kFirstSettle, 2 * m_used);
 }

@@ -127,8 +127,9 @@ private:
     iterator insertAt(const_iterator at, std::string&& key, std::string&& value);
     // Sorts the first count pairs by key, keeping the first of each key, and
     // returns how many are left at the front; the pairs after them are left
-    // in an unspecified but valid state.
-    static size_type orderKeepFirst(Items& items, size_type count);
+    // in an unspecified but valid state. The first sorted pairs are in order
+    // already, each key once.
+    static size_type orderKeepFirst(Items& items, size_type sorted, size_type count);
 
     Items m_items;
 };
@@ -159,7 +160,8 @@ private:
 
     RpcValueMap& m_target;
     Items m_items;
-    size_type m_used = 0;
+    size_type m_used = 0;   // the pairs added so far, at the front of m_items
+    size_type m_sorted = 0; // the front ones of those known in order, each key once
     size_type m_settleAt = kFirstSettle;
     bool m_ordered = true;
     bool m_finished = false;
