@@ -25,14 +25,26 @@ bool isWritableKey(const std::string& key)
 {
     if (key.empty() || key == kGetName || key == kListName)
         return false;
-    return key.find_first_of(";\\:") == std::string::npos;
+    // A plain walk: keys are short, and a search for any of a set of bytes
+    // costs a call per byte.
+    for (const char c : key) {
+        if (c == kItemEnd || c == kEscape || c == kPairSep)
+            return false;
+    }
+    return true;
 }
 
 // GET/LIST names are written bare after "GET:"; ':' is harmless there since
 // everything after the first ':' of an item is its value.
 bool isWritableName(const std::string& name)
 {
-    return !name.empty() && name.find_first_of(";\\") == std::string::npos;
+    if (name.empty())
+        return false;
+    for (const char c : name) {
+        if (c == kItemEnd || c == kEscape)
+            return false;
+    }
+    return true;
 }
 
 void appendEscaped(std::string& out, const std::string& value)
