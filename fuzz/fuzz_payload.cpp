@@ -2,6 +2,7 @@
 // encodes again reads back as the same container.
 #include "RpcParams.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         return 0;
     }
+    // Keys strictly in byte order, each once: the encoder and equality rely on it.
+    if (std::adjacent_find(params.values.begin(), params.values.end(),
+                           [](const auto& a, const auto& b) { return !(a.first < b.first); }) !=
+        params.values.end())
+        __builtin_trap();
     (void)params.classify();
     (void)params.causeCode();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,14 +25,26 @@ bool isWritableKey(const std::string& key)
 {
     if (key.empty() || key == kGetName || key == kListName)
         return false;
-    return key.find_first_of(";\\:") == std::string::npos;
+    // A plain walk: keys are short, and a search for any of a set of bytes
+    // costs a call per byte.
+    for (const char c : key) {
+        if (c == kItemEnd || c == kEscape || c == kPairSep)
+            return false;
+    }
+    return true;
 }
 
 // GET/LIST names are written bare after "GET:"; ':' is harmless there since
 // everything after the first ':' of an item is its value.
 bool isWritableName(const std::string& name)
 {
-    return !name.empty() && name.find_first_of(";\\") == std::string::npos;
+    if (name.empty())
+        return false;
+    for (const char c : name) {
+        if (c == kItemEnd || c == kEscape)
+            return false;
+    }
+    return true;
 }
 
 void appendEscaped(std::string& out, const std::string& value)
@@ -51,18 +64,20 @@ void appendEscaped(std::string& out, const std::string& value)
     }
 }
 
-void unescapeInto(std::string& out, std::string_view item)
+// Writes the item without its escapes to out, which has room for
+// item.size() bytes, and returns how many bytes it wrote.
+std::size_t unescapeInto(char* out, std::string_view item)
 {
-    out.clear();
-    out.reserve(item.size());
+    std::size_t n = 0;
     for (std::size_t i = 0; i < item.size(); ++i) {
         if (item[i] == kEscape) {
             ++i; // a trailing backslash is simply dropped
             if (i == item.size())
                 break;
         }
-        out.push_back(item[i]);
+        out[n++] = item[i];
     }
+    return n;
 }
 
 // The first ';' or '\\' in [p, end), or end. Most items are a short key and
@@ -86,6 +101,31 @@ const char* findItemStop(const char* p, const char* const end)
     return p;
 }
 
+// How many ';' lie in [p, end); sixteen bytes a step where the platform allows.
+std::size_t countItemEnds(const char* p, const char* const end)
+{
+    std::size_t count = 0;
+#if defined(__SSE2__)
+    // Each byte lane counts its own hits (a hit compares as -1), and the
+    // lanes are summed before any of them can pass 255.
+    const __m128i itemEnd = _mm_set1_epi8(kItemEnd);
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        __m128i lanes = zero;
+        for (int step = 0; step < 255 && end - p >= 16; ++step, p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, itemEnd));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += std::size_t(_mm_cvtsi128_si32(sums)) +
+                 std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; p < end; ++p)
+        count += *p == kItemEnd ? 1 : 0;
+    return count;
+}
+
 int verbFromWord(std::string_view word)
 {
     if (word == "PARAM")
@@ -99,68 +139,56 @@ int verbFromWord(std::string_view word)
     return RpcParams::NoVerb;
 }
 
-// Decoded keys normally arrive in key order (our own encoder writes them so),
-// so the end of the map is the hint; a wrong hint only costs a search. An
-// existing key keeps its value, so the first occurrence wins.
-// Where spare holds nodes, one of them is rewritten and moved over instead
-// of allocating a new one.
-void storeFirst(RpcParams::ValueMap& values, std::string_view key, std::string_view value,
-                RpcParams::ValueMap& spare)
-{
-    if (spare.empty()) {
-        values.emplace_hint(values.end(), std::piecewise_construct,
-                            std::forward_as_tuple(key.data(), key.size()),
-                            std::forward_as_tuple(value.data(), value.size()));
-        return;
-    }
-    auto node = spare.extract(spare.begin());
-    node.key().assign(key.data(), key.size());
-    node.mapped().assign(value.data(), value.size());
-    values.insert(values.end(), std::move(node));
-    // A key already present keeps its value; the node, still ours, is freed.
-}
-
-// The first time a GET or LIST list grows, room for the names that may
-// follow (one per ';' ahead) saves growing it step by step. Only the next
-// stretch of the payload is counted and the room is bounded, so a payload of
-// nothing but ';' costs neither a long scan nor a large allocation.
-constexpr std::ptrdiff_t kNamesLookahead = 2048;
+// What one payload is read into. Room is set aside once for what may
+// follow, from the number of ';' in the next stretch of the payload (counted
+// once, and only that far, so that a payload of nothing but ';' costs neither
+// a long count nor a large block): for the pairs no more than the allocator
+// hands out fastest (a message with more grows the room as it goes), for
+// GET and LIST names when the first one arrives.
+constexpr std::ptrdiff_t kItemsLookahead = 2048;
+constexpr std::size_t kMostPairsReserved = 16;
 constexpr std::size_t kMostNamesReserved = 128;
 
-void reserveNames(RpcParams::NameList& names, const char* from, const char* end)
+struct Reading
 {
-    if (!names.empty())
-        return;
-    const char* const until = end - from > kNamesLookahead ? from + kNamesLookahead : end;
-    const auto ahead = std::size_t(std::count(from, until, kItemEnd)) + 1;
-    names.reserve(std::min(ahead, kMostNamesReserved));
-}
+    Reading(RpcParams& into, RpcValueMap::Builder& valuesInto, const char* from,
+            const char* end)
+        : params(into), values(valuesInto)
+    {
+        const char* const until = end - from > kItemsLookahead ? from + kItemsLookahead : end;
+        itemsAhead = countItemEnds(from, until) + 1;
+        values.reserve(std::min(itemsAhead, kMostPairsReserved));
+    }
 
-// One item that has a ':' after its name; end is the end of the payload.
-void storeNamed(RpcParams& params, std::string_view name, std::string_view value,
-                const char* end, RpcParams::ValueMap& spare)
+    void addName(RpcParams::NameList& names, std::string_view name)
+    {
+        if (name.empty())
+            return;
+        if (names.empty())
+            names.reserve(std::min(itemsAhead, kMostNamesReserved));
+        names.emplace_back(name);
+    }
+
+    RpcParams& params;
+    RpcValueMap::Builder& values;
+    std::size_t itemsAhead = 0;
+};
+
+// One item that has a ':' after its name.
+void storeNamed(Reading& reading, std::string_view name, std::string_view value)
 {
     // Most names are neither: their first byte settles it.
-    if (!name.empty() && name[0] == kGetName[0] && name == kGetName) {
-        if (!value.empty()) {
-            reserveNames(params.gets, value.data() + value.size(), end);
-            params.gets.emplace_back(value);
-        }
-    } else if (!name.empty() && name[0] == kListName[0] && name == kListName) {
-        if (!value.empty()) {
-            reserveNames(params.lists, value.data() + value.size(), end);
-            params.lists.emplace_back(value);
-        }
-    } else {
-        storeFirst(params.values, name, value, spare);
-    }
+    if (!name.empty() && name[0] == kGetName[0] && name == kGetName)
+        reading.addName(reading.params.gets, value);
+    else if (!name.empty() && name[0] == kListName[0] && name == kListName)
+        reading.addName(reading.params.lists, value);
+    else
+        reading.values.add(name, value);
 }
 
 // An item without escapes: leading ':' are skipped, the name ends at the
-// first ':' after them, and an item without one is its own value. end is
-// the end of the text the item lies in.
-void storeItem(RpcParams& params, std::string_view item, const char* end,
-               RpcParams::ValueMap& spare)
+// first ':' after them, and an item without one is its own value.
+void storeItem(Reading& reading, std::string_view item)
 {
     const char* p = item.data();
     const char* const itemEnd = p + item.size();
@@ -174,11 +202,30 @@ void storeItem(RpcParams& params, std::string_view item, const char* end,
         ++colon;
     const std::string_view name(p, std::size_t(colon - p));
     if (colon == itemEnd)
-        storeFirst(params.values, name, name, spare);
+        reading.values.add(name, name);
     else
-        storeNamed(params, name, std::string_view(colon + 1, std::size_t(itemEnd - colon - 1)),
-                   end, spare);
+        storeNamed(reading, name, std::string_view(colon + 1, std::size_t(itemEnd - colon - 1)));
 }
+
+// What a key already present holds once value arrives for it again.
+void combine(std::string& stored, const std::string& value, int mode, char separator)
+{
+    if (mode == RpcParams::Replace) {
+        stored = value;
+    } else if (mode == RpcParams::Append) {
+        if (stored.empty()) {
+            stored = value;
+        } else {
+            stored.push_back(separator);
+            stored.append(value);
+        }
+    }
+}
+
+// Up to this many pairs are merged one by one; more are merged in one pass
+// over both containers, since each insert into the middle moves the pairs
+// behind it.
+constexpr std::size_t kMergeOneByOne = 16;
 
 } // namespace
 
@@ -194,18 +241,8 @@ void RpcParams::setValue(const std::string& key, const std::string& value, int m
                          char separator)
 {
     auto [it, inserted] = values.try_emplace(key, value);
-    if (inserted)
-        return;
-    if (mode == Replace) {
-        it->second = value;
-    } else if (mode == Append) {
-        if (it->second.empty()) {
-            it->second = value;
-        } else {
-            it->second.push_back(separator);
-            it->second.append(value);
-        }
-    }
+    if (!inserted)
+        combine(it->second, value, mode, separator);
 }
 
 const std::string* RpcParams::value(const std::string& key, bool orEmpty) const
@@ -247,8 +284,36 @@ void RpcParams::merge(const RpcParams& other, int mode, char separator)
         merge(copy, mode, separator);
         return;
     }
-    for (const auto& [key, value] : other.values)
-        setValue(key, value, mode, separator);
+    if (values.empty()) {
+        values = other.values;
+        return;
+    }
+    if (other.values.size() <= kMergeOneByOne) {
+        for (const auto& [key, value] : other.values)
+            setValue(key, value, mode, separator);
+        return;
+    }
+    // Both in key order: one pass over each.
+    ValueMap mine;
+    mine.swap(values);
+    RpcValueMap::Builder merged(values);
+    merged.reserve(mine.size() + other.values.size());
+    auto a = mine.begin();
+    auto b = other.values.begin();
+    while (a != mine.end() || b != other.values.end()) {
+        if (b == other.values.end() || (a != mine.end() && a->first < b->first)) {
+            merged.add(a->first, a->second);
+            ++a;
+        } else if (a == mine.end() || b->first < a->first) {
+            merged.add(b->first, b->second);
+            ++b;
+        } else {
+            combine(a->second, b->second, mode, separator);
+            merged.add(a->first, a->second);
+            ++a;
+            ++b;
+        }
+    }
 }
 
 int RpcParams::toPayload(std::string& out) const
@@ -309,11 +374,10 @@ int RpcParams::fromPayload(const std::string& text)
 
 int RpcParams::fromPayload(const char* data, std::size_t size)
 {
-    // The values held so far lend their nodes to the new ones (see
-    // storeFirst): decoding message after message of the same shape into one
-    // container, as the audio levels are, allocates nothing.
-    ValueMap spare;
-    spare.swap(values);
+    // Decoding into a container that held a message before reuses its
+    // storage: message after message of one shape (the audio levels)
+    // allocates nothing. The first of the pairs with the same key wins.
+    RpcValueMap::Builder valuesRead(values);
     clear(NoVerb);
     const std::string_view text(data, data ? size : 0);
 
@@ -328,9 +392,10 @@ int RpcParams::fromPayload(const char* data, std::size_t size)
         return -1;
     verb = decodedVerb;
 
-    std::string scratch;
     const char* p = data + wordEnd + 1;
     const char* const end = data + size;
+    Reading reading(*this, valuesRead, p, end);
+    std::string longItem; // only for an item with escapes too long for the stack
     while (p < end) {
         while (p < end && (*p == kItemEnd || *p == kEscape))
             ++p;
@@ -343,12 +408,20 @@ int RpcParams::fromPayload(const char* data, std::size_t size)
             // unescaped before it is stored.
             while (p < end && *p != kItemEnd)
                 p = *p == kEscape && end - p > 1 ? p + 2 : p + 1;
-            unescapeInto(scratch, std::string_view(itemStart, std::size_t(p - itemStart)));
-            storeItem(*this, scratch, scratch.data() + scratch.size(), spare);
+            const std::string_view item(itemStart, std::size_t(p - itemStart));
+            char onStack[256];
+            char* out = onStack;
+            if (item.size() > sizeof onStack) {
+                longItem.resize(item.size());
+                out = longItem.data();
+            }
+            const std::size_t length = unescapeInto(out, item);
+            storeItem(reading, std::string_view(out, length));
             continue;
         }
-        storeItem(*this, std::string_view(itemStart, std::size_t(p - itemStart)), end, spare);
+        storeItem(reading, std::string_view(itemStart, std::size_t(p - itemStart)));
     }
+    valuesRead.finish();
     return 0;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "RpcValueMap.h"
+
 #include <QtGlobal>
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ public:
         ListKind = 3,   // LIST names
     };
 
-    using ValueMap = std::map<std::string, std::string>;
+    using ValueMap = RpcValueMap;
     using NameList = std::vector<std::string>;
 
     explicit RpcParams(int initialVerb = NoVerb) : verb(initialVerb) {}
@@ -48,6 +49,7 @@ public:
     void setValue(const std::string& key, const std::string& value, int mode = KeepFirst,
                   char separator = ',');
     // The stored value, or when absent the shared empty text (orEmpty) or null.
+    // A pointer to a stored value lasts only until values next changes size.
     const std::string* value(const std::string& key, bool orEmpty = true) const;
 
     void addGet(const std::string& name);

@@ -136,7 +136,7 @@ bool TAudioSettings::handleInfo(const RpcParams& params)
 {
     if (*params.value(Rpc::KeyInfoType) != Rpc::NotifyAudioChangeset)
         return false;
-    applyValues(params.values);
+    applyValues(ValueMap(params.values.begin(), params.values.end()));
     return true;
 }
 

@@ -176,7 +176,7 @@ bool TComRavennaController::applyParams(const RpcParams& params)
 {
     if (params.values.empty())
         return false;
-    return applyValues(params.values);
+    return applyValues({params.values.begin(), params.values.end()});
 }
 
 // ---- parse operations -----------------------------------------------------

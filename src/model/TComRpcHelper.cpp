@@ -17,7 +17,7 @@ const std::string& returnOf(const RpcParams& reply)
 }
 
 // Inserts every pair of src whose key dst does not hold yet.
-void insertAbsent(TComRpcHelper::ValueMap& dst, const TComRpcHelper::ValueMap& src)
+void insertAbsent(TComRpcHelper::ValueMap& dst, const RpcParams::ValueMap& src)
 {
     for (const auto& pair : src)
         dst.insert(pair);

@@ -102,7 +102,7 @@ bool TMatrixSettings::handleInfo(const RpcParams& params)
 {
     if (*params.value(Rpc::KeyInfoType) != Rpc::NotifyAudioChangeset)
         return false;
-    applyValues(params.values);
+    applyValues(ValueMap(params.values.begin(), params.values.end()));
     return true;
 }
 

@@ -361,7 +361,7 @@ void TestAoIPController::writesDefaults()
         {"sip_display_name2", ""},
         {"sip_auth_user2", ""},
     };
-    Values withoutPasswords = sent.values;
+    Values withoutPasswords(sent.values.begin(), sent.values.end());
     const std::string password1 = withoutPasswords["sip_password"];
     const std::string password2 = withoutPasswords["sip_password2"];
     withoutPasswords.erase("sip_password");

@@ -128,7 +128,7 @@ void TestAccessPasswords::readRequest()
     QCOMPARE(request.verb, std::string("PARAM"));
     QCOMPARE(request.params.gets,
              (std::vector<std::string>{"password_al", "password_el", "password_ol"}));
-    QCOMPARE(request.params.values, (std::map<std::string, std::string>{
+    QCOMPARE(request.params.values, (RpcParams::ValueMap{
                                         {"target", "db"},
                                         {"cat", "ui"},
                                         {"type", "brindlemor_ui"},

@@ -29,7 +29,7 @@ Values lastRequestWith(FakeDevice& device, const std::string& key)
     const auto& all = device.requests();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (it->has(key))
-            return it->params.values;
+            return {it->params.values.begin(), it->params.values.end()};
     }
     return {};
 }

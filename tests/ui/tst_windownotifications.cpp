@@ -45,7 +45,8 @@ RpcParams batteryInfo(const char* level)
 RpcParams notification(const QString& verb, const QStringList& items)
 {
     RpcParams params(verb == QLatin1String("INFO") ? RpcParams::InfoVerb : RpcParams::EventVerb);
-    params.values = valuesOf(items);
+    const Values values = valuesOf(items);
+    params.values = RpcParams::ValueMap(values.begin(), values.end());
     return params;
 }
 

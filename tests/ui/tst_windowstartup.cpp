@@ -102,7 +102,7 @@ void TestWindowStartup::requestsInOrderWithTheirKeys()
     fake().clearRequests();
     QVERIFY(m_rig.logIn());
 
-    using Values = std::map<std::string, std::string>;
+    using Values = RpcParams::ValueMap;
     using Names = std::vector<std::string>;
     const auto exactly = [](const Values& values, const Names& gets = {}) {
         return [values, gets](const Request& r) {
@@ -458,7 +458,7 @@ void TestWindowStartup::remoteNumberStoredOnTheDevice()
     }
     QCOMPARE(int(sent.size()), 1);
     QCOMPARE(sent.front().params.values,
-             (std::map<std::string, std::string>{{"info_type", "remote_numbers"},
+             (RpcParams::ValueMap{{"info_type", "remote_numbers"},
                                                  {key.toStdString(), "sip:desk@studio"}}));
     // Fire and forget: the demo device keeps it for the UI.
     QCOMPARE(fake().param("ui", "", key.toStdString()), std::string("sip:desk@studio"));

@@ -35,7 +35,7 @@ inline FakeDevice::Values lastRequest(FakeDevice& device, const std::string& ver
     const auto& all = device.requests();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (it->verb == verb && it->action == action)
-            return it->params.values;
+            return {it->params.values.begin(), it->params.values.end()};
     }
     return {};
 }

@@ -109,7 +109,7 @@ inline Values lastValues(const FakeDevice& dev, const std::string& action)
 {
     for (auto it = dev.requests().rbegin(); it != dev.requests().rend(); ++it)
         if (it->action == action) {
-            Values values = it->params.values;
+            Values values(it->params.values.begin(), it->params.values.end());
             values.erase("action");
             return values;
         }

@@ -64,7 +64,7 @@ inline std::vector<Values> writes(const FakeDevice& device)
         if (request.verb != "PARAM" || !request.params.gets.empty() ||
             !request.params.lists.empty())
             continue;
-        Values values = request.params.values;
+        Values values(request.params.values.begin(), request.params.values.end());
         values.erase("target");
         found.push_back(values);
     }

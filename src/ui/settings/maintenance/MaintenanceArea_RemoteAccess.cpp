@@ -272,7 +272,7 @@ bool MaintenanceArea::applyRemoteAccessSettings(QSelvaneMenuItems* items)
     }
     if (!guard)
         return true;
-    ValueMap written = request.values;
+    ValueMap written(request.values.begin(), request.values.end());
     written.erase(Rpc::KeyTarget);
     remoteRemember(guard, written);
     if (password) {
