@@ -7,6 +7,9 @@
 #include <QExplicitlySharedDataPointer>
 #include <QSharedData>
 
+#include <map>
+#include <string>
+
 class RpcConnection;
 class RpcAsyncCallWatcherHelper;
 
@@ -39,6 +42,10 @@ public:
     // Bytes merged into the reply so far; a peer that streams partial replies
     // without end is stopped at a bound (see RpcConnection).
     qint64 replyBytes = 0;
+    // From a reply's second part on, its values gather here until the reply
+    // ends: parts whose keys fall between those already held then cost a
+    // lookup each, not a move of every pair behind them.
+    std::map<std::string, std::string> parts;
 };
 
 // A handle on a call; copying shares the call's state.

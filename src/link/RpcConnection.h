@@ -154,6 +154,10 @@ private:
     void dispatchErrorReply(qint32 id, qint32 code);
     // Merges the part's values into the call's reply; may take them from the part.
     bool mergePartial(const RpcAsyncCall& call, RpcParams& partial, char separator);
+    // Parts after the first gather in the call's tree (gatherParts) and go
+    // back into its reply in one pass when the reply ends (settleParts).
+    static void gatherParts(RpcAsyncCallPrivate& d);
+    static void settleParts(const RpcAsyncCall& call);
     void completeWithError(const RpcAsyncCall& call, const RpcParams& partial);
     void noteUnanswered();
     void noteHeard();

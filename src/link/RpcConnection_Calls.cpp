@@ -362,6 +362,7 @@ void RpcConnection::dispatchReply(qint32 id, const char* frame, quint32 size)
         call.d->reply.verb = partial.verb;
         if (mergePartial(call, partial, separator)) {
             takePending(id);
+            settleParts(call);
             finishCall(call);
             return;
         }
@@ -377,59 +378,90 @@ void RpcConnection::dispatchReply(qint32 id, const char* frame, quint32 size)
 
 bool RpcConnection::mergePartial(const RpcAsyncCall& call, RpcParams& partial, char separator)
 {
-    RpcParams& reply = call.d->reply;
-    if (reply.values.empty()) {
+    RpcAsyncCallPrivate& d = *call.d;
+    if (d.reply.values.empty() && d.parts.empty()) {
         // The first part, as in a reply that comes whole: merging into nothing
         // gives the part's own values, which are taken rather than copied.
         qint64 growth = 0;
         for (const auto& pair : partial.values)
             growth += qint64(pair.first.size() + pair.second.size());
-        call.d->replyBytes += growth;
-        if (call.d->replyBytes > MaxReplyBytes)
+        d.replyBytes += growth;
+        if (d.replyBytes > MaxReplyBytes)
             return false;
-        std::swap(reply.values, partial.values);
+        std::swap(d.reply.values, partial.values);
         return true;
     }
-    const bool append = call.d->mergeKind == MergeList;
+    gatherParts(d);
+    const bool append = d.mergeKind == MergeList;
     for (const auto& pair : partial.values) {
-        const auto found = reply.values.find(pair.first);
-        qint64 growth = 0;
-        if (found == reply.values.end())
-            growth = qint64(pair.first.size() + pair.second.size());
-        else if (append)
-            growth = qint64(pair.second.size()) + (found->second.empty() ? 0 : 1);
-        call.d->replyBytes += growth;
-        if (call.d->replyBytes > MaxReplyBytes)
-            return false;
-        reply.setValue(pair.first, pair.second, append ? RpcParams::Append : RpcParams::KeepFirst,
-                       separator);
+        const auto found = d.parts.lower_bound(pair.first);
+        if (found == d.parts.end() || found->first != pair.first) {
+            d.replyBytes += qint64(pair.first.size() + pair.second.size());
+            if (d.replyBytes > MaxReplyBytes)
+                return false;
+            d.parts.emplace_hint(found, pair.first, pair.second);
+        } else if (append) {
+            std::string& stored = found->second;
+            d.replyBytes += qint64(pair.second.size()) + (stored.empty() ? 0 : 1);
+            if (d.replyBytes > MaxReplyBytes)
+                return false;
+            if (!stored.empty())
+                stored.push_back(separator);
+            stored.append(pair.second);
+        }
     }
     return true;
 }
 
+void RpcConnection::gatherParts(RpcAsyncCallPrivate& d)
+{
+    if (!d.parts.empty())
+        return;
+    for (auto& pair : d.reply.values)
+        d.parts.emplace_hint(d.parts.end(), std::move(pair.first), std::move(pair.second));
+    d.reply.values.clear();
+}
+
+void RpcConnection::settleParts(const RpcAsyncCall& call)
+{
+    RpcAsyncCallPrivate& d = *call.d;
+    if (d.parts.empty())
+        return;
+    // In key order already: the reply's values are filled in one pass.
+    RpcValueMap::Builder values(d.reply.values);
+    values.reserve(d.parts.size());
+    for (const auto& pair : d.parts)
+        values.add(pair.first, pair.second);
+    values.finish();
+    d.parts.clear();
+}
+
 void RpcConnection::completeWithError(const RpcAsyncCall& call, const RpcParams& received)
 {
-    RpcParams partial = received;
-    RpcParams& reply = call.d->reply;
-    reply.verb = partial.verb;
-    partial.values.erase(ReturnKey);
+    RpcAsyncCallPrivate& d = *call.d;
+    d.reply.verb = received.verb;
+    gatherParts(d);
     int failures = 0;
-    for (const auto& pair : partial.values) {
-        call.d->replyBytes += qint64(pair.first.size() + pair.second.size());
-        if (pair.second == ParameterNotSet) {
-            reply.setValue(pair.first, std::string(), RpcParams::KeepFirst, ',');
-        } else {
-            reply.setValue(pair.first, pair.second, RpcParams::KeepFirst, ',');
+    int named = 0;
+    for (const auto& pair : received.values) {
+        if (pair.first == ReturnKey)
+            continue;
+        ++named;
+        d.replyBytes += qint64(pair.first.size() + pair.second.size());
+        const bool notSet = pair.second == ParameterNotSet;
+        if (!notSet)
             ++failures;
-        }
+        d.parts.try_emplace(pair.first, notSet ? std::string() : pair.second);
     }
-    if (call.d->replyBytes > MaxReplyBytes) {
+    if (d.replyBytes > MaxReplyBytes) {
+        d.parts.clear();
         failCall(call, InvalidReplyError);
         notifyErrorOccurred(InvalidReplyError);
         return;
     }
+    settleParts(call);
     // A bare ERROR carries no key that could have been "not set": it stays a failure.
-    const bool failed = failures > 0 || partial.values.empty();
-    reply.setValue(ReturnKey, failed ? ReturnError : ReturnOk, RpcParams::Replace, ',');
+    const bool failed = failures > 0 || named == 0;
+    d.reply.setValue(ReturnKey, failed ? ReturnError : ReturnOk, RpcParams::Replace, ',');
     finishCall(call);
 }

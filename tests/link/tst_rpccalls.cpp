@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
+
 // Only the data tables of this test carry messages in QVariants.
 Q_DECLARE_METATYPE(RpcMessage)
 
@@ -116,6 +118,8 @@ private slots:
     void heldNotificationsDroppedOnDrop();
     void heldNotificationsAreBounded();
     void mergedReplyIsBounded();
+    void manyPartsInReverseKeyOrder_data();
+    void manyPartsInReverseKeyOrder();
     void timeoutsAndLateReplies();
     void cancelCall();
     void watcherOfFinishedCallReportsOnce();
@@ -431,6 +435,57 @@ void tst_RpcCalls::mergedReplyIsBounded()
     QTRY_VERIFY(next.isFinished());
     QVERIFY(next.hasReply());
     QCOMPARE(recorder.errors, std::vector<int>{-10});
+}
+
+void tst_RpcCalls::manyPartsInReverseKeyOrder_data()
+{
+    QTest::addColumn<bool>("list");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("GET, ends OK") << false << "OK";
+    QTest::newRow("LIST, ends OK") << true << "OK";
+    QTest::newRow("GET, ends with a refused key") << false << "ERROR";
+}
+
+// A device may send a reply in many parts whose keys each fall before all
+// those already received: every part is merged at the cost of a lookup, so
+// the reply ends long before the call's time-out, complete and in key order.
+void tst_RpcCalls::manyPartsInReverseKeyOrder()
+{
+    QFETCH(bool, list);
+    QFETCH(QString, ending);
+    constexpr int parts = 40000;
+    const auto keyOf = [](int i) {
+        std::string key = std::to_string(i);
+        return "k" + std::string(6 - key.size(), '0') + key;
+    };
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    FakeDevice::Script& script = dev.on("PARAM");
+    script.partial({{keyOf(parts - 1), "v" + std::to_string(parts - 1)}, {keyOf(0), "early"}});
+    for (int i = parts - 2; i >= 0; --i)
+        script.partial({{keyOf(i), "v" + std::to_string(i)}});
+    if (ending == "OK")
+        script.reply({{keyOf(parts - 1), "last"}});
+    else
+        script.reply({{"refused", "100-wrong password"}}, "ERROR");
+    RpcClientConnection connection;
+    QVERIFY(dev.connectClient(connection));
+
+    const RpcParams request =
+        list ? makeParams(RpcParams::ParamVerb, {{"target", "audio"}}, {}, {"k"})
+             : makeParams(RpcParams::ParamVerb, {{"target", "audio"}}, {"k"});
+    const RpcAsyncCall call = connection.asyncCall(RpcMessage::request(request), 60);
+    QTRY_VERIFY_WITH_TIMEOUT(call.isFinished(), 10000);
+    QVERIFY(call.hasReply());
+    const RpcParams reply = call.reply().params();
+    QCOMPARE(int(reply.values.size()), parts + (ending == "OK" ? 1 : 2));
+    QVERIFY(std::is_sorted(reply.values.begin(), reply.values.end()));
+    QCOMPARE(*reply.value(keyOf(7)), std::string("v7"));
+    // The first value of a key stays; a LIST call appends the later ones.
+    QCOMPARE(*reply.value(keyOf(0)), std::string(list ? "early,v0" : "early"));
+    const bool last = list && ending == "OK";
+    QCOMPARE(*reply.value(keyOf(parts - 1)), std::string(last ? "v39999,last" : "v39999"));
+    QCOMPARE(*reply.value("return"), ending.toStdString());
 }
 
 void tst_RpcCalls::timeoutsAndLateReplies()
