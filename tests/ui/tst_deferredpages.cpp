@@ -114,13 +114,20 @@ void TestDeferredPages::onlyTheLoginPageIsBuiltAtStart_data()
     QTest::addColumn<int>("index");
     const std::pair<const char*, int> pages[] = {
         {"home", QSelvane::PageMain},
-        {"stream 1 call", QSelvane::PageAoIPCall1}, {"stream 2 call", QSelvane::PageAoIPCall2},
-        {"voice call", QSelvane::PageVoiceCall},    {"audio", QSelvane::PageAudio},
-        {"streams grid", QSelvane::PageMixerInput}, {"line/usb grid", QSelvane::PageMixerOutput1},
-        {"aes67 grid", QSelvane::PageMixerOutput2}, {"monitoring", QSelvane::PageMonitoring},
-        {"headphone 1", QSelvane::PageHeadphone1},  {"headphone 2", QSelvane::PageHeadphone2},
-        {"headphone 3", QSelvane::PageHeadphone3},  {"folder", QSelvane::PageFolder},
-        {"recording", QSelvane::PageRecording},     {"editor", QSelvane::PageEditor},
+        {"stream 1 call", QSelvane::PageAoIPCall1},
+        {"stream 2 call", QSelvane::PageAoIPCall2},
+        {"voice call", QSelvane::PageVoiceCall},
+        {"audio", QSelvane::PageAudio},
+        {"streams grid", QSelvane::PageMixerInput},
+        {"line/usb grid", QSelvane::PageMixerOutput1},
+        {"aes67 grid", QSelvane::PageMixerOutput2},
+        {"monitoring", QSelvane::PageMonitoring},
+        {"headphone 1", QSelvane::PageHeadphone1},
+        {"headphone 2", QSelvane::PageHeadphone2},
+        {"headphone 3", QSelvane::PageHeadphone3},
+        {"folder", QSelvane::PageFolder},
+        {"recording", QSelvane::PageRecording},
+        {"editor", QSelvane::PageEditor},
     };
     for (const auto& [name, index] : pages)
         QTest::newRow(name) << index;
@@ -275,16 +282,14 @@ void TestDeferredPages::homePageToldBeforeFirstShown_data()
         page->setSipAccountState(QSelvane::CodecStream1, 1,
                                  ISelvaneStatusPanel::SipAccountRegisteredIp);
         page->setSipAccountEnabled(QSelvane::CodecStream2, 2, true);
-        page->setSipAccountState(QSelvane::CodecStream2, 2,
-                                 ISelvaneStatusPanel::SipAccountRefused);
+        page->setSipAccountState(QSelvane::CodecStream2, 2, ISelvaneStatusPanel::SipAccountRefused);
     });
     QTest::newRow("levels") << Telling([](QSelvaneMainPage* page) { tellLevels(page, 12); });
     QTest::newRow("stream status") << Telling([](QSelvaneMainPage* page) {
         page->setChannelMode(QSelvane::CodecStream1, 1);
         page->setCodingText(QSelvane::CodecStream1, QStringLiteral("OPUS 256"));
         page->setStatusText(QSelvane::CodecStream2, QStringLiteral("Connected"));
-        page->setCallState(QSelvane::CodecStream1,
-                           ISelvaneStatusPanel::CallIndicationEstablished);
+        page->setCallState(QSelvane::CodecStream1, ISelvaneStatusPanel::CallIndicationEstablished);
         page->setNetwork(TComDevice::NetworkEthernet, 0);
         page->setLinkState(1);
     });
