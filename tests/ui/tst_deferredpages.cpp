@@ -9,6 +9,7 @@
 #include "QSelvaneAudioPage.h"
 #include "QSelvaneEditorPage.h"
 #include "QSelvaneFolderPage.h"
+#include "QSelvaneMainPage.h"
 #include "QSelvaneMatrixNode.h"
 #include "QSelvaneMixerInputPage.h"
 #include "QSelvaneMixerMonitoring1Page.h"
@@ -22,10 +23,12 @@
 #include "WindowRig.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QtTest>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -51,10 +54,20 @@ QStringList describe(const QWidget* page)
 }
 
 using Maker = std::function<QSelvanePageWidget*(QWidget*)>;
+using Telling = std::function<void(QSelvaneMainPage*)>;
+
+// One report of the window's whole level array, every meter at the same level.
+void tellLevels(QSelvaneMainPage* page, int level)
+{
+    std::array<int, ISelvaneAudioLevels::LevelCount> levels{};
+    levels.fill(level);
+    page->setAudioLevels(levels.data(), int(levels.size()), false);
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Maker)
+Q_DECLARE_METATYPE(Telling)
 
 class TestDeferredPages : public QObject
 {
@@ -71,6 +84,9 @@ private slots:
     void notifiedBeforeFirstShown_data();
     void notifiedBeforeFirstShown();
     void remoteNumberBeforeFirstShown();
+    void homePageToldBeforeFirstShown_data();
+    void homePageToldBeforeFirstShown();
+    void homeContactsBeforeFirstShown();
 
 private:
     QSelvaneWindow* window() const { return m_rig.window(); }
@@ -97,13 +113,21 @@ void TestDeferredPages::onlyTheLoginPageIsBuiltAtStart_data()
 {
     QTest::addColumn<int>("index");
     const std::pair<const char*, int> pages[] = {
-        {"stream 1 call", QSelvane::PageAoIPCall1}, {"stream 2 call", QSelvane::PageAoIPCall2},
-        {"voice call", QSelvane::PageVoiceCall},    {"audio", QSelvane::PageAudio},
-        {"streams grid", QSelvane::PageMixerInput}, {"line/usb grid", QSelvane::PageMixerOutput1},
-        {"aes67 grid", QSelvane::PageMixerOutput2}, {"monitoring", QSelvane::PageMonitoring},
-        {"headphone 1", QSelvane::PageHeadphone1},  {"headphone 2", QSelvane::PageHeadphone2},
-        {"headphone 3", QSelvane::PageHeadphone3},  {"folder", QSelvane::PageFolder},
-        {"recording", QSelvane::PageRecording},     {"editor", QSelvane::PageEditor},
+        {"home", QSelvane::PageMain},
+        {"stream 1 call", QSelvane::PageAoIPCall1},
+        {"stream 2 call", QSelvane::PageAoIPCall2},
+        {"voice call", QSelvane::PageVoiceCall},
+        {"audio", QSelvane::PageAudio},
+        {"streams grid", QSelvane::PageMixerInput},
+        {"line/usb grid", QSelvane::PageMixerOutput1},
+        {"aes67 grid", QSelvane::PageMixerOutput2},
+        {"monitoring", QSelvane::PageMonitoring},
+        {"headphone 1", QSelvane::PageHeadphone1},
+        {"headphone 2", QSelvane::PageHeadphone2},
+        {"headphone 3", QSelvane::PageHeadphone3},
+        {"folder", QSelvane::PageFolder},
+        {"recording", QSelvane::PageRecording},
+        {"editor", QSelvane::PageEditor},
     };
     for (const auto& [name, index] : pages)
         QTest::newRow(name) << index;
@@ -127,6 +151,8 @@ void TestDeferredPages::onlyTheLoginPageIsBuiltAtStart()
 void TestDeferredPages::builtLateAsAtOnce_data()
 {
     QTest::addColumn<Maker>("make");
+    QTest::newRow("home") << Maker(
+        [](QWidget* parent) { return new QSelvaneMainPage(parent, nullptr); });
     QTest::newRow("stream 1 call") << Maker(
         [](QWidget* parent) { return new QSelvaneAoIPCallPage(QSelvane::CodecStream1, parent); });
     QTest::newRow("voice call") << Maker(
@@ -234,6 +260,86 @@ void TestDeferredPages::remoteNumberBeforeFirstShown()
     window()->pageActivated(QSelvane::PageAoIPCall1);
     QCOMPARE(window()->currentPage, int(QSelvane::PageAoIPCall1));
     QCOMPARE(page->callPanel->ipNumber, QStringLiteral("sip:late@radio.example"));
+}
+
+void TestDeferredPages::homePageToldBeforeFirstShown_data()
+{
+    QTest::addColumn<Telling>("tell");
+    QTest::newRow("reset after a login") << Telling([](QSelvaneMainPage* page) {
+        page->setVoiceVisible(true);
+        page->setInfoActive(1, true);
+        page->resetView();
+    });
+    QTest::newRow("indicators") << Telling([](QSelvaneMainPage* page) {
+        page->setInfoActive(0, true);
+        page->setContactActive(1, true);
+    });
+    QTest::newRow("voice tile") << Telling(
+        [](QSelvaneMainPage* page) { page->setVoiceVisible(true); });
+    QTest::newRow("sip accounts") << Telling([](QSelvaneMainPage* page) {
+        page->setSipAccountEnabled(QSelvane::CodecStream1, 1, true);
+        page->setSipQuality(QSelvane::CodecStream1, 1, 40, 70);
+        page->setSipAccountState(QSelvane::CodecStream1, 1,
+                                 ISelvaneStatusPanel::SipAccountRegisteredIp);
+        page->setSipAccountEnabled(QSelvane::CodecStream2, 2, true);
+        page->setSipAccountState(QSelvane::CodecStream2, 2, ISelvaneStatusPanel::SipAccountRefused);
+    });
+    QTest::newRow("levels") << Telling([](QSelvaneMainPage* page) { tellLevels(page, 12); });
+    QTest::newRow("stream status") << Telling([](QSelvaneMainPage* page) {
+        page->setChannelMode(QSelvane::CodecStream1, 1);
+        page->setCodingText(QSelvane::CodecStream1, QStringLiteral("OPUS 256"));
+        page->setStatusText(QSelvane::CodecStream2, QStringLiteral("Connected"));
+        page->setCallState(QSelvane::CodecStream1, ISelvaneStatusPanel::CallIndicationEstablished);
+        page->setNetwork(TComDevice::NetworkEthernet, 0);
+        page->setLinkState(1);
+    });
+}
+
+// What the window tells the home page while the login page is shown is what
+// the operator sees when it first appears, as on a page built at once.
+void TestDeferredPages::homePageToldBeforeFirstShown()
+{
+    QFETCH(Telling, tell);
+    QWidget host;
+    host.resize(1280, 720);
+    auto* atOnce = new QSelvaneMainPage(&host, nullptr);
+    atOnce->setGeometry(0, 0, 1280, 676);
+    QSelvaneMainPage* late = nullptr;
+    {
+        const QSelvanePageWidget::DeferContents deferred;
+        late = new QSelvaneMainPage(&host, nullptr);
+    }
+    late->setGeometry(0, 0, 1280, 676);
+    late->hide();
+    QVERIFY(!late->contentsBuilt());
+
+    tell(atOnce);
+    tell(late);
+    late->show();
+    QVERIFY(late->contentsBuilt());
+    atOnce->show();
+    QCOMPARE(describe(late), describe(atOnce));
+    QCOMPARE(late->grab().toImage(), atOnce->grab().toImage());
+}
+
+void TestDeferredPages::homeContactsBeforeFirstShown()
+{
+    QSelvaneMainPage* home = window()->mainPage;
+    QVERIFY(home->isHidden());
+
+    // The device's contact inputs close while the login page is shown.
+    QVERIFY(m_rig.fake().sendEvent("relay_in", {{"relay1", "off"}, {"relay2", "on"}}));
+    QTRY_VERIFY(TComDevice::instance()->relay2.state);
+    QVERIFY(home->isHidden());
+
+    window()->pageActivated(QSelvane::PageMain);
+    QCOMPARE(window()->currentPage, int(QSelvane::PageMain));
+    const QColor red(Qt::red);
+    auto* contact1 = home->findChild<QWidget*>(QStringLiteral("contact1Button"));
+    auto* contact2 = home->findChild<QWidget*>(QStringLiteral("contact2Button"));
+    QVERIFY(contact1 && contact2);
+    QVERIFY(contact1->palette().color(QPalette::WindowText) != red);
+    QCOMPARE(contact2->palette().color(QPalette::WindowText), red);
 }
 
 QTEST_MAIN(TestDeferredPages)

@@ -40,8 +40,13 @@ QPalette QSelvaneMainPage::linePalette(QPalette base, const QColor& colour)
 QSelvaneMainPage::QSelvaneMainPage(QWidget* window, QSelvaneStatusBar* statusBar)
     : QSelvanePageWidget(window), m_statusBar(statusBar)
 {
-    setupUi();
     connectModels();
+    initContents();
+}
+
+void QSelvaneMainPage::buildContents()
+{
+    setupUi();
     enableRecorderTiles();
 }
 
@@ -240,6 +245,7 @@ void QSelvaneMainPage::setTileEnabled(Tile tile, bool enabled)
 
 void QSelvaneMainPage::showEvent(QShowEvent* event)
 {
+    ensureContents();
     const bool unlocked = QSelvane::accessLevel != QSelvane::OperatorLevel;
     setTileEnabled(TileMixer, unlocked);
     setTileEnabled(TileAudio, unlocked);
@@ -262,6 +268,7 @@ void QSelvaneMainPage::deviceStateChanged(TComDevice::DeviceState state)
 {
     if (state != TComDevice::DeviceInitialized)
         return;
+    ensureContents();
     showStream2ByCodecMode();
     enableRecorderTiles();
 }

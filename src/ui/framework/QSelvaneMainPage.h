@@ -26,7 +26,9 @@ class TComController;
 // (pageActivated), which the device window grants or refuses.
 //
 // The device window creates it with the status bar, feeds it levels and
-// status through the two interfaces, and resets it after every login.
+// status through the two interfaces, and resets it after every login. Made
+// by the window, it builds its widgets when first shown or first told
+// anything; the microphones it passes on to the status bar need none.
 //
 // Widgets carry object names for tests and tools: the tiles "tile<Name>" and
 // their captions "caption<Name>" (Stream1, Voice, Mixer, Audio, Settings,
@@ -96,17 +98,34 @@ public:
     void setRemoteNumber(int codec, const QString& number, int networkFamily) override;
     void resetCall(int codec) override;
 
-    QSelvaneStatusPanel* statusPanel() const { return m_statusPanel; }
-    QSelvaneButton* tileButton(Tile tile) const { return m_pageButtons[tile]; }
-    QLabel* tileCaption(Tile tile) const { return m_pageLabels[tile]; }
+    QSelvaneStatusPanel* statusPanel() const
+    {
+        ensureContents();
+        return m_statusPanel;
+    }
+    QSelvaneButton* tileButton(Tile tile) const
+    {
+        ensureContents();
+        return m_pageButtons[tile];
+    }
+    QLabel* tileCaption(Tile tile) const
+    {
+        ensureContents();
+        return m_pageLabels[tile];
+    }
     // The twin shown for soft-key slot 0..3 (F1..F4); null for other slots.
-    QSelvaneButton* softKeyButton(int slot) const { return m_softKeyButtons.value(slot); }
+    QSelvaneButton* softKeyButton(int slot) const
+    {
+        ensureContents();
+        return m_softKeyButtons.value(slot);
+    }
 
 signals:
     void pageActivated(QSelvane::Page page);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void buildContents() override;
 
 private slots:
     void deviceStateChanged(TComDevice::DeviceState state);

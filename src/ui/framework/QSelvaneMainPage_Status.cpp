@@ -27,6 +27,7 @@ bool isTalkCategory(int category)
 
 void QSelvaneMainPage::resetView()
 {
+    ensureContents();
     setTileVisible(TileVoice, false);
     setInfoActive(0, false);
     setInfoActive(1, false);
@@ -36,11 +37,13 @@ void QSelvaneMainPage::resetView()
 
 void QSelvaneMainPage::setInfoActive(int which, bool active)
 {
+    ensureContents();
     setIndicator(which == 1 ? m_info2Button : m_info1Button, active);
 }
 
 void QSelvaneMainPage::setContactActive(int which, bool active)
 {
+    ensureContents();
     setIndicator(which == 1 ? m_contact2Button : m_contact1Button, active);
 }
 
@@ -54,6 +57,7 @@ void QSelvaneMainPage::setIndicator(QSelvaneButton* button, bool active)
 
 void QSelvaneMainPage::setVoiceVisible(bool visible)
 {
+    ensureContents();
     setTileVisible(TileVoice, visible);
 }
 
@@ -65,6 +69,7 @@ void QSelvaneMainPage::setAudioLevels(const int* levels, int count, bool force)
     // read past its end.
     if (!levels || count < LevelCount)
         return;
+    ensureContents();
     m_statusPanel->setLevels(QSelvane::CodecStream1, levels[24], levels[25], levels[20], levels[21],
                              force);
     m_statusPanel->setLevels(QSelvane::CodecStream2, levels[26], levels[27], levels[22], levels[23],
@@ -75,32 +80,38 @@ void QSelvaneMainPage::setAudioLevels(const int* levels, int count, bool force)
 
 void QSelvaneMainPage::setBattery(int percent, int status, int remainingMinutes)
 {
+    ensureContents();
     m_statusPanel->setBattery(percent, status, remainingMinutes);
 }
 
 void QSelvaneMainPage::setNetwork(int networkType, int detail)
 {
+    ensureContents();
     m_statusPanel->setNetwork(networkType, detail);
 }
 
 void QSelvaneMainPage::setChannelMode(int codec, int layout)
 {
+    ensureContents();
     showStream2ByCodecMode();
     m_statusPanel->setChannelMode(codec, layout);
 }
 
 void QSelvaneMainPage::setCodingText(int codec, const QString& text)
 {
+    ensureContents();
     m_statusPanel->setCodingText(codec, text);
 }
 
 void QSelvaneMainPage::setLinkState(int linked)
 {
+    ensureContents();
     m_statusPanel->setLinkState(linked);
 }
 
 void QSelvaneMainPage::setAuxState(int controllerState, int bars)
 {
+    ensureContents();
     m_statusPanel->setAuxState(controllerState, bars);
 }
 
@@ -108,11 +119,13 @@ void QSelvaneMainPage::setLevels(int, int, int, int, int, bool) {}
 
 void QSelvaneMainPage::setStatusText(int codec, const QString& text)
 {
+    ensureContents();
     m_statusPanel->setStatusText(codec, text);
 }
 
 void QSelvaneMainPage::setCallState(int codec, int indication)
 {
+    ensureContents();
     m_statusPanel->setCallState(codec, indication);
     if (m_statusBar)
         m_statusBar->setCallState(codec, indication);
@@ -120,16 +133,19 @@ void QSelvaneMainPage::setCallState(int codec, int indication)
 
 void QSelvaneMainPage::setSipAccountEnabled(int codec, int account, bool enabled)
 {
+    ensureContents();
     m_statusPanel->setSipAccountEnabled(codec, account, enabled);
 }
 
 void QSelvaneMainPage::setSipQuality(int codec, int account, int txQuality, int rxQuality)
 {
+    ensureContents();
     m_statusPanel->setSipQuality(codec, account, txQuality, rxQuality);
 }
 
 void QSelvaneMainPage::setSipAccountState(int codec, int account, int indication)
 {
+    ensureContents();
     m_statusPanel->setSipAccountState(codec, account, indication);
 }
 
@@ -181,6 +197,7 @@ void QSelvaneMainPage::softKeyFunctionChanged(QSelvaneSoftkey* softKey)
 {
     if (!softKey || softKey->index < 0 || softKey->index > kLastKeyIndex)
         return;
+    ensureContents();
     const bool docked = TComDevice::instance()->docked;
     const bool dockedKey = softKey->index >= kDockedKeyOffset;
     if (docked != dockedKey)
