@@ -22,8 +22,8 @@ using Reference = std::map<std::string, std::string>;
 class Texts
 {
 public:
-    Texts(unsigned seed, int letters, int longest) : m_random(seed), m_letters(letters),
-                                                      m_longest(longest)
+    Texts(unsigned series, int letters, int longest)
+        : m_random(series), m_letters(letters), m_longest(longest)
     {
     }
 
@@ -121,7 +121,7 @@ private slots:
 
 void tst_RpcValueMap::operationsMatchStdMap_data()
 {
-    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<unsigned>("series");
     QTest::addColumn<int>("letters");
     QTest::addColumn<int>("longest");
     QTest::addColumn<int>("steps");
@@ -133,12 +133,12 @@ void tst_RpcValueMap::operationsMatchStdMap_data()
 
 void tst_RpcValueMap::operationsMatchStdMap()
 {
-    QFETCH(unsigned, seed);
+    QFETCH(unsigned, series);
     QFETCH(int, letters);
     QFETCH(int, longest);
     QFETCH(int, steps);
 
-    Texts texts(seed, letters, longest);
+    Texts texts(series, letters, longest);
     RpcValueMap values;
     Reference reference;
     for (int step = 0; step < steps; ++step) {
@@ -210,7 +210,7 @@ void tst_RpcValueMap::operationsMatchStdMap()
 
 void tst_RpcValueMap::bulkFillKeepsFirst_data()
 {
-    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<unsigned>("series");
     QTest::addColumn<int>("letters");
     QTest::addColumn<int>("longest");
     QTest::addColumn<int>("pairs");
@@ -223,12 +223,12 @@ void tst_RpcValueMap::bulkFillKeepsFirst_data()
 
 void tst_RpcValueMap::bulkFillKeepsFirst()
 {
-    QFETCH(unsigned, seed);
+    QFETCH(unsigned, series);
     QFETCH(int, letters);
     QFETCH(int, longest);
     QFETCH(int, pairs);
 
-    Texts texts(seed, letters, longest);
+    Texts texts(series, letters, longest);
     RpcValueMap values{{"stale", "pair"}, {"more", "stale pairs"}};
     // Twice into the same container: the second fill reuses what the first left.
     for (int round = 0; round < 2; ++round) {
@@ -249,7 +249,7 @@ void tst_RpcValueMap::bulkFillKeepsFirst()
     }
 
     // In order, ascending keys: the first of a run of equal keys wins too.
-    Texts again(seed, letters, longest);
+    Texts again(series, letters, longest);
     std::vector<std::pair<std::string, std::string>> sorted;
     for (int i = 0; i < pairs; ++i)
         sorted.emplace_back(again.key(), again.value());
@@ -267,7 +267,7 @@ void tst_RpcValueMap::bulkFillKeepsFirst()
 
 void tst_RpcValueMap::decodeMatchesStdMap_data()
 {
-    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<unsigned>("series");
     QTest::addColumn<int>("letters");
     QTest::addColumn<int>("longest");
     QTest::addColumn<int>("items");
@@ -279,12 +279,12 @@ void tst_RpcValueMap::decodeMatchesStdMap_data()
 
 void tst_RpcValueMap::decodeMatchesStdMap()
 {
-    QFETCH(unsigned, seed);
+    QFETCH(unsigned, series);
     QFETCH(int, letters);
     QFETCH(int, longest);
     QFETCH(int, items);
 
-    Texts texts(seed, letters, longest);
+    Texts texts(series, letters, longest);
     RpcParams params(RpcParams::DoVerb);
     params.setValue("left", "over");
     for (int round = 0; round < 2; ++round) {
@@ -322,7 +322,7 @@ void tst_RpcValueMap::decodeMatchesStdMap()
 
 void tst_RpcValueMap::mergeMatchesStdMap_data()
 {
-    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<unsigned>("series");
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("into");
     QTest::addColumn<int>("other");
@@ -339,12 +339,12 @@ void tst_RpcValueMap::mergeMatchesStdMap_data()
 
 void tst_RpcValueMap::mergeMatchesStdMap()
 {
-    QFETCH(unsigned, seed);
+    QFETCH(unsigned, series);
     QFETCH(int, mode);
     QFETCH(int, into);
     QFETCH(int, other);
 
-    Texts texts(seed, 4, 4);
+    Texts texts(series, 4, 4);
     RpcParams target(RpcParams::ParamVerb);
     RpcParams source(RpcParams::EventVerb);
     Reference reference;
