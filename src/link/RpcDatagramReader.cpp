@@ -54,6 +54,17 @@ bool sameBytes(const char* a, const char* b, std::size_t size)
     return true;
 }
 
+// Just past "<verb word>;" at the start of a payload, or null when the
+// payload does not start so.
+const char* afterVerbWord(const char* p, const char* const end, const std::string& word)
+{
+    const std::size_t size = word.size();
+    if (std::size_t(end - p) <= size || std::memcmp(p, word.data(), size) != 0 ||
+        p[size] != kItemEnd)
+        return nullptr;
+    return p + size + 1;
+}
+
 } // namespace
 
 const RpcMessage& RpcDatagramReader::read(const char* data, std::size_t size)
@@ -77,13 +88,10 @@ bool RpcDatagramReader::refresh(const char* data, std::size_t size)
     if (!payload.begin || header.id != m_message.id() || header.code != m_message.code() ||
         header.type != quint32(m_message.type()))
         return false;
-    const char* p = payload.begin;
     const char* const end = payload.end;
-    const std::size_t wordSize = m_verbWord.size();
-    if (std::size_t(end - p) <= wordSize || std::memcmp(p, m_verbWord.data(), wordSize) != 0 ||
-        p[wordSize] != kItemEnd)
+    const char* p = afterVerbWord(payload.begin, end, m_verbWord);
+    if (!p)
         return false;
-    p += wordSize + 1;
     // A mismatch part-way leaves some values rewritten; the full parse that
     // follows rewrites the whole message.
     for (Slot& slot : m_slots) {
@@ -114,14 +122,11 @@ void RpcDatagramReader::learn(const char* data)
         return;
     // The full parser took the header: it holds a length the bytes cover.
     const RpcFrame::Header header = RpcFrame::readHeader(data);
-    const char* p = data + RpcFrame::HeaderSize;
     const char* const end = data + header.length;
     m_verbWord = RpcParams::verbWord(params.verb);
-    const std::size_t wordSize = m_verbWord.size();
-    if (std::size_t(end - p) <= wordSize || std::memcmp(p, m_verbWord.data(), wordSize) != 0 ||
-        p[wordSize] != kItemEnd)
+    const char* p = afterVerbWord(data + RpcFrame::HeaderSize, end, m_verbWord);
+    if (!p)
         return;
-    p += wordSize + 1;
     while (p < end) {
         const char* keyEnd = p;
         while (keyEnd < end && *keyEnd != kPairSep && *keyEnd != kItemEnd && *keyEnd != kEscape)
