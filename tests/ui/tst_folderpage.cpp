@@ -7,10 +7,10 @@
 // commands.
 #include "ComboProbes.h"
 #include "FolderPageRig.h"
+#include "ImageProbes.h"
 #include "QSelvaneButton.h"
 
 #include <QComboBox>
-#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QtTest>
@@ -196,12 +196,7 @@ void tst_FolderPage::serve(const QStringList& takeLines, const QStringList& play
 bool tst_FolderPage::shows(const char* buttonName, const char* image) const
 {
     const QSelvaneButton* b = button(buttonName);
-    if (!b)
-        return false;
-    const QImage expected = QImage(QLatin1String(image)).convertToFormat(QImage::Format_ARGB32);
-    const QImage shown =
-        b->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
-    return !expected.isNull() && shown == expected;
+    return b && ImageProbes::iconShows(b->icon(), QLatin1String(image));
 }
 
 void tst_FolderPage::clickRow(QListWidget* list, int row)

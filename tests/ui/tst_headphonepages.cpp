@@ -4,6 +4,7 @@
 // the change between the two modes, and that loading sends nothing.
 
 #include "DemoDevice.h"
+#include "ImageProbes.h"
 #include "MixerProbes.h"
 #include "QSelvaneAudioKnob.h"
 #include "QSelvaneAudioPadlock.h"
@@ -602,8 +603,7 @@ void TestHeadphonePages::refusedModeChangeStays()
     }
     QVERIFY(page && radio);
     const auto showing = [&radio](const char* image) {
-        const QImage shown = radio->icon().pixmap(radio->iconSize()).toImage();
-        return shown == QIcon(QLatin1String(image)).pixmap(radio->iconSize()).toImage();
+        return ImageProbes::iconShows(radio->icon(), QLatin1String(image), radio->iconSize());
     };
     const char* const deviceMode = mixerPage ? ":/images/switch_off.png" : ":/images/switch_on.png";
     const char* const askedMode = mixerPage ? ":/images/switch_on.png" : ":/images/switch_off.png";

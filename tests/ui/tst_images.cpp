@@ -2,6 +2,7 @@
 // bundle holds exactly the images the UI is drawn with, and the images whose
 // size the widgets depend on have it.
 
+#include "ImageProbes.h"
 #include "QSelvaneImages.h"
 
 #include <QDirIterator>
@@ -266,7 +267,7 @@ private slots:
         if (!exists)
             return;
         QCOMPARE(again.cacheKey(), first.cacheKey());
-        QCOMPARE(first.toImage(), QImage(path).convertToFormat(first.toImage().format()));
+        QVERIFY(ImageProbes::pixmapShows(first, path));
         // The icon draws what an icon made from the file draws, in every mode.
         const QIcon shared = QSelvaneImages::icon(path);
         QCOMPARE(QSelvaneImages::icon(path).cacheKey(), shared.cacheKey());

@@ -6,6 +6,7 @@
 // and the remaining clock at its end.
 #include "ComboProbes.h"
 #include "DemoDevice.h"
+#include "ImageProbes.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneRecordingPage.h"
 #include "QSelvaneSwitch.h"
@@ -21,6 +22,7 @@
 
 #include <memory>
 
+using ImageProbes::iconShows;
 using namespace RecordSessionProbes;
 
 
@@ -32,16 +34,6 @@ const char kRecRed[] = ":/images/rec-red.png";
 const char kStopGrey[] = ":/images/stop-grey.png";
 const char kStopWhite[] = ":/images/stop-white.png";
 const char kStopRed[] = ":/images/stop-red.png";
-
-// The image a button shows now, compared with the file's pixels.
-bool showsImage(const QAbstractButton* button, const char* path)
-{
-    const QImage expected =
-        QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32);
-    const QImage shown =
-        button->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
-    return !expected.isNull() && shown == expected;
-}
 
 // The label's text colour, as set and as painted: some pixel of the grab has
 // exactly that colour (the inside of a glyph).
@@ -237,8 +229,8 @@ void tst_RecordingPage::remainingTime()
     QVERIFY(paintsInColour(m_page->remainingLabel, remainingColour));
     QCOMPARE(m_page->stateLabel->text(), state);
     QVERIFY(paintsInColour(m_page->stateLabel, stateColour));
-    QVERIFY(showsImage(m_page->recordButton, qPrintable(recordImage)));
-    QVERIFY(showsImage(m_page->stopButton, kStopGrey));
+    QVERIFY(iconShows(m_page->recordButton->icon(), recordImage));
+    QVERIFY(iconShows(m_page->stopButton->icon(), kStopGrey));
 }
 
 // The demo device's configuration shown as it is: nothing goes back to the
@@ -431,8 +423,8 @@ void tst_RecordingPage::startAndStop()
     QCOMPARE(actions(*m_dev), (QStringList{"get_freespace_record", "get_record_folder",
                                            "get_record_index", "get_record_fullpath", "matrix",
                                            "matrix", "matrix", "matrix", "record_start"}));
-    QVERIFY(showsImage(p.recordButton, kRecRed));
-    QVERIFY(showsImage(p.stopButton, kStopWhite));
+    QVERIFY(iconShows(p.recordButton->icon(), kRecRed));
+    QVERIFY(iconShows(p.stopButton->icon(), kStopWhite));
     QVERIFY(paintsInColour(p.stateLabel, Qt::red));
     for (QWidget* locked : std::initializer_list<QWidget*>{
              p.internalSwitch, p.usbSwitch, p.sdSwitch, p.stream1Switch, p.stream2Switch,
@@ -452,9 +444,9 @@ void tst_RecordingPage::startAndStop()
     m_dev->clearRequests();
     QTest::mouseClick(p.stopButton, Qt::LeftButton);
     QVERIFY(p.isStopArmed());
-    QVERIFY(showsImage(p.stopButton, kStopRed));
-    QTRY_VERIFY(showsImage(p.stopButton, kStopWhite));
-    QTRY_VERIFY(showsImage(p.stopButton, kStopRed)); // only the blink shows red again
+    QVERIFY(iconShows(p.stopButton->icon(), kStopRed));
+    QTRY_VERIFY(iconShows(p.stopButton->icon(), kStopWhite));
+    QTRY_VERIFY(iconShows(p.stopButton->icon(), kStopRed)); // only the blink shows red again
     QCOMPARE(m_dev->count("DO", "record_stop"), 0);
 
     // The second click stops.
@@ -464,8 +456,8 @@ void tst_RecordingPage::startAndStop()
     QCOMPARE(p.session().state(), TRecordSession::None);
     QCOMPARE(p.stateLabel->text(), QString("Ready 00:00:00"));
     QVERIFY(paintsInColour(p.stateLabel, Qt::green));
-    QVERIFY(showsImage(p.recordButton, kRecReady));
-    QVERIFY(showsImage(p.stopButton, kStopGrey));
+    QVERIFY(iconShows(p.recordButton->icon(), kRecReady));
+    QVERIFY(iconShows(p.stopButton->icon(), kStopGrey));
     for (QWidget* free : std::initializer_list<QWidget*>{
              p.internalSwitch, p.usbSwitch, p.sdSwitch, p.stream1Switch, p.stream2Switch,
              p.voiceCallSwitch, p.projectCombo, p.fileNameButton})
@@ -487,7 +479,7 @@ void tst_RecordingPage::singleStopClickDisarms()
     QTRY_VERIFY_WITH_TIMEOUT(!p.isStopArmed(), 15000);
     // 21 ticks of 500 ms, give or take the coarse timer's slack.
     QVERIFY2(armed.elapsed() >= 9500, qPrintable(QString::number(armed.elapsed())));
-    QVERIFY(showsImage(p.stopButton, kStopWhite));
+    QVERIFY(iconShows(p.stopButton->icon(), kStopWhite));
     QCOMPARE(m_dev->count("DO", "record_stop"), 0);
     QCOMPARE(p.session().state(), TRecordSession::RecordStart);
     const QString before = p.stateLabel->text();

@@ -1,4 +1,5 @@
 // Buttons and switches: what they paint, checked on grab().
+#include "ImageProbes.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneSwitch.h"
 #include "ToolkitProbes.h"
@@ -277,7 +278,8 @@ void tst_SelvaneButton::switchPaintsItsImage()
     toggle.setChecked(true);
     toggle.resize(300, 140);
     const QImage shown = stage.shot(toggle);
-    const QImage image(toggle.imagePath());
+    // Drawn from the pixmap a widget holds, so its edges round as the switch's do.
+    const QPixmap image = ImageProbes::filePixmap(toggle.imagePath());
     if (image.isNull()) {
         // Without the image nothing is painted, and nothing breaks.
         for (const QPoint& p : {QPoint(150, 70), QPoint(0, 0), QPoint(299, 139)})
@@ -289,7 +291,7 @@ void tst_SelvaneButton::switchPaintsItsImage()
     QVERIFY(offset.x() >= 0 && offset.y() >= 0);
     QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
     expected.fill(Back);
-    QPainter(&expected).drawImage(offset, image);
+    QPainter(&expected).drawPixmap(offset, image);
     for (const QPoint& p : {QPoint(150, 70), QPoint(0, 0), QPoint(offset.x() + 5, 70),
                             QPoint(offset.x() + image.width() - 5, 70)})
         QCOMPARE(shown.pixelColor(p), expected.pixelColor(p));

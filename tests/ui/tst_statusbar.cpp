@@ -2,13 +2,14 @@
 // the battery, the microphones, and the network indicators following their
 // own controllers through the fake device.
 
+#include "ImageProbes.h"
+#include "ProcessDeviceRig.h"
 #include "QSelvaneBattery.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneSigQuality.h"
 #include "QSelvaneStatusBar.h"
 #include "QSelvaneStatusFtp.h"
 #include "QSelvaneStatusNet.h"
-#include "ProcessDeviceRig.h"
 #include "TComNetworkController.h"
 #include "ToolkitProbes.h"
 
@@ -17,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+
+using ImageProbes::iconShows;
 
 namespace {
 
@@ -28,16 +31,6 @@ const QColor red(Qt::red);
 QColor frameColour(QWidget* widget)
 {
     return widget->grab().toImage().pixelColor(2, widget->height() / 2);
-}
-
-QImage imageOf(const QIcon& icon)
-{
-    return icon.pixmap(QSize(44, 36)).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-QImage imageOf(const char* path)
-{
-    return QPixmap(QString::fromLatin1(path)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 // One call of setBattery.
@@ -309,11 +302,11 @@ void TestStatusBar::micState()
 {
     auto* mic1 = child<QSelvaneButton>("mic1Button");
     auto* mic2 = child<QSelvaneButton>("mic2Button");
-    QCOMPARE(imageOf(mic1->icon()), imageOf(":/images/mic1_off.png"));
+    QVERIFY(iconShows(mic1->icon(), ":/images/mic1_off.png"));
 
     m_bar->setMicState(1, true);
     QVERIFY(m_bar->micOn(1));
-    QCOMPARE(imageOf(mic2->icon()), imageOf(":/images/mic2_on.png"));
+    QVERIFY(iconShows(mic2->icon(), ":/images/mic2_on.png"));
     const qint64 key = mic2->icon().cacheKey();
     m_bar->setMicState(1, true);
     QCOMPARE(mic2->icon().cacheKey(), key);
@@ -326,9 +319,9 @@ void TestStatusBar::micState()
     QVERIFY(!m_bar->micOn(0));
 
     m_bar->setMicState(0, true);
-    QCOMPARE(imageOf(mic1->icon()), imageOf(":/images/mic1_on.png"));
+    QVERIFY(iconShows(mic1->icon(), ":/images/mic1_on.png"));
     m_bar->setMicState(1, false);
-    QCOMPARE(imageOf(mic2->icon()), imageOf(":/images/mic2_off.png"));
+    QVERIFY(iconShows(mic2->icon(), ":/images/mic2_off.png"));
 }
 
 void TestStatusBar::voiceAndResetNetworks()
@@ -464,7 +457,7 @@ void TestStatusBar::indicatorsFollowTheirControllers()
     QCOMPARE(net("mobile1")->signalBars()->barCount(), 4);
     QCOMPARE(net("mobile1")->technologyLabel()->text(), QString("4G"));
     QVERIFY(net("mobile1")->isHidden());
-    QCOMPARE(imageOf(net("wifi")->iconButton()->icon()), imageOf(":/images/wifi_3bar.png"));
+    QVERIFY(iconShows(net("wifi")->iconButton()->icon(), ":/images/wifi_3bar.png"));
 
     // The data links are registered once the model is initialised: the next
     // notification about the network finds them connected.
@@ -482,7 +475,7 @@ void TestStatusBar::indicatorsFollowTheirControllers()
     QVERIFY(deliverInfo("network_info", "wifi.0", {{"signal_quality_dbm", "-52"}}));
     QVERIFY(net("wifi")->isVisible());
     QCOMPARE(frameColour(net("wifi")), green);
-    QCOMPARE(imageOf(net("wifi")->iconButton()->icon()), imageOf(":/images/wifi_4bar.png"));
+    QVERIFY(iconShows(net("wifi")->iconButton()->icon(), ":/images/wifi_4bar.png"));
 
     // The cable comes out: the Ethernet controller takes the event.
     QVERIFY(deliverEvent("config info", {{"network", "eth.0"}, {"cable", "unplugged"}}));
@@ -647,7 +640,7 @@ void TestStatusBar::wifiIcon()
     QSelvaneStatusNet* wifi = net("wifi");
     wifi->refresh();
     QVERIFY(deliverInfo("network_info", "wifi.0", {{"signal_quality_dbm", signal.toStdString()}}));
-    QCOMPARE(imageOf(wifi->iconButton()->icon()), imageOf(qPrintable(image)));
+    QVERIFY(iconShows(wifi->iconButton()->icon(), image));
     QVERIFY(wifi->isVisible());
     QVERIFY(wifi->signalBars()->isHidden());
 }

@@ -15,6 +15,7 @@
 #include "CCom.h"
 #include "Conversions.h"
 #include "FakeDevice.h"
+#include "ImageProbes.h"
 #include "PeakFileWriter.h"
 #include "PopupHelper.h"
 #include "QSelvaneButton.h"
@@ -24,7 +25,6 @@
 #include "waveform/DrawBarGraph.h"
 
 #include <QLabel>
-#include <QPixmap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -131,9 +131,7 @@ inline QString openMessage()
 // Whether the button shows the image.
 inline bool shows(const QSelvaneButton* button, const char* path)
 {
-    const QImage shown = button->icon().pixmap(72, 72).toImage();
-    return !shown.isNull() &&
-           shown == QPixmap(QLatin1String(path)).toImage().convertToFormat(shown.format());
+    return ImageProbes::iconShows(button->icon(), QLatin1String(path));
 }
 
 } // namespace EditorProbes
