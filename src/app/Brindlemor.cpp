@@ -437,10 +437,12 @@ void Brindlemor::stateChanged(RpcConnection::ConnectionState state)
     if (state == RpcConnection::ConnectedState) {
         setRoleColour(statusLabel, QPalette::WindowText, Qt::white);
         statusLabel->setText(tr("Connected to device <%1>").arg(com->host()));
+        recordConnectedDevice();
         return;
     }
     setRoleColour(statusLabel, QPalette::WindowText, Qt::red);
     if (!com->connection().isActive()) {
+        unrecordedDevice.reset();
         statusLabel->setText(tr("No active connection"));
         return;
     }

@@ -101,10 +101,12 @@ private:
     void reportSaveFailure();
 
     // The connect paths end here: checks what the link will be given, opens
-    // it and, once it is on its way, shows it and records the device.
+    // it and, once it is on its way, shows it. The device is recorded when
+    // the link connects.
     void openDevice(const QString& address, qint64 port, qint64 datagramPort);
     void openKnownDevice(const KnownDevice& device);
-    void connectionStarted(const RecentDevice& device);
+    void connectionStarted();
+    void recordConnectedDevice();
     void disconnectDevice();
 
     // The designer form's objects.
@@ -134,6 +136,9 @@ private:
     // The one save failure on screen; another failure while it shows adds none.
     QPointer<QMessageBox> saveFailureBox;
     std::optional<VastrelDiscovery::Endpoints> discoveryEndpoints;
+    // The device of the attempt in progress until its link connects; dropped
+    // when the link is closed first.
+    std::optional<RecentDevice> unrecordedDevice;
     QTimer timer;
     CLogFile* logFile = nullptr;
 };

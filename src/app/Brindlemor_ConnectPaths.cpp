@@ -70,23 +70,43 @@ void Brindlemor::openDevice(const QString& addressText, qint64 port, qint64 data
         box.exec();
         return;
     }
-    // An open the link refuses ends the path without a word.
-    if (!zel::CCom::instance()->open(address.toString(), quint16(port), quint16(datagramPort)))
-        return;
+    // Waits with this attempt before the link is asked, so that no state the
+    // link reports for it can come first.
     RecentDevice device;
     device.address = address;
     device.port = qint32(port);
     device.datagramPort = qint32(datagramPort);
-    connectionStarted(device);
+    unrecordedDevice = device;
+    // An open the link refuses ends the path without a word.
+    if (!zel::CCom::instance()->open(address.toString(), quint16(port), quint16(datagramPort))) {
+        unrecordedDevice.reset();
+        return;
+    }
+    connectionStarted();
 }
 
-void Brindlemor::connectionStarted(const RecentDevice& device)
+void Brindlemor::connectionStarted()
 {
     statusLabel->setText(tr("Connecting to device <%1>").arg(zel::CCom::instance()->host()));
     connectAction->setText(tr("&Disconnect"));
     browseAction->setEnabled(false);
     recentMenu->setEnabled(false);
     manageAction->setEnabled(false);
+}
+
+// Only a device that was reached goes into the lists: a mistyped port or a
+// device that is off must not push a working entry down the recent list or
+// change a known device's port. The link's own retries belong to the attempt,
+// so a device that comes up while they go on is recorded then.
+void Brindlemor::recordConnectedDevice()
+{
+    if (!unrecordedDevice)
+        return;
+    const RecentDevice device = *unrecordedDevice;
+    unrecordedDevice.reset();
+    const zel::CCom* com = zel::CCom::instance();
+    if (RecentDevice::dottedQuad(com->host()) != device.address || com->port() != device.port)
+        return;
     if (configuration.addRecent(device)) {
         configuration.updateKnown(device);
         saveConfiguration();

@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QNetworkDatagram>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
@@ -176,6 +177,13 @@ RecentDevice recent(const QString& address, int port, int datagramPort)
     return device;
 }
 
+// A port that nothing listens on: the system's choice, let go again.
+quint16 unusedPort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
+}
+
 // Double-clicks the discovered device's row once discovery has shown it.
 void chooseDiscovered(VastrelDiscoveryDialog* dialog, const QString& address)
 {
@@ -214,6 +222,8 @@ private slots:
     void connectFromManaged();
     void connectFromDiscovery_data();
     void connectFromDiscovery();
+    void failedAttemptRecordsNothing_data();
+    void failedAttemptRecordsNothing();
     void disconnectAsksFirst_data();
     void disconnectAsksFirst();
     void messageTypedOnTheKeyboard();
@@ -555,6 +565,83 @@ void TestConnectPaths::connectFromDiscovery()
     QCOMPARE(dev->acceptedCount(), 0);
     QCOMPARE(recentInFile(configPath()),
              QStringList{QStringLiteral("%1:%2:%3").arg(kDiscovered).arg(port).arg(datagramPort)});
+}
+
+void TestConnectPaths::failedAttemptRecordsNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("connect dialog") << "dialog";
+    QTest::newRow("recent entry") << "recent";
+    QTest::newRow("managed device") << "managed";
+    QTest::newRow("discovered known device") << "discovered known";
+    QTest::newRow("discovered device, ports asked") << "discovered new";
+}
+
+// Each path aims at a port where nothing listens; the working entries of the
+// file must survive the attempt and the disconnect that gives it up.
+void TestConnectPaths::failedAttemptRecordsNothing()
+{
+    QFETCH(QString, path);
+    const quint16 dead = unusedPort();
+    QVERIFY(dead != 0);
+    QList<KnownDevice> knownDevices{
+        known("127.0.0.1", path == "managed" ? dead : dev->port(), "Demo box", false)};
+    if (path == "discovered known")
+        knownDevices << known(kDiscovered, dead, QStringLiteral("Van"), true);
+    writeFile(knownDevices,
+              {recent("127.0.0.5", 7001, kBaseDatagramPort),
+               recent("127.0.0.1", path == "recent" ? dead : dev->port(), kBaseDatagramPort + 1)});
+    const QByteArray before = fileBytes(configPath());
+    makeWindow();
+    const QStringList recentBefore = openRecentMenu();
+
+    const auto typePort = [dead](ConnectDeviceDialog* dialog) {
+        // Discovery fills in the address.
+        if (dialog->addressEdit->text().isEmpty())
+            dialog->addressEdit->setText(QStringLiteral("127.0.0.1"));
+        dialog->portEdit->setText(QString::number(dead));
+        dialog->tcpCheckBox->setChecked(true);
+        QVERIFY(PopupHelper::clickButton(dialog, QStringLiteral("OK")));
+    };
+    std::shared_ptr<bool> typed;
+    if (path == "dialog" || path == "discovered new")
+        typed = whenModal<ConnectDeviceDialog>(typePort);
+    if (path == "dialog") {
+        child<QAction>("connectAction")->trigger();
+    } else if (path == "recent") {
+        child<QMenu>("recentMenu")->actions().at(1)->trigger();
+    } else if (path == "managed") {
+        const auto chosen = whenModal<ManageDevicesDialog>([](ManageDevicesDialog* dialog) {
+            auto* view = dialog->findChild<ManageDevicesView*>();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              view->visualRect(view->model()->index(0, 0)).center());
+            QVERIFY(PopupHelper::clickButton(dialog, QStringLiteral("&Connect")));
+        });
+        child<QAction>("manageAction")->trigger();
+        QVERIFY(*chosen);
+    } else {
+        const auto chosen = whenModal<VastrelDiscoveryDialog>(
+            [](VastrelDiscoveryDialog* dialog) { chooseDiscovered(dialog, kDiscovered); });
+        child<QAction>("browseAction")->trigger();
+        QVERIFY(*chosen);
+    }
+    if (typed)
+        QVERIFY(*typed);
+
+    QVERIFY(com->connection().isActive());
+    QCOMPARE(int(com->port()), int(dead));
+    // Refused, and the link waits to try again.
+    QTRY_VERIFY(com->connection().reconnectCountdown() > 0);
+    QCOMPARE(fileBytes(configPath()), before);
+
+    MessageBoxes boxes{QMessageBox::Yes};
+    child<QAction>("connectAction")->trigger();
+    QCOMPARE(boxes.said, QStringList{"Disconnect|Are you sure to disconnect?"});
+    verifyIdle();
+    QCOMPARE(fileBytes(configPath()), before);
+    QCOMPARE(openRecentMenu(), recentBefore);
+    QCOMPARE(dev->acceptedCount(), 0);
+    QCOMPARE(discoveredDev->acceptedCount(), 0);
 }
 
 void TestConnectPaths::disconnectAsksFirst_data()
