@@ -31,6 +31,29 @@ Rav::StreamIn stream(int id, int channel, const std::string& name)
     return s;
 }
 
+// Every message logged while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&LogCapture::take);
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    static const QStringList& lines() { return s_lines; }
+
+private:
+    static void take(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        s_lines << message;
+    }
+    static QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+QStringList LogCapture::s_lines;
+
 } // namespace
 
 class tst_RavennaController : public QObject, protected DeviceRig
@@ -60,6 +83,8 @@ private slots:
     void writeParamsRefusals();
     void resetKeepsLastSlotsAndIdentity();
     void fetchLists();
+    void offeredChannelCount_data();
+    void offeredChannelCount();
     void processWideInstance();
 
 private:
@@ -655,6 +680,49 @@ void tst_RavennaController::fetchLists()
     std::vector<int> resolutions{16};
     QVERIFY(!rav.fetchResolutionList(resolutions));
     QVERIFY(resolutions.empty());
+}
+
+// An offered stream's channel count sizes the channel choices: a count no
+// stream can carry makes that entry malformed, skipped with one log line
+// that carries no value, and the rest of the list stays.
+void tst_RavennaController::offeredChannelCount_data()
+{
+    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("no channels") << QByteArray("0") << true;
+    QTest::newRow("at the bound") << QByteArray("64") << true;
+    QTest::newRow("just above the bound") << QByteArray("65") << false;
+    QTest::newRow("four million") << QByteArray("4000000") << false;
+    QTest::newRow("two billion") << QByteArray("2000000000") << false;
+}
+
+void tst_RavennaController::offeredChannelCount()
+{
+    QFETCH(QByteArray, count);
+    QFETCH(bool, kept);
+    m_dev->setParam(kAudio, kNoNetwork, "rav_stream_in",
+                    "12/2/Main,40/" + count.toStdString() + "/Remote,13/8/B");
+    Rav rav(m_com.get());
+
+    std::vector<Rav::StreamIn> streams;
+    LogCapture log;
+    QVERIFY(rav.fetchStreamInList(streams));
+
+    QStringList names;
+    for (const Rav::StreamIn& s : streams)
+        names << QString::fromStdString(s.name);
+    QCOMPARE(names, kept ? QStringList({"Main", "Remote", "B"}) : QStringList({"Main", "B"}));
+    QCOMPARE(streams.front().channel, 2);
+    QCOMPARE(streams.back().channel, 8);
+    if (kept) {
+        QCOMPARE(streams[1].channel, count.toInt());
+        QVERIFY(log.lines().isEmpty());
+    } else {
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(!log.lines().front().contains("Remote"));
+        QVERIFY(!log.lines().front().contains(QString::fromLatin1(count)));
+    }
 }
 
 void tst_RavennaController::processWideInstance()
