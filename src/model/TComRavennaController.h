@@ -77,7 +77,8 @@ public:
     static constexpr int NoStreamId = 0xffff;
     // The most channels an offered stream may announce: 64, the largest
     // stream of the AES67 and ST 2110-30 conformance levels. The count sizes
-    // the channel choices, so a larger one is no stream's.
+    // the channel choices, so a larger one is no stream's; nor is a slot's
+    // channel beyond it.
     static constexpr int MaxStreamChannels = 64;
     static constexpr int RequestTimeoutMs = 5000;
 
@@ -273,6 +274,8 @@ public:
     bool parseGateway(int iface, const std::string& text);
     bool parseHwAddr(int iface, const std::string& text);
     bool parseVlanId(int iface, const std::string& text);
+    // A channel above MaxStreamChannels is malformed: the slot stays, one
+    // log line, false.
     bool parseStreamIn(unsigned slot, const std::string& text);
     bool parseStatusIn(unsigned slot, const std::string& text);
     // which: 0 lowest, 1 highest, 2 current receiver delay.
