@@ -6,6 +6,8 @@
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
 
+#include <QDebug>
+
 #include <cstddef>
 
 namespace {
@@ -174,6 +176,18 @@ void TAudioSettings::announceParam(int param)
     emit controllerParamChanged(this, CtlrParam(param));
 }
 
+bool TAudioSettings::readDrcLimThreshold(const std::string& text)
+{
+    const int threshold = intOr<-2>(text);
+    if (threshold > MaxDrcLimThreshold) {
+        qWarning().noquote() << QStringLiteral("Audio settings: %1 above %2 dBFS; skipped")
+                                    .arg(QString::fromStdString(AudioKeys::DrcLimThreshold))
+                                    .arg(MaxDrcLimThreshold);
+        return true;
+    }
+    return setDrcLimThreshold(threshold, false);
+}
+
 // One row per parameter, in the order of CtlrParam: the row's index is the
 // parameter. Phantom power is switched on with "48V", every other switch
 // with "on".
@@ -212,7 +226,7 @@ const ParamTable<A>& TAudioSettings::params()
         param(AudioKeys::Lineout1Level, &A::m_lineout1Level, decimal, intOr<16>).announce(ParamLineout1Level).resetTo(16),
         param(AudioKeys::Lineout2Level, &A::m_lineout2Level, decimal, intOr<16>).announce(ParamLineout2Level).resetTo(16),
         param(AudioKeys::DrcState, &A::m_drcState, onOff, isOnWord).announce(ParamDrcState).resetTo(false),
-        param(AudioKeys::DrcLimThreshold, &A::m_drcLimThreshold, decimal, intOr<-2>).announce(ParamDrcLimThreshold).resetTo(-2),
+        param(AudioKeys::DrcLimThreshold, &A::m_drcLimThreshold, decimal, intOr<-2>).parsedBy(&A::readDrcLimThreshold).announce(ParamDrcLimThreshold).resetTo(-2),
         param(AudioKeys::DrcThresholdCmp, &A::m_drcThresholdCmp, decimal, intOr<-3>).announce(ParamDrcThresholdCmp).resetTo(-3),
         param(AudioKeys::DrcRatioCmp, &A::m_drcRatioCmp, decimalFloat, ratioOr2).announce(ParamDrcRatioCmp).resetTo(2.0f),
         param(AudioKeys::DrcAttack, &A::m_drcAttack, decimal, attackStep).announce(ParamDrcAttack).resetTo(0),

@@ -21,7 +21,8 @@ class CCom;
 // controllerParamChanged, naming the parameter.
 //
 // The model gives no meaning to the values: they are the device's own units
-// and pass through unchanged.
+// and pass through unchanged. The one exception is the limiter threshold,
+// which sizes the compressor's list of choices and so is bounded.
 class TAudioSettings : public TComController
 {
     Q_OBJECT
@@ -70,6 +71,11 @@ public:
     Q_ENUM(CtlrParam)
 
     using ValueMap = std::map<std::string, std::string>;
+
+    // The highest limiter threshold taken from the device, in dBFS: no level
+    // lies above full scale. The compressor's choices run up to the limiter,
+    // so a higher one is malformed: skipped, with one log line.
+    static constexpr int MaxDrcLimThreshold = 0;
 
     explicit TAudioSettings(zel::CCom* com);
     ~TAudioSettings() override;
@@ -217,6 +223,7 @@ private:
     bool sendParam(const std::string& key, const std::string& wire);
     void announceParam(int param);
     void setDefaults();
+    bool readDrcLimThreshold(const std::string& text);
 
     quint32 m_inputOptions = 0;
     int m_limiterThreshold = -9;

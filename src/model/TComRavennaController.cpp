@@ -5,6 +5,8 @@
 #include "RpcParams.h"
 #include "RpcVocabulary.h"
 
+#include <QDebug>
+
 namespace {
 
 const std::string On = "on";
@@ -218,11 +220,23 @@ bool TComRavennaController::fetchStreamInList(std::vector<StreamIn>& streams)
     streams.clear();
     std::vector<std::string> items;
     const bool ok = getValueList(KeyStreamInList, items);
+    int oversized = 0;
     for (const std::string& item : items) {
         StreamIn stream;
-        if (stream.parse(item))
-            streams.push_back(stream);
+        if (!stream.parse(item))
+            continue;
+        // The count sizes the channel choices of a stream menu.
+        if (stream.channel > MaxStreamChannels) {
+            ++oversized;
+            continue;
+        }
+        streams.push_back(stream);
     }
+    if (oversized > 0)
+        qWarning().noquote() << QStringLiteral("AES67 stream list: %1 offered stream(s) announce "
+                                               "more than %2 channels; skipped")
+                                    .arg(oversized)
+                                    .arg(MaxStreamChannels);
     return ok;
 }
 

@@ -75,6 +75,11 @@ public:
     static constexpr int InterfaceCount = 2;
     static constexpr unsigned StreamSlotCount = 8;
     static constexpr int NoStreamId = 0xffff;
+    // The most channels an offered stream may announce: 64, the largest
+    // stream of the AES67 and ST 2110-30 conformance levels. The count sizes
+    // the channel choices, so a larger one is no stream's; nor is a slot's
+    // channel beyond it.
+    static constexpr int MaxStreamChannels = 64;
     static constexpr int RequestTimeoutMs = 5000;
 
     // One module network interface.
@@ -220,6 +225,8 @@ public:
     bool setIntParam(const std::string& key, int value);
     bool setParams(const std::map<std::string, std::string>& values);
     bool getValueList(const std::string& key, std::vector<std::string>& items);
+    // The offered streams; an item whose channel count is above
+    // MaxStreamChannels is malformed and skipped (one log line per list).
     bool fetchStreamInList(std::vector<StreamIn>& streams);
     bool fetchSampleRateList(std::vector<int>& rates);
     bool fetchResolutionList(std::vector<int>& resolutions);
@@ -267,6 +274,8 @@ public:
     bool parseGateway(int iface, const std::string& text);
     bool parseHwAddr(int iface, const std::string& text);
     bool parseVlanId(int iface, const std::string& text);
+    // A channel above MaxStreamChannels is malformed: the slot stays, one
+    // log line, false.
     bool parseStreamIn(unsigned slot, const std::string& text);
     bool parseStatusIn(unsigned slot, const std::string& text);
     // which: 0 lowest, 1 highest, 2 current receiver delay.

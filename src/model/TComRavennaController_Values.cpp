@@ -5,6 +5,8 @@
 #include "Conversions.h"
 #include "RpcParams.h"
 
+#include <QDebug>
+
 #include <algorithm>
 #include <functional>
 
@@ -274,7 +276,20 @@ bool TComRavennaController::parseStreamIn(unsigned slot, const std::string& text
 {
     if (slot >= StreamSlotCount)
         return false;
-    return streamsIn[slot].parse(text);
+    StreamIn parsed = streamsIn[slot];
+    if (!parsed.parse(text))
+        return false;
+    // The channel is shown counted from 1: at the limit of an int that is
+    // an overflow, and no stream has such a channel anyway.
+    if (parsed.channel > MaxStreamChannels) {
+        qWarning().noquote() << QStringLiteral("AES67 input stream %1: a channel above %2; "
+                                               "skipped")
+                                    .arg(slot + 1)
+                                    .arg(MaxStreamChannels);
+        return false;
+    }
+    streamsIn[slot] = parsed;
+    return true;
 }
 
 // "status" or "status,detail". A detail left empty after the comma keeps the

@@ -31,6 +31,29 @@ Rav::StreamIn stream(int id, int channel, const std::string& name)
     return s;
 }
 
+// Every message logged while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&LogCapture::take);
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    static const QStringList& lines() { return s_lines; }
+
+private:
+    static void take(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        s_lines << message;
+    }
+    static QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+QStringList LogCapture::s_lines;
+
 } // namespace
 
 class tst_RavennaController : public QObject, protected DeviceRig
@@ -60,6 +83,8 @@ private slots:
     void writeParamsRefusals();
     void resetKeepsLastSlotsAndIdentity();
     void fetchLists();
+    void channelField_data();
+    void channelField();
     void processWideInstance();
 
 private:
@@ -655,6 +680,58 @@ void tst_RavennaController::fetchLists()
     std::vector<int> resolutions{16};
     QVERIFY(!rav.fetchResolutionList(resolutions));
     QVERIFY(resolutions.empty());
+}
+
+// The middle field of the stream text: an offered stream's channel count,
+// which sizes the channel choices, and a slot's chosen channel, shown
+// counted from 1. Beyond what a stream can carry the entry is malformed:
+// skipped with one log line that carries no value, the rest of the list
+// and the slot's stream kept.
+void tst_RavennaController::channelField_data()
+{
+    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("no channels") << QByteArray("0") << true;
+    QTest::newRow("at the bound") << QByteArray("64") << true;
+    QTest::newRow("just above the bound") << QByteArray("65") << false;
+    QTest::newRow("four million") << QByteArray("4000000") << false;
+    QTest::newRow("two billion") << QByteArray("2000000000") << false;
+    QTest::newRow("beyond an int") << QByteArray("99999999999") << false;
+}
+
+void tst_RavennaController::channelField()
+{
+    QFETCH(QByteArray, count);
+    QFETCH(bool, kept);
+    const std::string field = count.toStdString();
+    m_dev->setParam(kAudio, kNoNetwork, "rav_stream_in",
+                    "12/2/Main,40/" + field + "/Remote,13/8/B");
+    m_dev->setParam(kAudio, kNoNetwork, "rav_stream_in3", "40/" + field + "/Remote");
+    Rav rav(m_com.get());
+    setSlot(rav, 3, stream(12, 1, "Main"), Rav::StreamReceiving, Rav::StreamIdle);
+
+    std::vector<Rav::StreamIn> streams;
+    LogCapture log;
+    QVERIFY(rav.fetchStreamInList(streams));
+    QStringList names;
+    for (const Rav::StreamIn& s : streams)
+        names << QString::fromStdString(s.name);
+    QCOMPARE(names, kept ? QStringList({"Main", "Remote", "B"}) : QStringList({"Main", "B"}));
+    QCOMPARE(streams.front().channel, 2);
+    QCOMPARE(streams.back().channel, 8);
+    if (kept)
+        QCOMPARE(streams[1].channel, count.toInt());
+
+    QCOMPARE(rav.readParams({"rav_stream_in3"}), kept);
+    QVERIFY(rav.streamsIn[3].sameStream(kept ? stream(40, count.toInt(), "Remote")
+                                             : stream(12, 1, "Main")));
+
+    QCOMPARE(log.lines().size(), kept ? 0 : 2);
+    for (const QString& line : log.lines()) {
+        QVERIFY2(!line.contains("Remote") && !line.contains(QString::fromLatin1(count)),
+                 qPrintable(line));
+    }
 }
 
 void tst_RavennaController::processWideInstance()

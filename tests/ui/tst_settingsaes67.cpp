@@ -69,6 +69,8 @@ private slots:
     void inputStreamSameName();
     void inputStreamFailure();
     void inputStreamNeedsRefresh();
+    void inputStreamChannelBound_data();
+    void inputStreamChannelBound();
     void outputStream();
     void outputStreamTypedValues_data();
     void outputStreamTypedValues();
@@ -657,6 +659,38 @@ void TestSettingsAes67::inputStreamNeedsRefresh()
     QCOMPARE(m_rig.valueText(143), QString("1"));
     QCOMPARE(m_rig.valueColour(143), QColor(0, 162, 232));
     QVERIFY(!page()->header->refreshVisible());
+}
+
+// A stream's channel count sizes the channel row: up to the most a stream
+// carries it is offered with that many channels, beyond it not at all.
+void TestSettingsAes67::inputStreamChannelBound_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("at the bound") << 64 << true;
+    QTest::newRow("just above the bound") << 65 << false;
+}
+
+void TestSettingsAes67::inputStreamChannelBound()
+{
+    QFETCH(int, count);
+    QFETCH(bool, offered);
+    m_rig.fake().setParam("audio", "", "rav_stream_in",
+                          "101/2/Studio A,412/" + std::to_string(count) + "/Remote");
+    if (!offered)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more than 64 channels"));
+    QVERIFY(startModule());
+    QVERIFY(open({119, 133, 139}));
+
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(142)),
+             offered ? QStringList({"Studio A", "Remote"}) : QStringList{"Studio A"});
+    if (!offered)
+        return;
+    QVERIFY(m_rig.choose(m_rig.row(142), 412));
+    const QStringList channels = SettingsRig::choiceTexts(m_rig.row(143));
+    QCOMPARE(channels.size(), count);
+    QCOMPARE(channels.last(), QString::number(count));
 }
 
 void TestSettingsAes67::outputStream()

@@ -60,6 +60,8 @@ private slots:
     void limiterMoves();
     void limiterRefused_data();
     void limiterRefused();
+    void limiterAboveFullScale_data();
+    void limiterAboveFullScale();
     void immediateRows_data();
     void immediateRows();
     void deviceValueNoChoiceHolds();
@@ -306,6 +308,41 @@ void TestSettingsAudio::limiterRefused()
     QCOMPARE(m_rig.valueText(114), QString("-6 dBFS"));
     QCOMPARE(m_rig.valueText(115), QString("%1 dBFS").arg(compressorAfter));
     QCOMPARE(SettingsRig::choiceTexts(m_rig.row(115)), levels(-40, -7));
+}
+
+// The limiter threshold sizes the compressor's choices, which stop one
+// below it: a threshold above full scale is malformed, skipped with one log
+// line, and the menu keeps the threshold it had.
+void TestSettingsAudio::limiterAboveFullScale_data()
+{
+    QTest::addColumn<int>("limiter");
+    QTest::addColumn<int>("kept");
+
+    QTest::newRow("at full scale") << 0 << 0;
+    QTest::newRow("just above full scale") << 1 << -6;
+    QTest::newRow("two billion") << 2000000000 << -6;
+}
+
+void TestSettingsAudio::limiterAboveFullScale()
+{
+    QFETCH(int, limiter);
+    QFETCH(int, kept);
+    FakeDevice& fake = m_rig.fake();
+    TAudioSettings* audio = TAudioSettings::instance();
+    fake.setParam("audio", "", "drc_lim_threshold", "-6");
+    QVERIFY(audio->readAll());
+    fake.setParam("audio", "", "drc_lim_threshold", std::to_string(limiter));
+    if (limiter != kept)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("drc_lim_threshold.*skipped"));
+
+    // Checked before any row is built, so that a lost bound fails here
+    // rather than filling the compressor row.
+    QVERIFY(audio->readAll());
+    QCOMPARE(audio->drcLimThreshold(), kept);
+
+    QVERIFY(page()->selectEntryById(QSelvaneSettingsPage::EntryAudio, -1));
+    QCOMPARE(m_rig.valueText(114), QString("%1 dBFS").arg(kept));
+    QCOMPARE(SettingsRig::choiceTexts(m_rig.row(115)), levels(-40, kept - 1));
 }
 
 void TestSettingsAudio::immediateRows_data()
