@@ -315,8 +315,7 @@ void tst_CComStall::silentDeviceIsAskedOncePerPeriod()
     QSignalSpy completed(&com, &zel::CCom::messageCompleted);
 
     RpcParams reply;
-    QCOMPARE(com.sendSyncMsg(doRequest("first"), reply, 0, 1000),
-             int(RpcConnection::TimeoutError));
+    QCOMPARE(com.sendSyncMsg(doRequest("first"), reply, 0, 1000), int(RpcConnection::TimeoutError));
     QVERIFY(com.connection().isStalled());
     QCOMPARE(completed.size(), 1);
     QSignalSpy busy(&com, &zel::CCom::busyStateChanged);
