@@ -193,12 +193,13 @@ bool RpcConnection::writeFrame()
     return written;
 }
 
+// Streamed as one quoted string, as the configuration's error lines are.
 void RpcConnection::logError(const char* operation, int code) const
 {
-    qCritical().noquote() << QStringLiteral("RpcConnection::%1(address=%2:%3, error=%4)")
-                                 .arg(QLatin1String(operation), m_host)
-                                 .arg(m_port)
-                                 .arg(code);
+    qCritical() << QStringLiteral("RpcConnection::%1(address=%2:%3, error=%4)")
+                       .arg(QLatin1String(operation), m_host)
+                       .arg(m_port)
+                       .arg(code);
 }
 
 // Connection events an operator reads after the fact; at warning level, since

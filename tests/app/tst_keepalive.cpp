@@ -231,6 +231,9 @@ void TestKeepAlive::hungDeviceCostsOneTimeOut()
         QStringLiteral(" error .*timed out after 5 s \\(%1\\)").arg(address),
         QStringLiteral(" error .*\\(%1\\): the device stopped answering").arg(address),
         QStringLiteral(" info  .*not sent: no answer since a time-out \\(%1\\)").arg(address),
+        QStringLiteral(" info  QSelvaneWindow::keepAliveEvent\\(%1\\): the device did not answer "
+                       "the keep-alive read; the link is opened anew$")
+            .arg(address),
         QStringLiteral(" info  RpcConnection::close\\(%1\\)").arg(address),
         QStringLiteral(" info  RpcConnection::stateChanged\\(%1, state=0\\)").arg(address),
         QStringLiteral(" info  RpcConnection::connectToHost\\(%1\\)").arg(address),
