@@ -18,6 +18,7 @@ using Rpc::ReturnProgress;
 const std::string& ReturnKey = Rpc::KeyReturn;
 const std::string& ParameterNotSet = Rpc::ErrParameterNotSet;
 const std::string AudioLevels = "audio_levels";
+const std::string StallProbeName = "device";
 
 // The audio-level port value that stands for "levels over TCP".
 constexpr quint16 LevelsOverTcp = 1;
@@ -62,6 +63,12 @@ CCom::CCom(QObject* parent) : QObject(parent)
     // listener for all calls: a synchronous request costs no watcher object,
     // no connect, no deferred delete and no copy of its reply.
     m_connection.setCallListener(this);
+    // A device that lost an answer is asked its name, the cheapest read it
+    // has, at most once per usual time-out: its answer ends the stall.
+    RpcParams probe(RpcParams::ParamVerb);
+    probe.setValue(Rpc::KeyTarget, Rpc::TargetGeneral);
+    probe.addGet(StallProbeName);
+    m_connection.setStallProbe(probe, timeoutSeconds(0));
     connect(&m_connection, &RpcConnection::stateChanged, this, &CCom::stateChanged);
     connect(&m_connection, &RpcConnection::errorOccurred, this, &CCom::errorOccurred);
     connect(&m_connection, &RpcConnection::messageReceived, this, &CCom::messageReceived);

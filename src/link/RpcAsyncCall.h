@@ -39,6 +39,10 @@ public:
     qint32 error = 0;
     qint64 timeout = -1;
     QElapsedTimer elapsed;
+    // The connection's count of frames heard when the request went out: a
+    // call that times out while the device spoke meanwhile lost its answer,
+    // the device did not go silent.
+    quint64 heardAtStart = 0;
     // Bytes merged into the reply so far; a peer that streams partial replies
     // without end is stopped at a bound (see RpcConnection).
     qint64 replyBytes = 0;

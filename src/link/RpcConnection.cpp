@@ -27,7 +27,10 @@ void releaseIfLarge(Buffer& buffer)
 RpcConnection::RpcConnection(QObject* parent) : QObject(parent), m_reader(this)
 {
     m_timer = new QTimer(this);
-    m_timer->setInterval(1000);
+    m_timer->setInterval(TickMs);
+    // A coarse tick may come late enough to expire a short call before the
+    // tick that would have asked the device about it.
+    m_timer->setTimerType(Qt::PreciseTimer);
     m_socket = new QTcpSocket(this);
     connect(m_timer, &QTimer::timeout, this, qOverload<>(&RpcConnection::timerEvent));
     connect(m_socket, &QTcpSocket::readyRead, this, &RpcConnection::socketRead);
@@ -58,6 +61,13 @@ void RpcConnection::beginLink()
     ++m_generation;
     m_reader.reset();
     m_stalled = false;
+    m_probeSent.invalidate();
+}
+
+void RpcConnection::setStallProbe(const RpcParams& request, int periodSeconds)
+{
+    m_probe = request;
+    m_probePeriodMs = qint64(qMax(periodSeconds, 1)) * 1000;
 }
 
 void RpcConnection::noteUnanswered()
@@ -65,19 +75,61 @@ void RpcConnection::noteUnanswered()
     if (m_stalled)
         return;
     m_stalled = true;
-    qCritical().noquote() << QStringLiteral("RpcConnection::timerEvent(address=%1:%2): the device "
-                                            "stopped answering; synchronous requests fail at once "
-                                            "until it sends again or the link is opened anew")
-                                 .arg(m_host)
-                                 .arg(m_port);
+    QString line = QStringLiteral("RpcConnection::timerEvent(address=%1:%2): the device stopped "
+                                  "answering; synchronous requests fail at once until it sends "
+                                  "again or the link is opened anew")
+                       .arg(m_host)
+                       .arg(m_port);
+    if (m_probe.verb != RpcParams::NoVerb)
+        line += QStringLiteral(" (asked again every %1 s)").arg(m_probePeriodMs / 1000);
+    qCritical().noquote() << line;
 }
 
 void RpcConnection::noteHeard()
 {
+    ++m_heard;
     if (!m_stalled)
         return;
     m_stalled = false;
     logEvent("dispatchMessage", QStringLiteral("the device answers again"));
+}
+
+// A device that lost one answer and still answers must not cost more than
+// that one time-out: before a call gives up, and then while stalled, one
+// cheap request asks whether anybody is there. It waits for no one, so it
+// blocks nothing.
+void RpcConnection::probeIfSilent()
+{
+    if (m_probe.verb == RpcParams::NoVerb || m_state != ConnectedState || m_probeId >= 0 ||
+        !probeDue())
+        return;
+    const RpcAsyncCall probe = startCall(m_probe, true, 0);
+    if (probe.error() != NoError)
+        return;
+    // It ends on the tick one period after it went out, so that the next one,
+    // if still needed, goes out on that tick.
+    probe.d->timeout = m_probePeriodMs - ProbeSlackMs;
+    probe.d->elapsed.start();
+    m_probeId = probe.id();
+    m_probeSent.start();
+    flush();
+}
+
+bool RpcConnection::probeDue() const
+{
+    if (m_stalled)
+        return !m_probeSent.isValid() || m_probeSent.elapsed() >= m_probePeriodMs - ProbeSlackMs;
+    // Asked by the last tick before a call would expire at the latest, so that
+    // the answer can arrive while the call still waits.
+    for (const auto& entry : m_pending) {
+        const RpcAsyncCallPrivate* d = entry.second.d.data();
+        if (!d || d->timeout <= 0 || d->heardAtStart != m_heard)
+            continue;
+        const qint64 waited = d->elapsed.elapsed();
+        if (2 * waited >= d->timeout || waited + TickMs > d->timeout)
+            return true;
+    }
+    return false;
 }
 
 void RpcConnection::close()
@@ -141,12 +193,13 @@ bool RpcConnection::writeFrame()
     return written;
 }
 
+// Streamed as one quoted string, as the configuration's error lines are.
 void RpcConnection::logError(const char* operation, int code) const
 {
-    qCritical().noquote() << QStringLiteral("RpcConnection::%1(address=%2:%3, error=%4)")
-                                 .arg(QLatin1String(operation), m_host)
-                                 .arg(m_port)
-                                 .arg(code);
+    qCritical() << QStringLiteral("RpcConnection::%1(address=%2:%3, error=%4)")
+                       .arg(QLatin1String(operation), m_host)
+                       .arg(m_port)
+                       .arg(code);
 }
 
 // Connection events an operator reads after the fact; at warning level, since
@@ -185,6 +238,7 @@ void RpcConnection::frameReaderError(int)
 void RpcConnection::timerEvent()
 {
     expireCalls();
+    probeIfSilent();
 }
 
 void RpcConnection::socketConnected()

@@ -6,6 +6,7 @@
 #include "RpcMessage.h"
 
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -67,6 +68,8 @@ public:
     static constexpr qint64 MaxReplyBytes = 16 * 1024 * 1024;
     // ... and beyond this many held notifications the oldest is dropped.
     static constexpr int MaxHeldNotifications = 10000;
+    // The connection's tick: time-outs are checked and probes sent on it.
+    static constexpr qint64 TickMs = 1000;
 
     explicit RpcConnection(QObject* parent = nullptr);
     ~RpcConnection() override;
@@ -78,10 +81,16 @@ public:
     QString host() const { return m_host; }
     quint16 port() const { return m_port; }
     int pendingCallCount() const { return int(m_pending.size()); }
-    // A call timed out and nothing has arrived from the device since; a new
-    // link clears it. Waiting again for a device that does not answer would
-    // only block the operator once more.
+    // A call timed out, nothing had arrived from the device while it waited,
+    // and nothing has since; a new link clears it. Waiting again for a device
+    // that does not answer would only block the operator once more.
     bool isStalled() const { return m_stalled; }
+    // A request the connection sends by itself to learn whether a silent
+    // device still answers: once a call has waited half its time-out without
+    // a frame from the device, and while stalled at most once per period. Its
+    // answer, like any frame, ends the stall; nobody else hears of its end.
+    // A request without a verb (the default) sends none.
+    void setStallProbe(const RpcParams& request, int periodSeconds);
     int heldNotificationCount() const { return m_held.size(); }
 
     void close();
@@ -161,6 +170,11 @@ private:
     void completeWithError(const RpcAsyncCall& call, const RpcParams& partial);
     void noteUnanswered();
     void noteHeard();
+    void probeIfSilent();
+    bool probeDue() const;
+    // Calls that hold notifications back: every pending call but the probe,
+    // which nobody waits for.
+    bool callsWaiting() const { return m_pending.size() > (m_probeId >= 0 ? 1u : 0u); }
     void changeState(ConnectionState state);
 
     bool m_active = false;
@@ -181,6 +195,15 @@ private:
     QTcpSocket* m_socket = nullptr;
     bool m_feeding = false;
     bool m_stalled = false;
+    // A probe ends half a tick before its period is up, so the tick of the
+    // period's end finds it over.
+    static constexpr qint64 ProbeSlackMs = TickMs / 2;
+    // Frames received on this connection, for the calls' heardAtStart.
+    quint64 m_heard = 0;
+    RpcParams m_probe;
+    qint64 m_probePeriodMs = 0;
+    qint32 m_probeId = -1;
+    QElapsedTimer m_probeSent;
     RpcCallListener* m_callListener = nullptr;
     // Kept from one use to the next, so that a call in the steady state
     // allocates nothing for its bytes: the payload and frame written last, the

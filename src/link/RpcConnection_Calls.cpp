@@ -109,6 +109,7 @@ RpcAsyncCall RpcConnection::startCall(const RpcParams& request, bool isRequest, 
         return call;
     }
     state->mergeKind = mergeKindOf(request);
+    state->heardAtStart = m_heard;
     if (timeoutSeconds > 0) {
         state->timeout = qint64(timeoutSeconds) * 1000;
         state->elapsed.start();
@@ -149,6 +150,12 @@ void RpcConnection::failCall(const RpcAsyncCall& call, qint32 code)
 
 void RpcConnection::endCall(const RpcAsyncCall& call)
 {
+    // The probe's end is the connection's own business; its frame has done
+    // its work on arrival.
+    if (call.d->id == m_probeId) {
+        m_probeId = -1;
+        return;
+    }
     if (call.d->helper)
         emit call.d->helper->finished();
     // The outcome is a copy of the reply, made only for receivers, and before
@@ -209,9 +216,13 @@ void RpcConnection::expireCalls()
             ++it;
         }
     }
+    // Silent only when nothing came from the device while one of them waited.
+    bool silent = false;
+    for (const RpcAsyncCall& call : expired)
+        silent = silent || call.d->heardAtStart == m_heard;
     for (const RpcAsyncCall& call : expired)
         failCall(call, TimeoutError);
-    if (!expired.empty())
+    if (silent)
         noteUnanswered();
     deliverHeldNotifications();
 }
@@ -225,7 +236,7 @@ RpcMessage RpcConnection::takeHeldNotification()
 
 void RpcConnection::deliverHeldNotifications()
 {
-    while (m_pending.empty() && !m_held.isEmpty())
+    while (!callsWaiting() && !m_held.isEmpty())
         emit messageReceived(m_held.takeFirst());
     if (m_held.isEmpty())
         reportDroppedNotifications();
@@ -290,7 +301,7 @@ void RpcConnection::dispatchMessage(const char* frame, quint32 size)
             break;
         }
         if (header.type == RpcMessage::NotificationMessage && m_holdNotifications &&
-            !m_pending.empty()) {
+            callsWaiting()) {
             holdNotification(message);
         } else {
             m_delivering = true;

@@ -11,6 +11,7 @@
 #include "DemoDevice.h"
 #include "DeviceRig.h"
 #include "FakeDevice.h"
+#include "LinkCheck.h"
 #include "MessageHandler.h"
 #include "PopupHelper.h"
 #include "QSelvane.h"
@@ -200,7 +201,7 @@ void TestKeepAlive::hungDeviceCostsOneTimeOut()
     const int accepted = dev.acceptedCount();
     QTest::mouseClick(window->mainPage->tileButton(QSelvaneMainPage::TileSettings), Qt::LeftButton);
     QVERIFY(!dev.requests().empty());
-    const std::size_t asked = dev.requests().size();
+    const std::size_t asked = LinkCheck::programRequests(dev);
     window->pageActivated(QSelvane::PageMain);
     QElapsedTimer clock;
     clock.start();
@@ -208,8 +209,13 @@ void TestKeepAlive::hungDeviceCostsOneTimeOut()
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 
     QTRY_VERIFY_WITH_TIMEOUT(dev.acceptedCount() > accepted, 20000);
-    // Neither the second page nor the probe waited on the silent device.
-    QCOMPARE(dev.requests().size(), asked);
+    // Neither the second page nor the probe waited on the silent device; the
+    // link asked it by itself, once per time-out at most.
+    QCOMPARE(LinkCheck::programRequests(dev), asked);
+    const std::vector<qint64> checks = LinkCheck::checkTimes(dev);
+    QVERIFY(!checks.empty());
+    for (std::size_t i = 1; i < checks.size(); ++i)
+        QVERIFY2(checks[i] - checks[i - 1] >= 4500, qPrintable(QString::number(checks[i])));
     QTRY_COMPARE(com->connectionState(), RpcConnection::ConnectedState);
     QTRY_COMPARE(window->currentPage, int(QSelvane::PageLogin));
     QVERIFY(!com->connection().isStalled());
@@ -225,6 +231,9 @@ void TestKeepAlive::hungDeviceCostsOneTimeOut()
         QStringLiteral(" error .*timed out after 5 s \\(%1\\)").arg(address),
         QStringLiteral(" error .*\\(%1\\): the device stopped answering").arg(address),
         QStringLiteral(" info  .*not sent: no answer since a time-out \\(%1\\)").arg(address),
+        QStringLiteral(" info  QSelvaneWindow::keepAliveEvent\\(%1\\): the device did not answer "
+                       "the keep-alive read; the link is opened anew$")
+            .arg(address),
         QStringLiteral(" info  RpcConnection::close\\(%1\\)").arg(address),
         QStringLiteral(" info  RpcConnection::stateChanged\\(%1, state=0\\)").arg(address),
         QStringLiteral(" info  RpcConnection::connectToHost\\(%1\\)").arg(address),

@@ -4,6 +4,7 @@
 #include "CCom.h"
 #include "DeviceRig.h"
 #include "FakeDevice.h"
+#include "LinkCheck.h"
 #include "TestParams.h"
 
 #include <QElapsedTimer>
@@ -76,6 +77,9 @@ private slots:
     void otherFailuresDoNotStall_data();
     void otherFailuresDoNotStall();
     void hangIsLoggedWithoutValues();
+    void oneLostAnswerCostsOneTimeOut_data();
+    void oneLostAnswerCostsOneTimeOut();
+    void silentDeviceIsAskedOncePerPeriod();
 };
 
 // After one time-out nothing more is sent and nothing waits, until the device
@@ -252,6 +256,93 @@ void tst_CComStall::hangIsLoggedWithoutValues()
         for (const char* value : {"Secret", "4711", "wrong password", "resource busy", "alive"})
             QVERIFY2(!line.contains(QLatin1String(value)), qPrintable(line));
     }
+}
+
+// A device that lost one answer but answers the rest costs the operator that
+// one time-out: the link asked it while the request waited, so the next
+// request goes out as usual. Nobody but the link hears of its question.
+void tst_CComStall::oneLostAnswerCostsOneTimeOut_data()
+{
+    QTest::addColumn<int>("timeoutMs");
+    QTest::newRow("1 s") << 1000;
+    QTest::newRow("5 s") << 5000;
+}
+
+void tst_CComStall::oneLostAnswerCostsOneTimeOut()
+{
+    QFETCH(int, timeoutMs);
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("DO", "first").noReply().times(1);
+    zel::CCom com;
+    QVERIFY(dev.connectClient(com));
+    LogCapture log;
+    QSignalSpy busy(&com, &zel::CCom::busyStateChanged);
+    QSignalSpy completed(&com, &zel::CCom::messageCompleted);
+
+    RpcParams reply;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(com.sendSyncMsg(doRequest("first"), reply, 0, timeoutMs),
+             int(RpcConnection::TimeoutError));
+    QVERIFY(clock.elapsed() >= timeoutMs);
+    QVERIFY(!com.connection().isStalled());
+    clock.restart();
+    QCOMPARE(com.sendSyncMsg(doRequest("second"), reply, 0, 5000), 0);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(dev.lastRequest().action, std::string("second"));
+
+    // One question, between the two requests.
+    const std::vector<FakeDevice::Request>& requests = dev.requests();
+    QCOMPARE(requests.size(), std::size_t(3));
+    QCOMPARE(requests.at(0).action, std::string("first"));
+    QVERIFY(LinkCheck::isLinkCheck(requests.at(1)));
+    QCOMPARE(busy.size(), 4);
+    QCOMPARE(completed.size(), 2);
+    QCOMPARE(LogCapture::find(QStringLiteral("stopped answering|not sent")), -1);
+}
+
+// A silent device is asked again once per time-out period, without anybody
+// waiting for it; once it answers (it sends nothing of its own), the stall is
+// over within that period. One slow test (about twelve seconds).
+void tst_CComStall::silentDeviceIsAskedOncePerPeriod()
+{
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    zel::CCom com;
+    QVERIFY(dev.connectClient(com));
+    dev.setHung(true);
+    QSignalSpy completed(&com, &zel::CCom::messageCompleted);
+
+    RpcParams reply;
+    QCOMPARE(com.sendSyncMsg(doRequest("first"), reply, 0, 1000), int(RpcConnection::TimeoutError));
+    QVERIFY(com.connection().isStalled());
+    QCOMPARE(completed.size(), 1);
+    QSignalSpy busy(&com, &zel::CCom::busyStateChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(LinkCheck::checkTimes(dev).size() >= 2, 8000);
+    std::vector<qint64> asked = LinkCheck::checkTimes(dev);
+    QCOMPARE(asked.size(), std::size_t(2));
+    const qint64 gap = asked.at(1) - asked.at(0);
+    QVERIFY2(gap >= 4500 && gap <= 6500, qPrintable(QString::number(gap)));
+    QVERIFY(com.connection().isStalled());
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(com.sendSyncMsg(doRequest("refused"), reply, 0, 5000),
+             int(RpcConnection::TimeoutError));
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+
+    // It answers again, but only what it is asked.
+    dev.setHung(false);
+    clock.restart();
+    QTRY_VERIFY_WITH_TIMEOUT(!com.connection().isStalled(), 8000);
+    QVERIFY2(clock.elapsed() <= 6000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(LinkCheck::checkTimes(dev).size(), std::size_t(3));
+    QCOMPARE(com.sendSyncMsg(doRequest("again"), reply, 0, 5000), 0);
+    QCOMPARE(dev.lastRequest().action, std::string("again"));
+    // Its questions kept nobody waiting and were announced to nobody.
+    QCOMPARE(busy.size(), 2);
+    QCOMPARE(completed.size(), 2);
+    QCOMPARE(com.connectionState(), RpcConnection::ConnectedState);
 }
 
 QTEST_MAIN(tst_CComStall)

@@ -69,13 +69,14 @@ void tst_RpcConnection::refusedConnectionIsRetriedOnTenthTick()
     recorder.attach(connection, this);
     // ConnectionRefusedError is socket error 0.
     QTest::ignoreMessage(
-        QtCriticalMsg, qPrintable(QStringLiteral("RpcConnection::socketError(address=127.0.0.1:%1, "
-                                                 "error=0)")
-                                      .arg(port)));
+        QtCriticalMsg,
+        qPrintable(QStringLiteral("\"RpcConnection::socketError(address=127.0.0.1:%1, "
+                                  "error=0)\"")
+                       .arg(port)));
     QTest::ignoreMessage(
         QtCriticalMsg,
-        qPrintable(QStringLiteral("RpcConnection::notifyErrorOccurred(address=127.0.0.1:%1, "
-                                  "error=-4)")
+        qPrintable(QStringLiteral("\"RpcConnection::notifyErrorOccurred(address=127.0.0.1:%1, "
+                                  "error=-4)\"")
                        .arg(port)));
     connection.connectToHost(QStringLiteral("127.0.0.1"), port);
     QTRY_COMPARE(recorder.errors, std::vector<int>{-4});
@@ -87,13 +88,14 @@ void tst_RpcConnection::refusedConnectionIsRetriedOnTenthTick()
 
     // The retry fails as well and sets the next one ten ticks on.
     QTest::ignoreMessage(
-        QtCriticalMsg, qPrintable(QStringLiteral("RpcConnection::socketError(address=127.0.0.1:%1, "
-                                                 "error=0)")
-                                      .arg(port)));
+        QtCriticalMsg,
+        qPrintable(QStringLiteral("\"RpcConnection::socketError(address=127.0.0.1:%1, "
+                                  "error=0)\"")
+                       .arg(port)));
     QTest::ignoreMessage(
         QtCriticalMsg,
-        qPrintable(QStringLiteral("RpcConnection::notifyErrorOccurred(address=127.0.0.1:%1, "
-                                  "error=-4)")
+        qPrintable(QStringLiteral("\"RpcConnection::notifyErrorOccurred(address=127.0.0.1:%1, "
+                                  "error=-4)\"")
                        .arg(port)));
     QTRY_VERIFY_WITH_TIMEOUT(recorder.errors.size() == 2, 13000);
     qint64 waited = sinceFailure.elapsed();

@@ -3,6 +3,7 @@
 // makes of the reply, and its failure value when the device refuses or the
 // link drops.
 #include "DeviceRig.h"
+#include "LinkCheck.h"
 #include "TComDevice.h"
 
 #include <QElapsedTimer>
@@ -701,7 +702,7 @@ void tst_DeviceRecorder::slowOperationsWaitLonger()
                  qPrintable(QString::number(clock.elapsed())));
     else
         QVERIFY2(clock.elapsed() >= kPastDefaultMs, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(m_dev->requests().size(), std::size_t(1));
+    QCOMPARE(LinkCheck::programRequests(*m_dev), std::size_t(1));
 }
 
 // A device may split a long element list over partial replies; every chunk

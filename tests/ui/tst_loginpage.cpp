@@ -54,6 +54,8 @@ private slots:
     void failedPasswordReadNeverLogsIn_data();
     void failedPasswordReadNeverLogsIn();
     void keyboardOpenAcrossReconnect();
+    void oneLostAnswerCostsOnePress_data();
+    void oneLostAnswerCostsOnePress();
 
 private:
     void expectLoginPage(int level);
@@ -394,6 +396,35 @@ void TestLoginPage::keyboardOpenAcrossReconnect()
     // The next attempt reads the passwords again.
     QVERIFY(PopupHelper::closeAllPopups());
     QVERIFY(m_rig.logIn(QSelvane::ExpertLevel, DemoExpertPassword));
+}
+
+// A device that left one read of the login unanswered and answers again:
+// that press fails after its time-out, the next one logs in, with no
+// reconnect between them.
+void TestLoginPage::oneLostAnswerCostsOnePress_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("identity read") << "device" << kNotConnected;
+    QTest::newRow("password read") << "password_al" << kUnreadablePasswords;
+}
+
+void TestLoginPage::oneLostAnswerCostsOnePress()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, message);
+    FakeDevice& dev = m_rig.fake();
+    dev.on("PARAM", "", key.toStdString()).noReply().times(1);
+    const int accepted = dev.acceptedCount();
+
+    m_rig.pressLogIn(QSelvane::OperatorLevel);
+    QCOMPARE(WindowRig::messageText(), message);
+    QVERIFY(PopupHelper::closeAllPopups());
+    expectLoginPage(QSelvane::OperatorLevel);
+
+    QVERIFY(m_rig.logIn(QSelvane::OperatorLevel, DemoOperatorPassword));
+    QCOMPARE(QSelvane::accessLevel, int(QSelvane::OperatorLevel));
+    QCOMPARE(dev.acceptedCount(), accepted);
 }
 
 QTEST_MAIN(TestLoginPage)

@@ -41,6 +41,7 @@ private slots:
     void typedAddressesChecked_data();
     void typedAddressesChecked();
     void configEventRefreshesRows();
+    void unansweredApplyCostsOneTimeOut();
 
 private:
     QSelvaneSettingsPage* page() const { return m_rig.page(); }
@@ -433,6 +434,30 @@ void TestSettingsLan::configEventRefreshesRows()
                      "29 Auxiliary DNS =  (locked)", "30 Link Mode = Auto Negotiation (locked)"}));
     QVERIFY(!modified());
     QVERIFY(m_rig.fake().requests().empty());
+}
+
+// The device never answers one write but answers everything else: the
+// apply fails after its time-out, and the menu and the link go on as usual,
+// with the device's values and no reconnect.
+void TestSettingsLan::unansweredApplyCostsOneTimeOut()
+{
+    QVERIFY(open(13));
+    FakeDevice& dev = m_rig.fake();
+    dev.on("PARAM", "", "gateway").noReply().times(1);
+    const int accepted = dev.acceptedCount();
+    QVERIFY(m_rig.type(m_rig.row(27), "10.20.0.254"));
+
+    QVERIFY(pressCheckButton(m_rig));
+    QCOMPARE(SettingsRig::messageText(), kFailed);
+    PopupHelper::closeAllPopups();
+    for (const char* value : {"10.20.0.1", "10.20.0.3"}) {
+        dev.setParam("network", "eth.1", "dns1", value);
+        QVERIFY(openFromNetworkMenu(m_rig, 13));
+        QCOMPARE(m_rig.valueText(28), QString(value));
+        QCOMPARE(page()->ethernetController.dns1, std::string(value));
+    }
+    QVERIFY(TComDevice::instance()->refreshNetworks());
+    QCOMPARE(dev.acceptedCount(), accepted);
 }
 
 QTEST_MAIN(TestSettingsLan)

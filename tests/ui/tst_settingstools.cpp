@@ -5,6 +5,7 @@
 // its refusal when the passwords are not known), and the key menus driving
 // the soft-key model and the device, refusals included.
 
+#include "LinkCheck.h"
 #include "QSelvaneSoftkeys.h"
 #include "RequestText.h"
 #include "SettingsRig.h"
@@ -205,7 +206,7 @@ void TestSettingsTools::reboot()
         return;
     }
     QCOMPARE(RequestText::writes(device), QStringList{"DO action=reboot"});
-    QCOMPARE(device.requests().size(), std::size_t(1));
+    QCOMPARE(LinkCheck::programRequests(device), std::size_t(1));
 }
 
 // ---- Access level ----

@@ -69,6 +69,8 @@ private slots:
     void reinitOnTheLoginPageLoadsNothing();
     void remoteNumberStoredOnTheDevice_data();
     void remoteNumberStoredOnTheDevice();
+    void oneLostAnswerDuringTheStartup_data();
+    void oneLostAnswerDuringTheStartup();
 
 private:
     QSelvaneWindow* window() const { return m_rig.window(); }
@@ -462,6 +464,37 @@ void TestWindowStartup::remoteNumberStoredOnTheDevice()
                                                  {key.toStdString(), "sip:desk@studio"}}));
     // Fire and forget: the demo device keeps it for the UI.
     QCOMPARE(fake().param("ui", "", key.toStdString()), std::string("sip:desk@studio"));
+}
+
+// A device that left one read of the start-up unanswered and answers again:
+// the set-up tick loads what is missing, with no reconnect and no new login.
+void TestWindowStartup::oneLostAnswerDuringTheStartup_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("device model") << "aoip_version";
+    QTest::newRow("matrix model") << "matrix_in1";
+}
+
+void TestWindowStartup::oneLostAnswerDuringTheStartup()
+{
+    QFETCH(QString, key);
+    fake().on("PARAM", "", key.toStdString()).noReply().times(1);
+    const int accepted = fake().acceptedCount();
+
+    m_rig.rig().pressLogIn(QSelvane::OperatorLevel);
+    QVERIFY(WindowRig::typePassword(DemoOperatorPassword));
+    QCOMPARE(window()->currentPage, int(QSelvane::PageMain));
+
+    // That read's time-out, then at most one set-up tick.
+    QTRY_VERIFY_WITH_TIMEOUT(TComDevice::instance()->initialised &&
+                                 TAudioSettings::instance()->state() == 0 &&
+                                 TMatrixSettings::instance()->state() == 0,
+                             15000);
+    QTRY_COMPARE(m_rig.countRequests("DO", "event_type", "audio_levels"), 1);
+    QTRY_VERIFY(!allLevelsUnknown(window()));
+    QCOMPARE(window()->currentPage, int(QSelvane::PageMain));
+    QCOMPARE(fake().acceptedCount(), accepted);
+    QCOMPARE(m_rig.loginsAnnounced(), 1);
 }
 
 QTEST_MAIN(TestWindowStartup)

@@ -267,6 +267,11 @@ void QSelvaneWindow::keepAliveEvent()
     const QString host = com->host();
     const quint16 port = com->port();
     const quint16 audioPort = com->audioPort();
+    qWarning().noquote() << QStringLiteral("QSelvaneWindow::keepAliveEvent(address=%1:%2): the "
+                                           "device did not answer the keep-alive read; the link is "
+                                           "opened anew")
+                                .arg(host)
+                                .arg(port);
     com->close();
     com->open(host, port, audioPort);
 }
