@@ -295,7 +295,7 @@ void QSelvaneWindow::stateChanged(RpcConnection::ConnectionState state)
         deferredMessages.clear();
         droppedMessages = 0;
         reinitWaiting = false;
-        closeQuestions();
+        cancelPopups();
         resetModels();
         pushAudioLevels(true);
         refreshStatus();
