@@ -376,25 +376,24 @@ void TestLoginPage::failedPasswordReadNeverLogsIn()
     QVERIFY(!m_rig.window()->settingsPage->passwordsKnown());
 }
 
-// The keyboard may stay open while the link drops and comes back: what was
-// read belongs to the connection that is gone.
+// The keyboard may be open while the link drops and comes back: it goes with
+// the link, as cancelled, and what was read belongs to the connection that is
+// gone.
 void TestLoginPage::keyboardOpenAcrossReconnect()
 {
+    QSignalSpy named(m_rig.window(), &QSelvaneWindow::loginClicked);
     m_rig.pressLogIn(QSelvane::ExpertLevel);
-    auto* keyboard = PopupHelper::waitForPopup<QSelvaneVirtual>();
+    QPointer<QSelvaneVirtual> keyboard = PopupHelper::waitForPopup<QSelvaneVirtual>();
     QVERIFY(keyboard);
     QVERIFY(m_rig.reconnect());
     QVERIFY(m_rig.window()->settingsPage->password(QSelvane::ExpertLevel).isEmpty());
 
-    // The empty text equals the forgotten cache: it must not let anyone in.
-    keyboard->lineEdit.setText(QString());
-    QVERIFY(PopupHelper::closePopup(keyboard, 0));
-
-    QCOMPARE(WindowRig::messageText(), kUnreadablePasswords);
+    QVERIFY(keyboard.isNull() || !keyboard->isVisible());
+    QVERIFY(PopupHelper::waitForNoPopup());
     expectLoginPage(QSelvane::OperatorLevel);
+    QCOMPARE(named.count(), 0);
 
     // The next attempt reads the passwords again.
-    QVERIFY(PopupHelper::closeAllPopups());
     QVERIFY(m_rig.logIn(QSelvane::ExpertLevel, DemoExpertPassword));
 }
 

@@ -109,36 +109,48 @@ void tst_SelvanePopup::closedOncePerClose_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("expectedResult");
+    QTest::addColumn<bool>("expectedCancelled");
 
-    QTest::newRow("owner closes") << "close" << 1;
-    QTest::newRow("closed twice") << "twice" << 1;
-    QTest::newRow("press outside") << "outside" << 1;
-    QTest::newRow("confirmed by subclass") << "confirm" << 0;
-    QTest::newRow("closed before shown") << "hidden" << 1;
+    QTest::newRow("owner closes") << "close" << 1 << false;
+    QTest::newRow("closed twice") << "twice" << 1 << false;
+    QTest::newRow("press outside") << "outside" << 1 << false;
+    QTest::newRow("confirmed by subclass") << "confirm" << 0 << false;
+    QTest::newRow("closed before shown") << "hidden" << 1 << false;
+    // A choice made before the cancel does not count.
+    QTest::newRow("cancelled") << "cancel" << 1 << true;
+    QTest::newRow("cancelled once confirmed") << "confirm, then cancel" << 0 << false;
 }
 
 void tst_SelvanePopup::closedOncePerClose()
 {
     QFETCH(QString, how);
     QFETCH(int, expectedResult);
+    QFETCH(bool, expectedCancelled);
 
     QSelvanePopup* popup = how == "hidden" ? new QSelvanePopup(m_owner.get()) : openPopup();
     QSignalSpy closed(popup, &QSelvanePopup::popupClosed);
     QList<int> resultsSeen;
     QList<bool> visibleSeen;
+    QList<bool> cancelledSeen;
     QObject receiver; // ends the connection with this test function
     connect(popup, &QSelvanePopup::popupClosed, &receiver, [&] {
         resultsSeen.append(popup->result);
         visibleSeen.append(popup->isVisible());
+        cancelledSeen.append(popup->cancelled());
     });
 
     if (how == "outside") {
         // The owner's top-left corner lies outside the centred popup. The
         // click goes through the window, where popups are closed.
         QTest::mouseClick(m_owner->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    } else if (how == "confirm") {
+    } else if (how.startsWith("confirm")) {
         popup->result = 0;
         popup->close();
+        if (how.endsWith("cancel"))
+            popup->cancel();
+    } else if (how == "cancel") {
+        popup->result = 0;
+        popup->cancel();
     } else {
         popup->close();
         if (how == "twice")
@@ -146,6 +158,7 @@ void tst_SelvanePopup::closedOncePerClose()
     }
     QCOMPARE(closed.count(), 1);
     QCOMPARE(resultsSeen, QList<int>{expectedResult});
+    QCOMPARE(cancelledSeen, QList<bool>{expectedCancelled});
     // Hidden before the slot runs, so the caller can open the next popup.
     QCOMPARE(visibleSeen, QList<bool>{false});
 }

@@ -32,6 +32,16 @@ void QSelvanePopup::showCentredOver(const QWidget* widget)
     show();
 }
 
+void QSelvanePopup::cancel()
+{
+    if (m_closed)
+        return;
+    m_cancelled = true;
+    result = 1;
+    hide();
+    close();
+}
+
 // The base handlers are never called: no key acts on the popup itself (Escape
 // does not close it); the device window decides what a key means.
 void QSelvanePopup::keyPressEvent(QKeyEvent* event)

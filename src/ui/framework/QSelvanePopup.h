@@ -7,6 +7,7 @@
 // The base of every popup of the device UI. A popup deletes itself once
 // closed, announces every close with popupClosed() (result 0 confirmed, any
 // other value cancelled) and hands the keys typed in it to the device window.
+// cancel() closes it as cancelled from outside, whatever was chosen in it.
 //
 // Callers create it with new and the calling widget as parent, connect
 // popupClosed() and open it with showCentredOver(); the slot reads result and
@@ -25,6 +26,13 @@ public:
     // Opens the popup application-modal, centred over widget: the way every
     // popup of the device UI appears.
     void showCentredOver(const QWidget* widget);
+    // Closes an open popup as its Cancel would: result 1 and cancelled()
+    // true when popupClosed() runs. The device window cancels its popups so
+    // when the link drops; a popup already closed stays as it closed.
+    void cancel();
+    // Closed by cancel(): nothing chosen in the popup counts, also where a
+    // popup's every other close is a choice.
+    bool cancelled() const { return m_cancelled; }
 
     int result = 1;
     void* context = nullptr;
@@ -42,6 +50,7 @@ private:
     // stray second close (a late time-out, a second click before the deferred
     // delete) must not make the caller handle its outcome twice.
     bool m_closed = false;
+    bool m_cancelled = false;
 };
 
 // Draws a frame as the device UI's popup panel: a plain 4-pixel border, a

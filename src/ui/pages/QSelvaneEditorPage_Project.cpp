@@ -356,7 +356,7 @@ void QSelvaneEditorPage::openProjectSelector()
 void QSelvaneEditorPage::slot_popupClosed_SelectProject()
 {
     const auto* selector = qobject_cast<const QSelvaneProjectSelector*>(sender());
-    if (!selector)
+    if (!selector || selector->cancelled())
         return;
     const int index = selector->selectedIndex();
     const std::string name = selector->selectedProject();

@@ -17,7 +17,8 @@ class QSelvaneButton;
 //   manage->setupUi();
 //   ... connect popupClosed, showCentredOver(page)
 //
-// Closed without a button (a press outside it), choice() stays ChoiceNone.
+// Closed without a button (a press outside it, or cancel()), choice() stays
+// ChoiceNone.
 class QSelvaneManageDrive : public QSelvanePopup
 {
     Q_OBJECT

@@ -23,7 +23,8 @@ class QSelvaneSwitch;
 //
 // In the slot, selectedIndex() is the row chosen (-1 for a new project) and
 // selectedProject() its file name. The base result is never changed: closing
-// by a press outside keeps the row selected, as Select does.
+// by a press outside keeps the row selected, as Select does. Only a selector
+// cancelled() (the link dropped while it was open) chose nothing.
 class QSelvaneProjectSelector : public QSelvanePopup
 {
     Q_OBJECT

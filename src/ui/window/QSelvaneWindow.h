@@ -55,7 +55,7 @@ class TComDataConnection;
 //   QSelvaneWindow.cpp                construction, layout, destruction
 //   QSelvaneWindow_Pages.cpp          the table that makes the seventeen pages
 //   QSelvaneWindow_Navigation.cpp     pageActivated and its rules
-//   QSelvaneWindow_Popups.cpp         the notice and confirmation popup
+//   QSelvaneWindow_Popups.cpp         the notice and confirmation popup, popups on a drop
 //   QSelvaneWindow_Status.cpp         levels, network, codec and SIP state to the pages
 //   QSelvaneWindow_Calls.cpp          connection and call signals of the model
 //   QSelvaneWindow_Notifications.cpp  intake, deferral and routing of notifications
@@ -227,9 +227,10 @@ private:
     // Tells the settings page that the AES67 module's state has changed.
     void announceAes67Change();
 
-    // Closes the open questions whose answer would act on the device: after
-    // a drop there is no device to answer (QSelvaneWindow_Popups.cpp).
-    void closeQuestions();
+    // Cancels every open popup of the window and its pages but those that
+    // only show: what is chosen in one after a drop would act on a later
+    // connection, before any login on it (QSelvaneWindow_Popups.cpp).
+    void cancelPopups();
 
     // Start-up and drops (QSelvaneWindow_Startup.cpp).
     void resetPagesAfterLogin();

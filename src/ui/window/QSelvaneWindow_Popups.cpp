@@ -1,9 +1,8 @@
 // The one message popup of the device window: a notice (of the device, the
 // login page or a call page) that a newer notice reuses, or a question that
-// nothing replaces until it is answered.
+// nothing replaces until it is answered; and the popups a drop cancels.
 #include "QSelvaneWindow.h"
 
-#include "QSelvaneConfirmAction.h"
 #include "QSelvaneCountDownPopup.h"
 #include "QSelvaneMessage.h"
 
@@ -21,15 +20,16 @@ void showOver(QSelvaneMessage* popup, QWidget* window)
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
 
-// A popup whose OK would make a request of the device: a question, or the
-// confirmation of a page. The waiting dialog of a drive operation is not one:
-// its operation ends with the connection by itself.
-bool asksTheDevice(const QSelvanePopup* popup)
+// The popups a drop leaves open: they only show, and nothing is chosen in
+// them. The device's own notices announce the very drop that follows
+// ("System is restarting...", "System update started... Do not turn off the
+// unit!"), and the wait of a drive operation turns into that operation's
+// failure once the lost link has ended its request; its OK sends nothing.
+bool onlyShows(const QSelvanePopup* popup)
 {
     if (const auto* message = qobject_cast<const QSelvaneMessage*>(popup))
-        return (message->buttons() & QSelvaneMessage::OkButton) != 0;
-    return qobject_cast<const QSelvaneConfirmAction*>(popup) &&
-           !qobject_cast<const QSelvaneCountDownPopup*>(popup);
+        return message->buttons() == QSelvaneMessage::NoButton;
+    return qobject_cast<const QSelvaneCountDownPopup*>(popup) != nullptr;
 }
 
 } // namespace
@@ -89,18 +89,14 @@ void QSelvaneWindow::messagePopupClosed()
         showMessagePopup(tr("Failed to proceed!"), 0);
 }
 
-void QSelvaneWindow::closeQuestions()
+void QSelvaneWindow::cancelPopups()
 {
     QList<QPointer<QSelvanePopup>> open;
     for (QSelvanePopup* popup : findChildren<QSelvanePopup*>())
-        if (popup->isVisible() && asksTheDevice(popup))
+        if (popup->isVisible() && !onlyShows(popup))
             open << popup;
-    // Closed as cancelled; an earlier close may already have taken a later one.
-    for (const QPointer<QSelvanePopup>& popup : open) {
-        if (!popup)
-            continue;
-        popup->result = 1;
-        popup->hide();
-        popup->close();
-    }
+    // An earlier owner's cancelled path may already have closed a later one.
+    for (const QPointer<QSelvanePopup>& popup : open)
+        if (popup)
+            popup->cancel();
 }

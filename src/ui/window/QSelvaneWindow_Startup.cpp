@@ -300,7 +300,7 @@ void QSelvaneWindow::stateChanged(RpcConnection::ConnectionState state)
         deferredMessages.clear();
         droppedMessages = 0;
         reinitWaiting = false;
-        closeQuestions();
+        cancelPopups();
         resetModels();
         pushAudioLevels(true);
         refreshStatus();
