@@ -6,6 +6,7 @@
 #include "DialogFont.h"
 #include "QSelvane.h"
 #include "QSelvaneButton.h"
+#include "QSelvaneVirtual.h"
 #include "QSelvaneWindow.h"
 
 #include <QAction>
@@ -441,6 +442,10 @@ void Brindlemor::stateChanged(RpcConnection::ConnectionState state)
         return;
     }
     setRoleColour(statusLabel, QPalette::WindowText, Qt::red);
+    // A message typed for the device that has gone is never sent to the
+    // next connection, as nothing in the device window's popups is.
+    if (messageKeyboard)
+        messageKeyboard->cancel();
     if (!com->connection().isActive()) {
         unrecordedDevice.reset();
         statusLabel->setText(tr("No active connection"));

@@ -21,6 +21,7 @@ class QMenuBar;
 class QMessageBox;
 class QScrollArea;
 class QSelvaneButton;
+class QSelvaneVirtual;
 class QSelvaneWindow;
 class QStatusBar;
 class QWidget;
@@ -135,6 +136,8 @@ private:
     Configuration configuration;
     // The one save failure on screen; another failure while it shows adds none.
     QPointer<QMessageBox> saveFailureBox;
+    // The keyboard of a message for the device, while it is open.
+    QPointer<QSelvaneVirtual> messageKeyboard;
     std::optional<VastrelDiscovery::Endpoints> discoveryEndpoints;
     // The device of the attempt in progress until its link connects; dropped
     // when the link is closed first.

@@ -39,6 +39,7 @@ void Brindlemor::loginClicked(const QString& name)
 void Brindlemor::messageClicked()
 {
     auto* keyboard = new QSelvaneVirtual(1, this);
+    messageKeyboard = keyboard;
     keyboard->label.setText(tr("Enter Message"));
     keyboard->lineEdit.setText(QString());
     connect(keyboard, &QSelvanePopup::popupClosed, this, &Brindlemor::keyboardClosed);

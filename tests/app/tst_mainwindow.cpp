@@ -108,6 +108,7 @@ private slots:
     void dropWhileLoggedInReturnsToLogin();
     void messageToTheDevice_data();
     void messageToTheDevice();
+    void messageKeyboardEndsWithTheLink();
     void exitQuestionKeepsTheWindow_data();
     void exitQuestionKeepsTheWindow();
     void exitEndsTheLoopAndTearsDown();
@@ -470,6 +471,33 @@ void TestMainWindow::messageToTheDevice()
         QCOMPARE(dev->lastRequest().value("message"), toDeviceText(text));
     }
     QCOMPARE(failure, refused ? QStringLiteral("Send message|Failed to send message!") : QString());
+}
+
+// The link drops while a message is being typed: the keyboard goes, and
+// nothing of it reaches the device once the link is back.
+void TestMainWindow::messageKeyboardEndsWithTheLink()
+{
+    makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    connectToDevice();
+    emit window->findChild<QSelvaneWindow*>()->loginClicked(QStringLiteral("Studio 1"));
+    QTest::mouseClick(child<QAbstractButton>("messageButton"), Qt::LeftButton);
+    QPointer<QSelvaneVirtual> keyboard = PopupHelper::waitForPopup<QSelvaneVirtual>();
+    QVERIFY(keyboard);
+    keyboard->lineEdit.setText(QStringLiteral("On air in 5"));
+
+    dev->dropConnections();
+    QTRY_VERIFY(com->connectionState() != RpcConnection::ConnectedState);
+    QVERIFY(PopupHelper::waitForNoPopup());
+    QTRY_VERIFY(!keyboard);
+    com->close();
+    connectToDevice();
+    dev->clearRequests();
+    RpcParams marker(RpcParams::DoVerb);
+    marker.setValue("action", "marker");
+    QVERIFY(TComRpcHelper(com).call(marker, 5000));
+    QCOMPARE(dev->count("DO", "display"), 0);
 }
 
 void TestMainWindow::exitQuestionKeepsTheWindow_data()
