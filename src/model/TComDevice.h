@@ -29,12 +29,23 @@ class CCom;
 // with deviceStateChanged, whose argument says what changed; pages read the
 // public fields after the signal and never ask the device themselves.
 //
-// The work is split by area over several sources: TComDevice.cpp (life cycle,
-// options, battery, general settings), TComDevice_Networks.cpp (network codes
-// and the network table), TComDevice_Connections.cpp (the connection
-// registry), TComDevice_Codec.cpp (codec settings). Notification handling,
-// call control and the recorder and file operations belong in sources of
-// their own in the same manner.
+// The work is split by area over several sources:
+//   TComDevice.cpp                  life cycle and initialisation, options,
+//                                   battery, general settings, reboot
+//   TComDevice_Networks.cpp         network codes, the network table, the
+//                                   default and secondary network, signal bars
+//   TComDevice_Connections.cpp      the registry of calls and data links
+//   TComDevice_Codec.cpp            codec mode, reading the codec settings
+//   TComDevice_CodecSettings.cpp    the codec settings the operator changes,
+//                                   the level bars a codec needs
+//   TComDevice_Capabilities.cpp     the coding choices the device offers
+//   TComDevice_Notifications.cpp    the device's EVENT and INFO notifications
+//   TComDevice_Recorder.cpp         recording, playback, marks, free space,
+//                                   an edit project's creation and source
+//   TComDevice_Projects.cpp         edit-project elements, project folders,
+//                                   the two long audio conversions
+//   TComDevice_Files.cpp            file and folder operations
+// The last three ask through TComDeviceRequest and keep nothing.
 class TComDevice : public QObject
 {
     Q_OBJECT

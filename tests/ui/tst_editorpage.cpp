@@ -173,12 +173,17 @@ void tst_EditorPage::conversionFails_data()
 }
 
 // A recording the device cannot convert leaves the project alone: no empty
-// source is stored and no separator removed.
+// source is stored and no separator removed. The project is still read, so
+// the page shows what the device holds rather than an empty project.
 void tst_EditorPage::conversionFails()
 {
     QFETCH(bool, handedOver);
+    QVERIFY(writePeak(kDat, 30000));
     m_dev->on("DO", "wav_to_data").fail("118-resource unavailable");
     m_lists[kSeparators] = QStringList{markItem(48000)};
+    m_lists[kTracks] =
+        QStringList{trackItem(kWav, kDat, 0, 480000), trackItem(kWav, kDat, 960000, 1440000)};
+    m_lists[kMarks] = QStringList{markItem(240000)};
     if (handedOver) {
         handOver(kWav);
         page().show();
@@ -193,10 +198,14 @@ void tst_EditorPage::conversionFails()
     QVERIFY(sent.contains(QStringLiteral("wav_to_data")));
     QVERIFY(!sent.contains(QStringLiteral("project_set_source")));
     QVERIFY(!sent.contains(QStringLiteral("project_action_remove")));
-    if (handedOver)
-        QCOMPARE(sent.last(), QStringLiteral("wav_to_data"));
+    QCOMPARE(sent.mid(sent.lastIndexOf(QStringLiteral("wav_to_data"))),
+             (QStringList{"wav_to_data", "list project_element_tracks", "list project_separators",
+                          "list project_element_marks"}));
     QCOMPARE(fileView()->trackCount(), 0);
     QCOMPARE(label("lbl_FileName"), QStringLiteral("No file selected !"));
+    QCOMPARE(projectView()->elementCount(), 2);
+    QCOMPARE(projectView()->markCount(), 1);
+    QCOMPARE(label("lbl_ProjectLength"), QStringLiteral("00:00:20:000"));
 }
 
 void tst_EditorPage::newProjectFromSelector()

@@ -1,7 +1,8 @@
 // The settings page's core against the demo device over loopback: the top
 // menu and its access locks, opening menus by entry, target and path, the
 // routing of the framework's operations through the menu table (probe menus
-// stand for the menus of the other areas), the refusal of an apply while a
+// stand for the menus of the other areas) and the areas' records in it
+// sharing no id, the refusal of an apply while a
 // call uses what the menu configures, the apply mark of deferred menus, the
 // shared value checks, and that no password reaches the log.
 
@@ -43,6 +44,7 @@ private slots:
     void opening_data();
     void opening();
     void submenuWithoutMenuOpensNothing();
+    void menuRecordsDoNotClash();
     void applyRefusedDuringCall_data();
     void applyRefusedDuringCall();
     void applyMarkFollowsModifiedCheck();
@@ -259,6 +261,35 @@ void TestSettingsPage::submenuWithoutMenuOpensNothing()
     QCOMPARE(page()->header->titleLabel->text(), QString("Network"));
     QVERIFY(!page()->header->backButton->isVisibleTo(page()->header));
     QVERIFY(page()->header->modified());
+}
+
+// The areas' records as the page registers them. A later record for the
+// same ids and context replaces an earlier one, and only the newest record
+// opened by a row is found: two areas that chose the same id would hide a
+// menu without a word.
+void TestSettingsPage::menuRecordsDoNotClash()
+{
+    const std::deque<SettingsMenuHandler>& records = page()->menuRecords();
+    QVERIFY(!records.empty());
+    QStringList clashes;
+    for (auto a = records.begin(); a != records.end(); ++a) {
+        for (auto b = std::next(a); b != records.end(); ++b) {
+            if (a->contextId == b->contextId && a->firstId <= b->lastId && b->firstId <= a->lastId)
+                clashes << QStringLiteral("menus %1..%2 and %3..%4 in context %5")
+                               .arg(a->firstId)
+                               .arg(a->lastId)
+                               .arg(b->firstId)
+                               .arg(b->lastId)
+                               .arg(a->contextId);
+            for (int row : a->openedBy)
+                if (b->openedBy.contains(row))
+                    clashes << QStringLiteral("row %1 opens menus %2 and %3")
+                                   .arg(row)
+                                   .arg(a->firstId)
+                                   .arg(b->firstId);
+        }
+    }
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
 }
 
 void TestSettingsPage::applyRefusedDuringCall_data()

@@ -207,9 +207,9 @@ void QSelvaneEditorPage::openSource(bool fromProject)
     const std::string data = convertWav(name, notify);
     if (data.empty()) {
         // The project stays as it was: its source and separators are not
-        // touched for a recording the device could not convert.
-        if (!notify)
-            loadProject(true, ListAll);
+        // touched for a recording the device could not convert. It is read
+        // all the same, so the page shows what the device holds.
+        loadProject(true, ListAll);
         finishOpen();
         return;
     }

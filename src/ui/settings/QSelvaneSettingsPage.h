@@ -101,6 +101,8 @@ public:
                                         int contextId = SettingsMenuHandler::AnyContext) const;
     // The record whose openedBy holds the row id; null when none.
     const SettingsMenuHandler* menuOpenedBy(int rowId) const;
+    // Every record, in the order registered.
+    const std::deque<SettingsMenuHandler>& menuRecords() const { return m_menus; }
 
     // ---- The framework's operations ----
     void back() override;

@@ -1,6 +1,6 @@
-// What every menu of the settings page builds its rows and checks its values
-// with: the rows' margins, device values that no choice holds, typed values
-// checked before anything is sent, and whether a call forbids a change.
+// What every menu area asks of the settings page before it changes anything:
+// the refusal of a typed value, whether a call uses a network or a codec (and
+// so forbids the change), and the network an interface menu edits.
 #include "QSelvaneSettingsPage.h"
 
 #include "Conversions.h"

@@ -1,11 +1,12 @@
 #pragma once
 
 // The one id space of the settings page that the page itself routes by, and
-// its time limits: the top entries, the menus the dispatch names, and the
-// rows whose locks follow the access level. Top entries are 0..6 and each
-// top menu page carries its entry's id; a row that opens a sub-menu carries
-// the id of that menu; rows built from device lists start at 299. The page
-// and every area see these names unqualified.
+// its time limits: the top entries, the menus the dispatch names, the menus
+// that a row of another source opens, and the rows whose locks follow the
+// access level. Top entries are 0..6 and each top menu page carries its
+// entry's id; a row that opens a sub-menu carries the id of that menu; rows
+// built from device lists start at 299. The page and every area see these
+// names unqualified.
 struct SettingsIds
 {
     // Top entry ids; each top menu page has its entry's id.
@@ -20,7 +21,9 @@ struct SettingsIds
         EntryStatus = 6
     };
 
-    // Menu ids that the page itself routes by.
+    // Menu ids that the page itself routes by, and those of menus that a row
+    // built in another source opens: the row carries the menu's id, so both
+    // sides take it from here.
     enum MenuId : int
     {
         MenuNetwork = 1,
@@ -41,8 +44,11 @@ struct SettingsIds
         MenuSipAccount2 = 78,
         MenuCodec1 = 99,
         MenuCodec2 = 100,
+        MenuAutoBitRate = 101,
         MenuAes67 = 119,
         MenuCallProfiles = 170,
+        MenuFtp = 221,
+        MenuRemoteAccess = 229,
         MenuAudioConnections = 243,
         MenuStatistics1 = 254,
         MenuStatistics2 = 255,

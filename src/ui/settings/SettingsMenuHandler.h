@@ -18,9 +18,9 @@ class TComAudioConnection;
 //
 // A record serves the menu ids firstId..lastId (the four LAN menus share
 // one) in one context or in any. Every function may be left empty; an empty
-// function means "nothing to do here". The functions capture the page (they
-// are made by the page's own registration functions) and are called with the
-// page of rows concerned:
+// function means "nothing to do here". The functions are made in a menu
+// area's registerMenus and capture that area, which reaches the page through
+// its `page`; they are called with the page of rows concerned:
 //
 //   build         a row (in any menu) whose id is in openedBy was activated,
 //                 or, for a top menu (ids 1..6), its entry was selected (row

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the settings menus read from their rows and how they lay rows out
-// that are not built through the page's own addMenuRow: the readers take a
-// missing row as empty, so a menu may ask for a row that its current shape
-// leaves out.
+// The row helpers every settings menu shares: reading a row's value (the
+// readers take a missing row as empty, so a menu may ask for a row that its
+// current shape leaves out), building rows at the menus' margins, writing one
+// row at once with its restore on refusal, and checking typed values.
 
 #include <QString>
 

@@ -28,21 +28,23 @@ struct SettingsMenu
 
 const SettingsMenu* settingsMenuOf(int page)
 {
+    // A path is a top entry, then the row to open on each menu.
+    using Id = QSelvaneSettingsPage;
     static const SettingsMenu menus[] = {
-        {QSelvane::PageNetwork, 1, -1, {}, 0},
-        {QSelvane::PageSipAccount1, 0, 0, {1, 10, 77}, 0},
-        {QSelvane::PageSipAccount2, 0, 0, {1, 10, 78}, 0},
-        {QSelvane::PageCoding, 2, QSelvane::PageCoding, {}, 0},
-        {QSelvane::PageCodec1, 2, QSelvane::PageCodec1, {}, 1},
-        {QSelvane::PageCodec2, 2, QSelvane::PageCodec2, {}, 2},
-        {QSelvane::PageAudioSettings, 3, -1, {}, 0},
-        {QSelvane::PageTools, 5, -1, {}, 0},
-        {QSelvane::PageBook, 4, QSelvane::PageBook, {}, 0},
-        {QSelvane::PageCallProfiles1, 4, QSelvane::PageCallProfiles1, {}, 1},
-        {QSelvane::PageCallProfiles2, 4, QSelvane::PageCallProfiles2, {}, 2},
-        {QSelvane::PageCallProfilesVoice, 4, QSelvane::PageCallProfilesVoice, {}, 3},
-        {QSelvane::PageStatus, 6, -1, {}, 0},
-        {QSelvane::PageFtpServer, 0, 0, {5, 206, 221}, 0},
+        {QSelvane::PageNetwork, Id::EntryNetwork, -1, {}, 0},
+        {QSelvane::PageSipAccount1, 0, 0, {Id::EntryNetwork, Id::MenuSip, Id::MenuSipAccount1}, 0},
+        {QSelvane::PageSipAccount2, 0, 0, {Id::EntryNetwork, Id::MenuSip, Id::MenuSipAccount2}, 0},
+        {QSelvane::PageCoding, Id::EntryCoding, QSelvane::PageCoding, {}, 0},
+        {QSelvane::PageCodec1, Id::EntryCoding, QSelvane::PageCodec1, {}, 1},
+        {QSelvane::PageCodec2, Id::EntryCoding, QSelvane::PageCodec2, {}, 2},
+        {QSelvane::PageAudioSettings, Id::EntryAudio, -1, {}, 0},
+        {QSelvane::PageTools, Id::EntryTools, -1, {}, 0},
+        {QSelvane::PageBook, Id::EntryBook, QSelvane::PageBook, {}, 0},
+        {QSelvane::PageCallProfiles1, Id::EntryBook, QSelvane::PageCallProfiles1, {}, 1},
+        {QSelvane::PageCallProfiles2, Id::EntryBook, QSelvane::PageCallProfiles2, {}, 2},
+        {QSelvane::PageCallProfilesVoice, Id::EntryBook, QSelvane::PageCallProfilesVoice, {}, 3},
+        {QSelvane::PageStatus, Id::EntryStatus, -1, {}, 0},
+        {QSelvane::PageFtpServer, 0, 0, {Id::EntryTools, Id::RowMiscellaneous, Id::MenuFtp}, 0},
     };
     for (const SettingsMenu& menu : menus)
         if (menu.page == page)

@@ -1,8 +1,6 @@
 // The seventeen pages of the stack, made in one place: the table below holds,
 // by stack index, how each page is made and which of its signals the window
-// listens to. A page whose class is not in the program yet stands as a plain
-// page at its index, so that every index shows something and the navigation
-// holds; its own work replaces the entry.
+// listens to.
 #include "QSelvaneWindow.h"
 
 #include "QSelvaneAoIPCallPage.h"

@@ -28,7 +28,7 @@ enum AudioRow : int
     RowCompressorRatio = 116,
     RowAttackTime = 117,
     RowAes67State = 118,
-    RowAes67Link = 119,
+    RowAes67Link = QSelvaneSettingsPage::MenuAes67,
 };
 
 constexpr int MenuIntercom = 111;

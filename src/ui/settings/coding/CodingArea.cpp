@@ -26,9 +26,9 @@ namespace {
 
 enum CodingRow : int
 {
-    RowCodec1 = 99,
-    RowCodec2 = 100,
-    RowAutoBitRate = 101,
+    RowCodec1 = QSelvaneSettingsPage::MenuCodec1,
+    RowCodec2 = QSelvaneSettingsPage::MenuCodec2,
+    RowAutoBitRate = QSelvaneSettingsPage::MenuAutoBitRate,
     RowAlgorithm = 102,
     RowChannelMode = 103,
     RowSampleRate = 104,
@@ -36,7 +36,6 @@ enum CodingRow : int
     RowRelay = 106,
 };
 
-constexpr int MenuAutoBitRate = 101;
 constexpr int AnyNetworkType = TComDevice::NetworkInvalid;
 
 const std::string kRelayKey = "relay";

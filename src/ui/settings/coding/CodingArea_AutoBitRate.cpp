@@ -29,8 +29,6 @@ enum AutoBitRateRow : int
     RowMaximum = 110,
 };
 
-constexpr int MenuAutoBitRate = 101;
-
 const std::string kCalls = "abr_calls";
 const std::string kProfile = "abr_profile";
 const std::string kMinimum = "abr_minbr";

@@ -32,7 +32,7 @@ using ValueMap = TComRpcHelper::ValueMap;
 // Row ids carry the area's prefix: inside the page's members a class-scope
 // name would hide a same-named constant of this file.
 constexpr int kMaintMenuTroubleshooting = QSelvaneSettingsPage::RowTroubleshooting;
-constexpr int kMaintMenuFtp = 221;
+constexpr int kMaintMenuFtp = QSelvaneSettingsPage::MenuFtp;
 constexpr int kMaintMenuPasswords = QSelvaneSettingsPage::RowPasswords;
 constexpr int kMaintRowLogLevel = 226;
 constexpr int kMaintRowSyslog = 227;

@@ -30,7 +30,7 @@ using ValueMap = TComRpcHelper::ValueMap;
 
 // Row ids carry the area's prefix: inside the page's members a class-scope
 // name would hide a same-named constant of this file.
-constexpr int kRemoteMenu = 229;
+constexpr int kRemoteMenu = QSelvaneSettingsPage::MenuRemoteAccess;
 constexpr int kRemoteRowService = 230;
 constexpr int kRemoteRowNetwork = 231;
 constexpr int kRemoteRowServer = 232;

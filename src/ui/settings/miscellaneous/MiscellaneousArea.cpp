@@ -42,7 +42,7 @@ constexpr int RowNtpServer = 216;
 constexpr int RowNtpCustom = 217;
 constexpr int RowRegion = 218;
 constexpr int RowCity = 219;
-constexpr int RowFtp = 221;
+constexpr int RowFtp = QSelvaneSettingsPage::MenuFtp;
 
 constexpr int MaxAttempts = 20;
 constexpr int MaxRedialSeconds = 30;

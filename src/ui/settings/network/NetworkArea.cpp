@@ -20,6 +20,8 @@
 
 namespace {
 
+using Page = QSelvaneSettingsPage;
+
 // The link rows, in the order built; a row exists when the device lists its
 // network. Titles number the interface, not a count of those present.
 struct LinkRow
@@ -34,24 +36,32 @@ struct LinkRow
 
 #define TR(text) QT_TRANSLATE_NOOP("QSelvaneSettingsPage", text)
 const LinkRow kLinkRows[] = {
-    {0x000, 10, TR("AoIP settings"), -1, TR("Configure the AoIP controller"), true},
-    {0x100, 12, TR("LAN%1 settings"), 1, TR("Configure the primary Ethernet interface"), true},
-    {0x101, 13, TR("LAN%1 settings"), 2, TR("Configure the auxiliary Ethernet interface"), true},
-    {0x102, 14, TR("LAN%1 settings"), 3, TR("Configure the external Ethernet interface"), true},
-    {0x103, 15, TR("LAN%1 settings"), 4, TR("Configure the external Ethernet interface"), true},
-    {0x200, 11, TR("ISDN settings"), -1, TR("Configure the ISDN controller"), true},
-    {0x300, 16, TR("Mobile settings (Internal %1)"), 1, nullptr, true},
-    {0x301, 17, TR("Mobile settings (Internal %1)"), 2, nullptr, true},
-    {0x302, 18, TR("Mobile settings (External %1)"), 1, nullptr, true},
-    {0x303, 19, TR("Mobile settings (External %1)"), 2, nullptr, true},
-    {0x400, 20, TR("Wi-Fi settings (Internal)"), -1, "Configure the Wi-Fi controller", false},
-    {0x401, 21, TR("Wi-Fi settings (External %1)"), 1, "Configure the Wi-Fi controller", false},
-    {0x402, 22, TR("Wi-Fi settings (External %1)"), 2, "Configure the Wi-Fi controller", false},
-    {0x403, 23, TR("Wi-Fi settings (External %1)"), 3, "Configure the Wi-Fi controller", false},
+    {0x000, Page::MenuSip, TR("AoIP settings"), -1, TR("Configure the AoIP controller"), true},
+    {0x100, Page::MenuLan0, TR("LAN%1 settings"), 1, TR("Configure the primary Ethernet interface"),
+     true},
+    {0x101, Page::MenuLan0 + 1, TR("LAN%1 settings"), 2,
+     TR("Configure the auxiliary Ethernet interface"), true},
+    {0x102, Page::MenuLan0 + 2, TR("LAN%1 settings"), 3,
+     TR("Configure the external Ethernet interface"), true},
+    {0x103, Page::MenuLan3, TR("LAN%1 settings"), 4,
+     TR("Configure the external Ethernet interface"), true},
+    {0x200, Page::MenuIsdn, TR("ISDN settings"), -1, TR("Configure the ISDN controller"), true},
+    {0x300, Page::MenuMobile0, TR("Mobile settings (Internal %1)"), 1, nullptr, true},
+    {0x301, Page::MenuMobile0 + 1, TR("Mobile settings (Internal %1)"), 2, nullptr, true},
+    {0x302, Page::MenuMobile0 + 2, TR("Mobile settings (External %1)"), 1, nullptr, true},
+    {0x303, Page::MenuMobile3, TR("Mobile settings (External %1)"), 2, nullptr, true},
+    {0x400, Page::MenuWifi0, TR("Wi-Fi settings (Internal)"), -1, "Configure the Wi-Fi controller",
+     false},
+    {0x401, Page::MenuWifi0 + 1, TR("Wi-Fi settings (External %1)"), 1,
+     "Configure the Wi-Fi controller", false},
+    {0x402, Page::MenuWifi0 + 2, TR("Wi-Fi settings (External %1)"), 2,
+     "Configure the Wi-Fi controller", false},
+    {0x403, Page::MenuWifi3, TR("Wi-Fi settings (External %1)"), 3,
+     "Configure the Wi-Fi controller", false},
 };
 #undef TR
 
-constexpr int FirstMobileRow = QSelvaneSettingsPage::MenuMobile0;
+constexpr int FirstMobileRow = Page::MenuMobile0;
 constexpr int MobileRows = 4;
 
 bool isMobileLink(int rowId)

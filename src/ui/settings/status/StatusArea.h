@@ -25,7 +25,7 @@ public:
         RowStatusMode = 240,
         RowStatusCodec1 = 241,
         RowStatusCodec2 = 242,
-        RowAudioConnections = 243,
+        RowAudioConnections = MenuAudioConnections,
         RowCallState = 246,
         RowCallNetwork = 247,
         RowCallRemote = 248,

@@ -30,7 +30,6 @@ namespace {
 
 constexpr int RowReboot = 188;
 constexpr int RowAccessLevel = 191;
-constexpr int RowRemoteAccess = 229;
 constexpr int MenuSoftkeys = QSelvaneSettingsPage::RowSoftkeys;
 constexpr int FirstKeyMenu = 193;
 constexpr int LastKeyMenu = 202;
@@ -61,9 +60,10 @@ const ToolsLink kLinksBeforeRemote[] = {
     {QSelvaneSettingsPage::RowTroubleshooting, TR("Troubleshooting"),
      TR("Reset settings, configure event log")},
 };
-const ToolsLink kRemoteAccess = {RowRemoteAccess, TR("Remote Access"),
+const ToolsLink kRemoteAccess = {QSelvaneSettingsPage::MenuRemoteAccess, TR("Remote Access"),
                                  TR("Configure the remote access service")};
-const ToolsLink kRemoteAssistance = {RowRemoteAccess, TR("Remote Assistance"),
+const ToolsLink kRemoteAssistance = {QSelvaneSettingsPage::MenuRemoteAccess,
+                                     TR("Remote Assistance"),
                                      TR("Configure the remote assistance service")};
 const ToolsLink kPasswords = {QSelvaneSettingsPage::RowPasswords, TR("Passwords"),
                               TR("Configure the passwords")};
