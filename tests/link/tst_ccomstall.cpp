@@ -5,6 +5,7 @@
 #include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "LinkCheck.h"
+#include "LogCapture.h"
 #include "TestParams.h"
 
 #include <QElapsedTimer>
@@ -21,42 +22,6 @@ enum Recovery
     ErrorReplyFrame,
     Reopened,
 };
-
-// Every message logged while it lives, with its type.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::take);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static const QStringList& lines() { return s_lines; }
-
-    // The index of the first line from `from` on that matches, or -1.
-    static int find(const QString& pattern, int from = 0)
-    {
-        const QRegularExpression re(pattern);
-        for (int i = from; i < s_lines.size(); ++i) {
-            if (re.match(s_lines.at(i)).hasMatch())
-                return i;
-        }
-        return -1;
-    }
-
-private:
-    static void take(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        // What the program's handler drops never reaches the log file.
-        if (type != QtInfoMsg)
-            s_lines << message;
-    }
-    static QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-
-QStringList LogCapture::s_lines;
 
 RpcParams doRequest(const std::string& action, const FakeDevice::Values& more = {})
 {

@@ -2,6 +2,7 @@
 #include "CCom.h"
 #include "Conversions.h"
 #include "DeviceRig.h"
+#include "LogCapture.h"
 #include "TComRavennaController.h"
 
 #include <QSignalSpy>
@@ -30,29 +31,6 @@ Rav::StreamIn stream(int id, int channel, const std::string& name)
     s.name = name;
     return s;
 }
-
-// Every message logged while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::take);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static const QStringList& lines() { return s_lines; }
-
-private:
-    static void take(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        s_lines << message;
-    }
-    static QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-
-QStringList LogCapture::s_lines;
 
 } // namespace
 

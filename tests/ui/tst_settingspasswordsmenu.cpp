@@ -7,6 +7,7 @@
 // password reaches a log line.
 
 #include "CredentialProtection.h"
+#include "LogCapture.h"
 #include "QSelvaneMenuItem.h"
 #include "QSelvaneMenuItems.h"
 #include "QSelvaneSettingsPage.h"
@@ -53,29 +54,6 @@ QString unprotect(const std::string& text)
         return QStringLiteral("<not protected>");
     return QString::fromLatin1(clear);
 }
-
-// Every message logged while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::take);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static const QStringList& lines() { return s_lines; }
-
-private:
-    static void take(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        s_lines << message;
-    }
-    static QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-
-QStringList LogCapture::s_lines;
 
 } // namespace
 
