@@ -16,61 +16,17 @@
 // --flood-size bytes (32768), for --flood-for seconds (0: until the end).
 #include "DemoDevice.h"
 #include "FakeDevice.h"
+#include "QuitOnSignals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-int quitSockets[2] = {-1, -1};
-
-void onQuitSignal(int)
-{
-    // Only what a signal handler may do: the event loop reads the byte.
-    const int savedErrno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(quitSockets[1], &byte, 1);
-    errno = savedErrno;
-}
-
-// run.sh's trap ends the demo device with SIGTERM, a terminal with SIGINT or
-// SIGHUP. The event loop then ends as after any other quit, so that main's
-// objects and the demo's temporary media folder are removed on the way out.
-void quitOnSignals(QCoreApplication& app)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, quitSockets) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(quitSockets[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
-        notifier->setEnabled(false);
-        char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(quitSockets[0], &byte, 1);
-        QCoreApplication::quit();
-    });
-    struct sigaction action = {};
-    action.sa_handler = onQuitSignal;
-    sigemptyset(&action.sa_mask);
-    // A second signal ends a device whose quit got stuck the hard way.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
-        // A signal the starter ignores (nohup's SIGHUP, SIGINT for a job in
-        // the background of a script) stays ignored.
-        struct sigaction inherited = {};
-        if (::sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
-            continue;
-        ::sigaction(number, &action, nullptr);
-    }
-}
 
 bool loadParams(FakeDevice& dev, const QString& path)
 {
