@@ -174,7 +174,7 @@ private:
     bool probeDue() const;
     // Calls that hold notifications back: every pending call but the probe,
     // which nobody waits for.
-    bool callsWaiting() const { return m_pending.size() > (m_probeId >= 0 ? 1u : 0u); }
+    bool callsWaiting() const;
     void changeState(ConnectionState state);
 
     bool m_active = false;

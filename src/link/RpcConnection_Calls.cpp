@@ -227,6 +227,16 @@ void RpcConnection::expireCalls()
     deliverHeldNotifications();
 }
 
+bool RpcConnection::callsWaiting() const
+{
+    // A handful of calls at most; the probe may already be out of the list
+    // while its end is still being told.
+    return std::any_of(m_pending.begin(), m_pending.end(),
+                       [this](const std::pair<qint32, RpcAsyncCall>& entry) {
+                           return entry.first != m_probeId;
+                       });
+}
+
 RpcMessage RpcConnection::takeHeldNotification()
 {
     if (m_held.isEmpty())
