@@ -236,6 +236,9 @@ private:
                    int baseDatagramPort = kBaseDatagramPort);
     void makeWindow();
     QStringList openRecentMenu();
+    // Connect on the first row of Manage devices; true when the dialog came
+    // (a dialog that lists nothing is closed without a choice).
+    bool connectFirstManaged();
     void verifyConnecting(const QString& host, int port, int datagramPort);
     void verifyIdle();
     // The main window's own widget of that name.
@@ -251,6 +254,22 @@ private:
     std::unique_ptr<Brindlemor> window;
     zel::CCom* com = zel::CCom::instance();
 };
+
+bool TestConnectPaths::connectFirstManaged()
+{
+    const auto chosen = whenModal<ManageDevicesDialog>([](ManageDevicesDialog* dialog) {
+        auto* view = dialog->findChild<ManageDevicesView*>();
+        if (view->model()->rowCount() == 0) {
+            dialog->reject();
+            return;
+        }
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(view->model()->index(0, 0)).center());
+        QVERIFY(PopupHelper::clickButton(dialog, QStringLiteral("&Connect")));
+    });
+    child<QAction>("manageAction")->trigger();
+    return *chosen;
+}
 
 void TestConnectPaths::init()
 {
@@ -484,14 +503,7 @@ void TestConnectPaths::connectFromManaged()
               {recent("127.0.0.5", 7001, kBaseDatagramPort)});
     makeWindow();
 
-    const auto chosen = whenModal<ManageDevicesDialog>([](ManageDevicesDialog* dialog) {
-        auto* view = dialog->findChild<ManageDevicesView*>();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          view->visualRect(view->model()->index(0, 0)).center());
-        QVERIFY(PopupHelper::clickButton(dialog, QStringLiteral("&Connect")));
-    });
-    child<QAction>("manageAction")->trigger();
-    QVERIFY(*chosen);
+    QVERIFY(connectFirstManaged());
     verifyConnecting(QStringLiteral("127.0.0.1"), dev->port(), datagramPort);
     QCOMPARE(recentInFile(configPath()).value(0),
              QStringLiteral("127.0.0.1:%1:%2").arg(dev->port()).arg(datagramPort));
@@ -611,14 +623,7 @@ void TestConnectPaths::failedAttemptRecordsNothing()
     } else if (path == "recent") {
         child<QMenu>("recentMenu")->actions().at(1)->trigger();
     } else if (path == "managed") {
-        const auto chosen = whenModal<ManageDevicesDialog>([](ManageDevicesDialog* dialog) {
-            auto* view = dialog->findChild<ManageDevicesView*>();
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              view->visualRect(view->model()->index(0, 0)).center());
-            QVERIFY(PopupHelper::clickButton(dialog, QStringLiteral("&Connect")));
-        });
-        child<QAction>("manageAction")->trigger();
-        QVERIFY(*chosen);
+        QVERIFY(connectFirstManaged());
     } else {
         const auto chosen = whenModal<VastrelDiscoveryDialog>(
             [](VastrelDiscoveryDialog* dialog) { chooseDiscovered(dialog, kDiscovered); });
@@ -839,18 +844,7 @@ void TestConnectPaths::badInputNeverReachesTheLink()
         child<QAction>("browseAction")->trigger();
         QVERIFY(*chosen);
     } else if (path == QLatin1String("managed")) {
-        const auto chosen = whenModal<ManageDevicesDialog>([](ManageDevicesDialog* dialog) {
-            auto* view = dialog->findChild<ManageDevicesView*>();
-            if (view->model()->rowCount() == 0) {
-                dialog->reject();
-                return;
-            }
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              view->visualRect(view->model()->index(0, 0)).center());
-            QVERIFY(PopupHelper::clickButton(dialog, QStringLiteral("&Connect")));
-        });
-        child<QAction>("manageAction")->trigger();
-        QVERIFY(*chosen);
+        QVERIFY(connectFirstManaged());
     } else {
         const QStringList entries = openRecentMenu();
         QCOMPARE(entries, QStringList{"List is empty (disabled)"});
