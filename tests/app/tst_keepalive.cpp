@@ -12,6 +12,7 @@
 #include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "LinkCheck.h"
+#include "LinkTiming.h"
 #include "MessageHandler.h"
 #include "PopupHelper.h"
 #include "QSelvane.h"
@@ -206,7 +207,9 @@ void TestKeepAlive::hungDeviceCostsOneTimeOut()
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(window->mainPage->tileButton(QSelvaneMainPage::TileTools), Qt::LeftButton);
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    // Far below the five seconds a request would have waited.
+    QVERIFY2(clock.elapsed() < LinkTiming::TickMs + LinkTiming::LoadMarginMs,
+             qPrintable(QString::number(clock.elapsed())));
 
     QTRY_VERIFY_WITH_TIMEOUT(dev.acceptedCount() > accepted, 20000);
     // Neither the second page nor the probe waited on the silent device; the

@@ -3,6 +3,7 @@
 // cancellation and the notifications held back while calls are pending.
 #include "DeviceRig.h"
 #include "FakeDevice.h"
+#include "LinkTiming.h"
 #include "RpcAsyncCallWatcher.h"
 #include "RpcClientConnection.h"
 #include "RpcDelegateCall.h"
@@ -492,7 +493,12 @@ void tst_RpcCalls::timeoutsAndLateReplies()
 {
     FakeDevice dev;
     FAKE_DEVICE_START(dev);
-    dev.on("DO", "late").delay(2500).reply();
+    // The reply to "late" comes once its 1-second wait has certainly ended,
+    // just after a notification that tells the test it was sent.
+    dev.on("DO", "late")
+        .notifyBefore(eventParams("late"))
+        .delay(LinkTiming::lateReplyMs(1000))
+        .reply();
     dev.on("DO", "never").noReply();
     RpcClientConnection connection;
     QVERIFY(dev.connectClient(connection));
@@ -505,17 +511,27 @@ void tst_RpcCalls::timeoutsAndLateReplies()
         RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "late"}})), 1);
     const RpcAsyncCall never = connection.asyncCall(
         RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "never"}})), 3);
-    QTRY_VERIFY_WITH_TIMEOUT(late.isFinished(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(late.isFinished(), int(LinkTiming::latestEnd(1000)));
     const qint64 lateEnded = clock.elapsed();
-    QTRY_VERIFY_WITH_TIMEOUT(never.isFinished(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(never.isFinished(), int(LinkTiming::latestEnd(3000)));
     const qint64 neverEnded = clock.elapsed();
 
     QCOMPARE(late.error(), int(RpcConnection::TimeoutError));
     QCOMPARE(never.error(), int(RpcConnection::TimeoutError));
-    QVERIFY2(lateEnded >= 1000 && lateEnded < 2600, qPrintable(QString::number(lateEnded)));
-    QVERIFY2(neverEnded >= 3000 && neverEnded < 4600, qPrintable(QString::number(neverEnded)));
-    // The late reply came in between and was dropped without a report.
-    QCOMPARE(recorder.completed.size(), size_t(2));
+    QVERIFY2(lateEnded >= 1000 && lateEnded < LinkTiming::latestEnd(1000),
+             qPrintable(QString::number(lateEnded)));
+    QVERIFY2(neverEnded >= 3000 && neverEnded < LinkTiming::latestEnd(3000),
+             qPrintable(QString::number(neverEnded)));
+
+    // The late reply is dropped without a report: it was on its way once the
+    // notification arrived, so it has been read by the time a call made now
+    // is answered.
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.received.size(), size_t(1), 10000);
+    const RpcAsyncCall after = connection.asyncCall(
+        RpcMessage::request(makeParams(RpcParams::DoVerb, {{"action", "after"}})), 5);
+    QTRY_VERIFY(after.isFinished());
+    QCOMPARE(after.error(), int(RpcConnection::NoError));
+    QCOMPARE(recorder.completed.size(), size_t(3));
     QVERIFY(recorder.errors.empty());
 }
 

@@ -1,6 +1,7 @@
 // The mobile controller against the fake device over loopback sockets.
 #include "CCom.h"
 #include "DeviceRig.h"
+#include "LinkTiming.h"
 #include "TComMobileController.h"
 
 #include <QElapsedTimer>
@@ -578,10 +579,9 @@ void tst_MobileController::writeParamsWireTexts()
 }
 
 // The time-out is not on the wire, and the facade keeps it to itself; it is
-// observed by its effect instead: the fake device answers 8 seconds late
-// (its timer may fire up to 5% early), after the 5-second and the 6-second
-// time-outs have run out for certain (they end within one tick after them),
-// yet well within 60 seconds.
+// observed by its effect instead: the fake device answers after the 5-second
+// and the 6-second time-outs have run out for certain (LinkTiming), yet well
+// within the operator's 60 seconds.
 void tst_MobileController::writeTimeouts_data()
 {
     QTest::addColumn<QStringList>("keys");
@@ -594,7 +594,8 @@ void tst_MobileController::writeTimeouts_data()
         << QStringList{"apn", "plmn"} << false << true << 7500 << 30000;
     QTest::newRow("settings without the operator")
         << QStringList{"apn", "rat"} << false << false << 5000 << 7500;
-    QTest::newRow("operator alone") << QStringList() << true << false << 6000 << 7500;
+    QTest::newRow("operator alone")
+        << QStringList() << true << false << 6000 << int(LinkTiming::latestEnd(6000));
 }
 
 void tst_MobileController::writeTimeouts()
@@ -609,7 +610,9 @@ void tst_MobileController::writeTimeouts()
     QVERIFY(openPlain(mobile));
     QVERIFY(mobile.setPlmn("26201", false));
     QVERIFY(mobile.setApn("internet", false));
-    m_dev->on("PARAM", "", plmnAlone || keys.contains("plmn") ? "plmn" : "apn").reply().delay(8000);
+    m_dev->on("PARAM", "", plmnAlone || keys.contains("plmn") ? "plmn" : "apn")
+        .reply()
+        .delay(LinkTiming::lateReplyMs(6000));
 
     QElapsedTimer clock;
     clock.start();
