@@ -32,17 +32,15 @@ int hexDigit(char c)
     return c - 'A' + 10;
 }
 
-// Reads an optionally signed run of decimal digits from the start of the text,
-// as formatted stream extraction would, but saturating at the limits of T
-// instead of ever computing an overflowing value. False, with value left
-// alone, when the text is not acceptable or does not begin a number.
-template <typename T> bool decimalValue(const std::string& text, T& value)
+// Reads an optionally signed run of decimal digits from position i of the
+// text, as formatted stream extraction would, but saturating at the limits of
+// T instead of ever computing an overflowing value. False, with value left
+// alone, when no number begins there. What may surround the number is the
+// callers' business.
+template <typename T> bool decimalValue(const std::string& text, T& value, std::size_t i = 0)
 {
-    if (!onlyChars(text, DecimalChars))
-        return false;
-    std::size_t i = 0;
     bool negative = false;
-    if (text[i] == '+' || text[i] == '-') {
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
@@ -73,8 +71,14 @@ template <typename T> bool decimalValue(const std::string& text, T& value)
 template <typename T> T decimalOrZero(const std::string& text)
 {
     T value = 0;
-    decimalValue(text, value);
+    if (onlyChars(text, DecimalChars))
+        decimalValue(text, value);
     return value;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 template <typename T> T readHex(const std::string& text)
@@ -166,7 +170,15 @@ qint16 toShort(const std::string& text)
 
 bool readDecimal(const std::string& text, qint64& number)
 {
-    return decimalValue(text, number);
+    return onlyChars(text, DecimalChars) && decimalValue(text, number);
+}
+
+bool readLeadingDecimal(const std::string& text, qint64& number)
+{
+    std::size_t start = 0;
+    while (start < text.size() && isBlank(text[start]))
+        ++start;
+    return decimalValue(text, number, start);
 }
 
 float toDouble(const std::string& text)
@@ -249,9 +261,14 @@ namespace {
 // Length of a well-formed UTF-8 sequence at pos that encodes a character
 // beyond Latin-1 (U+0100 and up), else 0. utf8ToLatin1 keeps such characters
 // as their raw bytes; writing them back unchanged keeps a name with, say, a
-// euro sign intact instead of encoding its bytes a second time. In real
-// Latin-1 text these byte patterns would need C1 control characters, which
-// device names and texts never hold.
+// euro sign intact instead of encoding its bytes a second time.
+// The price: real Latin-1 text can form these patterns too. An accented
+// letter from \xC4 (A with diaeresis) on, directly followed by signs from
+// the no-break space to the inverted question mark (\xA0..\xBF), reads as
+// such a sequence ("\xC9\xBB", E acute and a right guillemet, is U+027B)
+// and reaches the device as that one character. Names and texts that the
+// device sent with characters beyond Latin-1, and that must survive being
+// written back, are far more common than those pairs.
 std::size_t beyondLatin1Sequence(const std::string& text, std::size_t pos)
 {
     const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };

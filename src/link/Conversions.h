@@ -30,6 +30,12 @@ qint16 toShort(const std::string& text);
 // number from "0": false, with number unchanged, where toInt reads 0 because
 // the text is not acceptable or does not begin a number.
 bool readDecimal(const std::string& text, qint64& number);
+// The looser reading of numbers the device writes with text around them
+// (" 12", "12MB"): blanks, then an optional sign, then at least one digit;
+// the first character that is no digit ends the number, and a value beyond
+// 64 bits reads as the nearest limit. False, with number unchanged, when no
+// digit follows the blanks and the sign ("", "MB", "-", " +x").
+bool readLeadingDecimal(const std::string& text, qint64& number);
 // Decimal with an optional fraction, single precision, no exponent.
 float toDouble(const std::string& text);
 

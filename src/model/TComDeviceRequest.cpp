@@ -82,9 +82,12 @@ qint64 TComDeviceRequest::number(const std::string& key, qint64 fallback) const
     return result;
 }
 
-int TComDeviceRequest::intNumber(const std::string& key, int fallback) const
+int TComDeviceRequest::leadingInt(const std::string& key, int fallback) const
 {
-    const qint64 result = number(key, fallback);
+    const auto found = m_reply.find(key);
+    qint64 result = 0;
+    if (found == m_reply.end() || !readLeadingDecimal(found->second, result))
+        return fallback;
     return static_cast<int>(std::clamp<qint64>(result, std::numeric_limits<int>::min(),
                                                std::numeric_limits<int>::max()));
 }

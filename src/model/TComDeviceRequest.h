@@ -52,8 +52,11 @@ public:
     // range the nearest limit). fallback when the value is absent or is no
     // number ("12abc", " 12").
     qint64 number(const std::string& key, qint64 fallback) const;
-    // The same, limited to the range of int.
-    int intNumber(const std::string& key, int fallback) const;
+    // The counts and sizes the file operations answer, read as the device
+    // writes them, with text around the number (readLeadingDecimal: " 12",
+    // "12 MB" are 12), limited to the range of int. fallback when the value
+    // is absent or holds no number ("", "MB", "-").
+    int leadingInt(const std::string& key, int fallback) const;
 
 private:
     std::string m_action;

@@ -24,7 +24,7 @@ int folderResult(TComDeviceRequest& request)
 // The number the device answers under the action's own name.
 int actionNumber(TComDeviceRequest& request, const std::string& action, int fallback)
 {
-    return request.callMap(kTimeoutMs) ? request.intNumber(action, fallback) : fallback;
+    return request.callMap(kTimeoutMs) ? request.leadingInt(action, fallback) : fallback;
 }
 
 } // namespace

@@ -208,7 +208,7 @@ int TComDevice::getProjectSize(const char* mount, const char* project)
 {
     TComDeviceRequest request(rpc.com(), Rpc::ActionGetProjectSize);
     request.setFolder(mount, project);
-    return request.callMap(kTimeoutMs) ? request.intNumber(Rpc::ActionGetProjectSize, -1) : -1;
+    return request.callMap(kTimeoutMs) ? request.leadingInt(Rpc::ActionGetProjectSize, -1) : -1;
 }
 
 bool TComDevice::projectBuildWav(const char* mount, const char* project, const char* uri)

@@ -487,6 +487,13 @@ void tst_Conversions::latin1ToUtf8_data()
     QTest::newRow("four bytes kept")
         << QByteArray("\xF0\x9F\x8E\xB5") << QByteArray("\xF0\x9F\x8E\xB5");
     QTest::newRow("A macron kept") << QByteArray("\xC4\x80") << QByteArray("\xC4\x80");
+    // The accepted price of keeping them: a Latin-1 letter from \xC4 on
+    // directly followed by a sign from \xA0 to \xBF is such a pattern too,
+    // and goes out as the one character its bytes encode.
+    QTest::newRow("E acute then guillemet taken as U+027B")
+        << QByteArray("\xC9\xBB") << QByteArray("\xC9\xBB");
+    QTest::newRow("a diaeresis then two degree signs taken as U+4C30")
+        << QByteArray("\xE4\xB0\xB0") << QByteArray("\xE4\xB0\xB0");
     // Byte patterns that are not such a character are plain Latin-1.
     QTest::newRow("A diaeresis then text") << QByteArray("\xC4x") << QByteArray("\xC3\x84x");
     QTest::newRow("overlong three bytes")

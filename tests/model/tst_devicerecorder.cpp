@@ -4,6 +4,7 @@
 // link drops.
 #include "DeviceRig.h"
 #include "LinkCheck.h"
+#include "LinkTiming.h"
 #include "TComDevice.h"
 
 #include <QElapsedTimer>
@@ -126,6 +127,8 @@ private slots:
     void slowOperationsWaitLonger();
     void elementListKeepsEveryChunk_data();
     void elementListKeepsEveryChunk();
+    void numberReplies_data();
+    void numberReplies();
 
 private:
     enum Scenario
@@ -459,7 +462,7 @@ void tst_DeviceRecorder::addProjectRows()
         "DO;action:get_project_size;record_mount_point:usb;record_project:Show 12;";
     row("getProjectSize", size, sizePayload, {{"get_project_size", "42"}}, "42", "-1", "-1");
     row("getProjectSize with blank and unit", size, sizePayload, {{"get_project_size", " 42 MB"}},
-        "-1", "-1", "-1");
+        "42", "-1", "-1");
     row("getProjectSize without value", size, sizePayload, {}, "-1", "-1", "-1");
     row("getProjectSize no number", size, sizePayload, {{"get_project_size", "n/a"}}, "-1", "-1",
         "-1");
@@ -689,16 +692,16 @@ void tst_DeviceRecorder::slowOperationsWaitLonger()
     QFETCH(FakeDevice::Values, reply);
     QFETCH(QString, result);
 
-    // The default wait ends by six seconds; the fake device's timer may fire
-    // a little early, so the reply is sent later still.
-    constexpr int kLateMs = 7000;
-    constexpr int kPastDefaultMs = 6500;
-    m_dev->on("DO", op.action).reply(reply).delay(kLateMs);
+    // The default wait of five seconds is certainly over by kPastDefaultMs,
+    // and the reply comes later still.
+    constexpr int kDefaultMs = TComDevice::RequestTimeoutMs;
+    constexpr qint64 kPastDefaultMs = LinkTiming::latestEnd(kDefaultMs);
+    m_dev->on("DO", op.action).reply(reply).delay(LinkTiming::lateReplyMs(kDefaultMs));
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(op.run(*m_device), result);
     if (result.isEmpty())
-        QVERIFY2(clock.elapsed() >= 4900 && clock.elapsed() < kPastDefaultMs,
+        QVERIFY2(clock.elapsed() >= kDefaultMs - 100 && clock.elapsed() < kPastDefaultMs,
                  qPrintable(QString::number(clock.elapsed())));
     else
         QVERIFY2(clock.elapsed() >= kPastDefaultMs, qPrintable(QString::number(clock.elapsed())));
@@ -733,6 +736,65 @@ void tst_DeviceRecorder::elementListKeepsEveryChunk()
     QVERIFY(m_device->projectMarkList(kMount, kProject, kEdit, list));
     QCOMPARE(list, items);
     QCOMPARE(m_dev->requests().size(), std::size_t(1));
+}
+
+// The sizes, indexes and counts the file operations answer are read as the
+// device writes them: blanks and a sign before the digits, anything after
+// them ignored. A value without digits is each operation's failure.
+void tst_DeviceRecorder::numberReplies_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("leading blank") << QByteArray(" 12") << true << 12;
+    QTest::newRow("plus sign") << QByteArray("+12") << true << 12;
+    QTest::newRow("negative") << QByteArray("-3") << true << -3;
+    QTest::newRow("trailing blank") << QByteArray("12 ") << true << 12;
+    QTest::newRow("unit after the digits") << QByteArray("12MB") << true << 12;
+    QTest::newRow("leading zeros") << QByteArray("0012") << true << 12;
+    QTest::newRow("tab and fraction") << QByteArray("\t7.9") << true << 7;
+    QTest::newRow("beyond int") << QByteArray("99999999999999999999") << true
+                                << std::numeric_limits<int>::max();
+    QTest::newRow("below int") << QByteArray("-99999999999999999999") << true
+                               << std::numeric_limits<int>::min();
+    QTest::newRow("empty") << QByteArray("") << false << 0;
+    QTest::newRow("unit alone") << QByteArray("MB") << false << 0;
+    QTest::newRow("lone sign") << QByteArray("-") << false << 0;
+    QTest::newRow("blanks and sign") << QByteArray("  +") << false << 0;
+    QTest::newRow("sign after blank") << QByteArray("- 3") << false << 0;
+}
+
+void tst_DeviceRecorder::numberReplies()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, isNumber);
+    QFETCH(int, number);
+
+    struct Reader
+    {
+        const char* action;
+        int failure;
+        std::function<int(TComDevice&)> read;
+    };
+    const Reader readers[] = {
+        {"get_project_size", -1, [](TComDevice& d) { return d.getProjectSize(kMount, kProject); }},
+        {"delete_record_file", -1,
+         [](TComDevice& d) { return d.deleteRecordFile(kMount, kProject, "take1.wav"); }},
+        {"get_record_index", 0, [](TComDevice& d) { return d.getRecordIndex(kMount, kProject); }},
+        {"get_file_size", -1,
+         [](TComDevice& d) { return d.getFileSize(kMount, kProject, "take1.wav"); }},
+    };
+    QStringList expected;
+    QStringList read;
+    for (const Reader& reader : readers) {
+        m_dev->on("DO", reader.action).reply({{reader.action, value.toStdString()}});
+        const int wanted = isNumber ? number : reader.failure;
+        expected << QStringLiteral("%1=%2").arg(reader.action).arg(wanted);
+        read << QStringLiteral("%1=%2").arg(reader.action).arg(reader.read(*m_device));
+    }
+    QCOMPARE(read, expected);
+    QCOMPARE(m_dev->requests().size(), std::size_t(4));
 }
 
 QTEST_GUILESS_MAIN(tst_DeviceRecorder)

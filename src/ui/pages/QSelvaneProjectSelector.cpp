@@ -1,5 +1,6 @@
 #include "QSelvaneProjectSelector.h"
 
+#include "Conversions.h"
 #include "QSelvaneButton.h"
 #include "QSelvaneSwitch.h"
 
@@ -34,21 +35,11 @@ constexpr int kButtonPixels = 28;
 // range is no number at all.
 int leadingNumber(const QString& name)
 {
-    int i = 0;
-    while (i < name.size() && (name.at(i) == QLatin1Char(' ') || (name.at(i) >= QLatin1Char('\t') &&
-                                                                  name.at(i) <= QLatin1Char('\r'))))
-        ++i;
-    bool negative = false;
-    if (i < name.size() && (name.at(i) == QLatin1Char('+') || name.at(i) == QLatin1Char('-')))
-        negative = name.at(i++) == QLatin1Char('-');
     qint64 value = 0;
-    for (; i < name.size() && name.at(i) >= QLatin1Char('0') && name.at(i) <= QLatin1Char('9');
-         ++i) {
-        value = value * 10 + (name.at(i).unicode() - '0');
-        if (value > qint64(INT_MAX))
-            return 0;
-    }
-    return int(negative ? -value : value);
+    if (!readLeadingDecimal(name.toStdString(), value) || value < -qint64(INT_MAX) ||
+        value > INT_MAX)
+        return 0;
+    return int(value);
 }
 
 // The name a row shows for a part: without a final ".prjt".

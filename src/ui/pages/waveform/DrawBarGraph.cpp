@@ -1,6 +1,8 @@
 // Set-up, loading and zoom, and the mouse of the waveform view.
 #include "DrawBarGraph.h"
 
+#include "Conversions.h"
+
 #include <QMetaObject>
 #include <QWheelEvent>
 
@@ -8,33 +10,6 @@
 #include <cmath>
 
 namespace {
-
-// Reads a decimal int at the start of text the way the device's mark lists
-// are meant to be read: leading blanks and one sign allowed, anything after
-// the digits ignored. No digits, or a value outside the int range: false.
-bool leadingInt(const std::string& text, qint64& value)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    const std::size_t digits = i;
-    qint64 magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > qint64(INT_MAX) + 1)
-            return false;
-    }
-    if (i == digits)
-        return false;
-    const qint64 result = negative ? -magnitude : magnitude;
-    if (result > INT_MAX || result < INT_MIN)
-        return false;
-    value = result;
-    return true;
-}
 
 // Rounds to the nearest integer, halves up.
 int roundHalfUp(double value)
@@ -143,8 +118,10 @@ void DrawBarGraph::setElementName(const std::string& name, int index)
 
 bool DrawBarGraph::addMark(const std::string& text)
 {
+    // The mark lists are read as written, text after the digits ignored; a
+    // position beyond the int range is no mark.
     qint64 position = 0;
-    if (!leadingInt(text, position))
+    if (!readLeadingDecimal(text, position) || position < INT_MIN || position > INT_MAX)
         return false;
     marksModel.addTrackAt(position);
     return true;
