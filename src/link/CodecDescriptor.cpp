@@ -135,10 +135,10 @@ std::string codecToString(const CodecDescriptor& codec)
     text += '/';
     text += toString(codec.bitrate);
 
-    // An MPEG extra value the device never gave is not written: "/-1" would
-    // go back to it for a codec read without one, and a store or load of an
-    // untouched codec would send what the device never had.
-    if (codec.alg == CodecMPA2 && codec.extra != -1) {
+    // MPEG always carries its extra value, "/-1" when none was given: the
+    // device reads that as no extra value, so a codec read without one goes
+    // back meaning the same (parseCodec gives -1 for both forms).
+    if (codec.alg == CodecMPA2) {
         text += '/';
         text += toString(qint32(codec.extra));
     } else if (codec.alg == CodecCELP) {

@@ -75,8 +75,8 @@ CodecDescriptor parseCodec(const std::string& text);
 // Whether the codec carries its rate, mode and bit rate: the algorithms that
 // run at one fixed setting are named alone, in the codec text and on screen.
 bool codecHasDetails(const CodecDescriptor& codec);
-// The codec text of a descriptor. An extra value that was not given (-1) is
-// never written, for MPEG (MPA2) either.
+// The codec text of a descriptor. MPEG (MPA2) always writes its extra value,
+// "/-1" when none was given; the other algorithms leave an absent one out.
 std::string codecToString(const CodecDescriptor& codec);
 bool codecEquals(const CodecDescriptor& a, const CodecDescriptor& b);
 // An extra value as typed: a leading "P" is skipped; empty reads as 0.

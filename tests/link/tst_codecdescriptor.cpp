@@ -205,10 +205,10 @@ void tst_CodecDescriptor::write_data()
         << 3 << 16000 << 2 << 56000 << 4 << QByteArray("G722");
     QTest::newRow("GSM short") << 17 << 8000 << 0 << 13000 << -1 << QByteArray("GSM");
     QTest::newRow("Phone short") << 18 << 8000 << 0 << 13000 << -1 << QByteArray("Phone");
-    // An extra value the device never gave is not invented ("/-1"); one it
-    // gave is written back, whatever it is.
-    QTest::newRow("MPA2 leaves out an absent extra")
-        << 8 << 48000 << 2 << 128000 << -1 << QByteArray("MPA2/48000/stereo/128000");
+    // MPEG always writes its extra value, "/-1" when none was given; one the
+    // device gave is written back, whatever it is.
+    QTest::newRow("MPA2 writes an absent extra as -1")
+        << 8 << 48000 << 2 << 128000 << -1 << QByteArray("MPA2/48000/stereo/128000/-1");
     QTest::newRow("MPA2 extra zero")
         << 8 << 48000 << 2 << 128000 << 0 << QByteArray("MPA2/48000/stereo/128000/0");
     QTest::newRow("MPA2 negative extra given")
@@ -261,7 +261,7 @@ void tst_CodecDescriptor::roundTrip_data()
         {"G722-H242", "G722-H242"},
         {"G722-H221", "G722-H221"},
         {"4SB", "4SB/48000/stereo/128000"},
-        {"MPA2", "MPA2/48000/stereo/128000"},
+        {"MPA2", "MPA2/48000/stereo/128000/-1"},
         {"MPA2P", "MPA2P/48000/stereo/128000"},
         {"TDAC", "TDAC"},
         {"TDAC_G722", "TDAC_G722"},
@@ -288,12 +288,12 @@ void tst_CodecDescriptor::roundTrip_data()
         QTest::newRow(("full " + name).constData()) << name + rest << QByteArray(row.full);
     }
     // The name alone: only the algorithms whose full form carries no default
-    // write their fields back (as -1); no algorithm writes an absent extra.
+    // write their fields back (as -1); only MPEG writes an absent extra.
     QTest::newRow("short PCMA") << QByteArray("PCMA") << QByteArray("PCMA");
     QTest::newRow("short G722_TDAC") << QByteArray("G722_TDAC") << QByteArray("G722_TDAC");
     QTest::newRow("short CELP") << QByteArray("CELP") << QByteArray("CELP");
     QTest::newRow("short 4SB") << QByteArray("4SB") << QByteArray("4SB/-1/mono/-1");
-    QTest::newRow("short MPA2") << QByteArray("MPA2") << QByteArray("MPA2/-1/mono/-1");
+    QTest::newRow("short MPA2") << QByteArray("MPA2") << QByteArray("MPA2/-1/mono/-1/-1");
     QTest::newRow("short AAC-eld") << QByteArray("AAC-eld") << QByteArray("AAC-eld/-1/mono/-1");
     QTest::newRow("CELP with extra")
         << QByteArray("CELP/16000/dmono/24000/P12") << QByteArray("CELP/16000/dmono/24000/P12");
@@ -325,6 +325,10 @@ void tst_CodecDescriptor::equality()
     const CodecDescriptor base = parseCodec("MPA2/48000/stereo/128000/1");
     QVERIFY(codecEquals(base, base));
     QVERIFY(codecEquals(base, parseCodec("MPA2//48000/stereo/128000/1")));
+    // An MPEG codec read without an extra value is the one written back with
+    // "/-1".
+    QVERIFY(codecEquals(parseCodec("MPA2/48000/stereo/128000"),
+                        parseCodec("MPA2/48000/stereo/128000/-1")));
 
     CodecDescriptor other = base;
     other.extra = 2;

@@ -297,10 +297,10 @@ void TestSettingsCallProfiles::codecChain_data()
         << 0x100 << 3
         << QStringList{"179 Mono (locked)", "180 16 kHz (locked)", "181 64 kbit/s (locked)"}
         << "G722";
-    // No extra value was read or chosen: none is written.
+    // No extra value was read or chosen: MPEG writes "-1" for none.
     QTest::newRow("MPEG: the device's rates")
         << 0x100 << 8 << QStringList{"179 Mono", "180 48 kHz", "181 64 kbit/s"}
-        << "MPA2/48000/mono/64000";
+        << "MPA2/48000/mono/64000/-1";
     QTest::newRow("None hides the codec rows")
         << 0x100 << -1 << QStringList{"179 (hidden)", "180 (hidden)", "181 (hidden)"} << "";
     QTest::newRow("Voice on a mobile network hides them and the second number")
@@ -396,10 +396,10 @@ void TestSettingsCallProfiles::mpegCodecSentAsRead_data()
     QTest::addColumn<QString>("sent");
     QTest::newRow("stored with another number")
         << -1
-        << "DO action=update codec=MPA2/48000/stereo/128000 id=1 name=Ethernet OPUS "
+        << "DO action=update codec=MPA2/48000/stereo/128000/-1 id=1 name=Ethernet OPUS "
            "network=eth.0 remote_addr=999 target=general type=remote_profile";
     QTest::newRow("loaded for codec 1")
-        << 26 << "PARAM codec=MPA2/48000/stereo/128000 target=audio";
+        << 26 << "PARAM codec=MPA2/48000/stereo/128000/-1 target=audio";
 }
 
 void TestSettingsCallProfiles::mpegCodecSentAsRead()
@@ -410,7 +410,7 @@ void TestSettingsCallProfiles::mpegCodecSentAsRead()
         QSelvane::accessLevel = QSelvane::OperatorLevel;
     TComDevice::instance()->codec1 = parseCodec("OPUS/48000/mono/64000");
     QVERIFY(openList(target));
-    // The device gave this MPEG codec no extra value: none goes back.
+    // The device gave this MPEG codec no extra value: it goes back as "-1".
     m_rig.fake()
         .on("DO", "open", "id")
         .reply(

@@ -440,9 +440,9 @@ void TestSettingsCoding::mpegExtraAsRead_data()
     QTest::addColumn<QString>("sent");
     QTest::newRow("with an extra value") << "MPA2/48000/stereo/128000/1"
                                          << "MPA2/32000/stereo/128000/1";
-    // None is invented ("/-1").
+    // MPEG always carries one; "-1" says that there is none.
     QTest::newRow("without one") << "MPA2/48000/stereo/128000"
-                                 << "MPA2/32000/stereo/128000";
+                                 << "MPA2/32000/stereo/128000/-1";
 }
 
 void TestSettingsCoding::mpegExtraAsRead()
@@ -456,6 +456,12 @@ void TestSettingsCoding::mpegExtraAsRead()
     QVERIFY(apply());
 
     QCOMPARE(writes(fake()), QStringList{"PARAM dcodec_1=" + sent + " target=audio"});
+    // The device keeps what it was sent, and read back it is the codec the
+    // menu wrote, with the extra value it was read with.
+    TComDevice* device = TComDevice::instance();
+    QVERIFY(device->readCodecSettings());
+    QVERIFY(codecEquals(device->codecInfo(1), parseCodec(sent.toStdString())));
+    QCOMPARE(device->codecInfo(1).extra, parseCodec(read.toStdString()).extra);
 }
 
 void TestSettingsCoding::applyRefusedDuringCall_data()
