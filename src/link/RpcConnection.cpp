@@ -112,6 +112,7 @@ void RpcConnection::probeIfSilent()
     probe.d->elapsed.start();
     m_probeId = probe.id();
     m_probeSent.start();
+    m_heardAtProbe = m_heard;
     flush();
 }
 
@@ -119,6 +120,10 @@ bool RpcConnection::probeDue() const
 {
     if (m_stalled)
         return !m_probeSent.isValid() || m_probeSent.elapsed() >= m_probePeriodMs - ProbeSlackMs;
+    // Once per silence: a device that leaves the check unanswered too is
+    // busy or gone, and the waiting call's own time-out tells which.
+    if (m_probeSent.isValid() && m_heardAtProbe == m_heard)
+        return false;
     // Asked by the last tick before a call would expire at the latest, so that
     // the answer can arrive while the call still waits.
     for (const auto& entry : m_pending) {

@@ -87,8 +87,9 @@ public:
     bool isStalled() const { return m_stalled; }
     // A request the connection sends by itself to learn whether a silent
     // device still answers: once a call has waited half its time-out without
-    // a frame from the device, and while stalled at most once per period. Its
-    // answer, like any frame, ends the stall; nobody else hears of its end.
+    // a frame from the device (once per such silence), and while stalled at
+    // most once per period. Its answer, like any frame, ends the stall; its
+    // own time-out never stalls the link, and nobody else hears of its end.
     // A request without a verb (the default) sends none.
     void setStallProbe(const RpcParams& request, int periodSeconds);
     int heldNotificationCount() const { return m_held.size(); }
@@ -204,6 +205,8 @@ private:
     qint64 m_probePeriodMs = 0;
     qint32 m_probeId = -1;
     QElapsedTimer m_probeSent;
+    // m_heard when the last probe went out.
+    quint64 m_heardAtProbe = 0;
     RpcCallListener* m_callListener = nullptr;
     // Kept from one use to the next, so that a call in the steady state
     // allocates nothing for its bytes: the payload and frame written last, the

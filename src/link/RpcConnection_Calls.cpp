@@ -217,9 +217,11 @@ void RpcConnection::expireCalls()
         }
     }
     // Silent only when nothing came from the device while one of them waited.
+    // The link's own check is no such request: a busy device may leave it
+    // unanswered while it works on a long request that still waits.
     bool silent = false;
     for (const RpcAsyncCall& call : expired)
-        silent = silent || call.d->heardAtStart == m_heard;
+        silent = silent || (call.d->id != m_probeId && call.d->heardAtStart == m_heard);
     for (const RpcAsyncCall& call : expired)
         failCall(call, TimeoutError);
     if (silent)

@@ -5,12 +5,14 @@
 #include "DeviceRig.h"
 #include "FakeDevice.h"
 #include "LinkCheck.h"
+#include "LinkTiming.h"
 #include "LogCapture.h"
 #include "TestParams.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -45,6 +47,7 @@ private slots:
     void oneLostAnswerCostsOneTimeOut_data();
     void oneLostAnswerCostsOneTimeOut();
     void silentDeviceIsAskedOncePerPeriod();
+    void longRequestOnABusyDevice();
 };
 
 // After one time-out nothing more is sent and nothing waits, until the device
@@ -272,6 +275,8 @@ void tst_CComStall::oneLostAnswerCostsOneTimeOut()
 // over within that period. One slow test (about twelve seconds).
 void tst_CComStall::silentDeviceIsAskedOncePerPeriod()
 {
+    // The facade's period: one default time-out.
+    constexpr qint64 kPeriodMs = 5000;
     FakeDevice dev;
     FAKE_DEVICE_START(dev);
     zel::CCom com;
@@ -284,11 +289,14 @@ void tst_CComStall::silentDeviceIsAskedOncePerPeriod()
     QVERIFY(com.connection().isStalled());
     QCOMPARE(completed.size(), 1);
     QSignalSpy busy(&com, &zel::CCom::busyStateChanged);
-    QTRY_VERIFY_WITH_TIMEOUT(LinkCheck::checkTimes(dev).size() >= 2, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(LinkCheck::checkTimes(dev).size() >= 2,
+                             int(LinkTiming::latestEnd(kPeriodMs)) + 2000);
     std::vector<qint64> asked = LinkCheck::checkTimes(dev);
     QCOMPARE(asked.size(), std::size_t(2));
+    // Once per period, not once per tick.
     const qint64 gap = asked.at(1) - asked.at(0);
-    QVERIFY2(gap >= 4500 && gap <= 6500, qPrintable(QString::number(gap)));
+    QVERIFY2(gap >= kPeriodMs - LinkTiming::TickMs / 2 && gap <= LinkTiming::latestEnd(kPeriodMs),
+             qPrintable(QString::number(gap)));
     QVERIFY(com.connection().isStalled());
     QElapsedTimer clock;
     clock.start();
@@ -299,8 +307,10 @@ void tst_CComStall::silentDeviceIsAskedOncePerPeriod()
     // It answers again, but only what it is asked.
     dev.setHung(false);
     clock.restart();
-    QTRY_VERIFY_WITH_TIMEOUT(!com.connection().isStalled(), 8000);
-    QVERIFY2(clock.elapsed() <= 6000, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(!com.connection().isStalled(),
+                             int(LinkTiming::latestEnd(kPeriodMs)) + 2000);
+    QVERIFY2(clock.elapsed() <= LinkTiming::latestEnd(kPeriodMs),
+             qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(LinkCheck::checkTimes(dev).size(), std::size_t(3));
     QCOMPARE(com.sendSyncMsg(doRequest("again"), reply, 0, 5000), 0);
     QCOMPARE(dev.lastRequest().action, std::string("again"));
@@ -308,6 +318,53 @@ void tst_CComStall::silentDeviceIsAskedOncePerPeriod()
     QCOMPARE(busy.size(), 2);
     QCOMPARE(completed.size(), 2);
     QCOMPARE(com.connectionState(), RpcConnection::ConnectedState);
+}
+
+// A long request on a busy device (a format, a conversion) that answers
+// nothing else until it is done: the link asks once while the request waits,
+// and the check's own silence stalls nothing. One slow test (about twenty-one
+// seconds).
+void tst_CComStall::longRequestOnABusyDevice()
+{
+    // Long enough that the check, sent at half of it, has given up on its
+    // own before the answer comes.
+    constexpr int kTimeoutMs = 26000;
+    constexpr int kAnswerMs = 21000;
+    FakeDevice dev;
+    FAKE_DEVICE_START(dev);
+    dev.on("DO", "format").reply().delay(kAnswerMs);
+    dev.on("PARAM", "", "device").noReply();
+    zel::CCom com;
+    QVERIFY(dev.connectClient(com));
+    LogCapture log;
+    bool stalled = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this,
+            [&] { stalled = stalled || com.connection().isStalled(); });
+    watch.start(100);
+
+    RpcParams reply;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(com.sendSyncMsg(doRequest("format"), reply, 0, kTimeoutMs), 0);
+    QCOMPARE(*reply.value("return"), std::string("OK"));
+    QVERIFY2(clock.elapsed() >= kAnswerMs * 95 / 100, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!stalled);
+    QVERIFY(!com.connection().isStalled());
+    const std::vector<qint64> checks = LinkCheck::checkTimes(dev);
+    QCOMPARE(checks.size(), std::size_t(1));
+    // The check went out at half the wait and had given up before the
+    // answer came (it waits one period less half a tick).
+    const qint64 asked = dev.requests().at(0).receivedMs;
+    QCOMPARE(dev.requests().at(0).action, std::string("format"));
+    QVERIFY2(checks.front() - asked >= kTimeoutMs / 2 &&
+                 checks.front() - asked + 5000 + LinkTiming::TickMs / 2 < kAnswerMs * 95 / 100,
+             qPrintable(QString::number(checks.front() - asked)));
+    QCOMPARE(LogCapture::find(QStringLiteral("stopped answering|answers again|not sent")), -1);
+
+    // The next request goes out and is answered as usual.
+    QCOMPARE(com.sendSyncMsg(doRequest("next"), reply, 0, 5000), 0);
+    QCOMPARE(dev.lastRequest().action, std::string("next"));
 }
 
 QTEST_MAIN(tst_CComStall)
