@@ -2,9 +2,10 @@
 
 // LogCapture: every message logged while it lives, in order, as the program's
 // handler would see it (informational messages, which the program's log
-// drops, left out).
+// drops, left out). A test that must see everything the code says, whatever
+// the log keeps (no password in any message), captures every level.
 //
-//   LogCapture log;
+//   LogCapture log;                          // or log(LogCapture::EveryLevel)
 //   ... the code under test logs ...
 //   QVERIFY(LogCapture::find(QStringLiteral("timed out")) >= 0);
 
@@ -16,9 +17,16 @@
 class LogCapture
 {
 public:
-    LogCapture()
+    enum Levels
+    {
+        LoggedLevels, // what the program's log writes
+        EveryLevel    // informational messages too
+    };
+
+    explicit LogCapture(Levels levels = LoggedLevels)
     {
         s_lines.clear();
+        s_levels = levels;
         m_previous = qInstallMessageHandler(&LogCapture::take);
     }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
@@ -41,10 +49,11 @@ public:
 private:
     static void take(QtMsgType type, const QMessageLogContext&, const QString& message)
     {
-        if (type != QtInfoMsg)
+        if (type != QtInfoMsg || s_levels == EveryLevel)
             s_lines << message;
     }
 
     static inline QStringList s_lines;
+    static inline Levels s_levels = LoggedLevels;
     QtMessageHandler m_previous = nullptr;
 };

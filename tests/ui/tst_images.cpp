@@ -171,6 +171,10 @@ private slots:
             for (const QString& path : imagePathsIn(text))
                 namedBy[path].append(QDir(sources).relativeFilePath(file.fileName()));
         }
+        // The UI names well over a hundred image paths: a scan that finds far fewer has
+        // stopped looking, and the check below would pass over nothing.
+        QVERIFY2(namedBy.size() >= 100,
+                 qPrintable(QStringLiteral("only %1 image paths found").arg(namedBy.size())));
         QStringList broken;
         for (auto i = namedBy.cbegin(); i != namedBy.cend(); ++i)
             if (QPixmap(i.key()).isNull())

@@ -274,21 +274,31 @@ void TestSettingsPasswordsMenu::unreadablePasswordsOpenNothing()
 }
 
 // Access-level, FTP and codec passwords typed, written, refused and read
-// back: none of them appears in what the program logs.
+// back: none of them appears in any message the program writes, at whatever
+// level. The refusals must be among the captured lines, or a capture that
+// caught nothing would pass.
 void TestSettingsPasswordsMenu::noPasswordInLogLines()
 {
-    LogCapture log;
+    LogCapture log(LogCapture::EveryLevel);
+    const auto refusalLogged = [](const char* target, int from) {
+        return LogCapture::find(QStringLiteral("target=%1\\b.*refused").arg(QLatin1String(target)),
+                                from) >= 0;
+    };
     QVERIFY(openMenu({QSelvaneSettingsPage::EntryTools, MenuPasswords}, MenuPasswords));
     TComDevice::instance()->options |= TComDevice::OptRemoteAccess | TComDevice::OptRemoteAccess3;
     QVERIFY(type(238, QStringLiteral("Secret-Expert")));
     m_rig.fake().refuseKey("db", "", "password_ol");
+    int from = LogCapture::lines().size();
     QVERIFY(type(239, QStringLiteral("Secret-Operator")));
+    QVERIFY2(refusalLogged("db", from), "no line for the refused operator password");
     PopupHelper::closeAllPopups();
 
     QVERIFY(settings()->openPath({QSelvaneSettingsPage::EntryTools, 206, MenuFtp}));
     QVERIFY(type(224, QStringLiteral("Secret-Ftp")));
     m_rig.fake().refuseKey("general", "", "ftp_password");
+    from = LogCapture::lines().size();
     QVERIFY(type(224, QStringLiteral("Secret-Ftp-2")));
+    QVERIFY2(refusalLogged("general", from), "no line for the refused FTP password");
     PopupHelper::closeAllPopups();
 
     QVERIFY(settings()->openPath({QSelvaneSettingsPage::EntryTools, MenuRemoteAccess}));
@@ -296,7 +306,9 @@ void TestSettingsPasswordsMenu::noPasswordInLogLines()
     settings()->apply();
     m_rig.fake().refuseKey("general", "", "remote_access_pwd");
     QVERIFY(type(235, QStringLiteral("Secret-Codec-2")));
+    from = LogCapture::lines().size();
     settings()->apply();
+    QVERIFY2(refusalLogged("general", from), "no line for the refused apply");
     PopupHelper::closeAllPopups();
 
     const QStringList secrets{"Secret", "ftp-demo", "codec-demo"};
