@@ -44,6 +44,7 @@ public:
                   int timeoutMs);
 
     RpcConnection::ConnectionState connectionState() const { return m_connection.state(); }
+    quint32 linksEnded() const { return m_connection.linksEnded(); }
     bool isIdle() const { return m_idle; }
     QString host() const { return m_host; }
     quint16 port() const { return m_port; }

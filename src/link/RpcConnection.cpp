@@ -221,6 +221,10 @@ void RpcConnection::logEvent(const char* operation, const QString& detail) const
 
 void RpcConnection::changeState(ConnectionState state)
 {
+    // Counted before anyone hears of the change, so that its receivers
+    // already see the link as gone.
+    if (m_state == ConnectedState && state != ConnectedState)
+        ++m_linksEnded;
     m_state = state;
     qWarning().noquote() << QStringLiteral("RpcConnection::stateChanged(address=%1:%2, state=%3)")
                                 .arg(m_host)

@@ -75,6 +75,10 @@ public:
     ~RpcConnection() override;
 
     ConnectionState state() const { return m_state; }
+    // How many links reached ConnectedState and have ended since: what was
+    // begun for one link learns from it that the link has gone, also once
+    // another is up.
+    quint32 linksEnded() const { return m_linksEnded; }
     bool isActive() const { return m_active; }
     bool holdNotifications() const { return m_holdNotifications; }
     void setHoldNotifications(bool hold) { m_holdNotifications = hold; }
@@ -181,6 +185,7 @@ private:
     bool m_active = false;
     bool m_holdNotifications = false;
     ConnectionState m_state = UnconnectedState;
+    quint32 m_linksEnded = 0;
     qint32 m_lastCallId = 0;
     quint16 m_port = 0;
     QString m_host = QStringLiteral("0.0.0.0");

@@ -1,5 +1,7 @@
-// The page and popup base: how a popup ends, that it deletes itself, where
-// the keys typed in it go, and where it is placed.
+// The page and popup base: how a popup ends, that it deletes itself, on which
+// link it may open, where the keys typed in it go, and where it is placed.
+#include "CCom.h"
+#include "FakeDevice.h"
 #include "PopupHelper.h"
 #include "QSelvane.h"
 #include "QSelvaneEvent.h"
@@ -9,6 +11,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -56,6 +59,8 @@ private slots:
     void closedOncePerClose_data();
     void closedOncePerClose();
     void deletedAfterClose();
+    void opensOnlyOnItsLink_data();
+    void opensOnlyOnItsLink();
     void keysReachDeviceWindow_data();
     void keysReachDeviceWindow();
     void keysDroppedWithoutDeviceWindow();
@@ -174,6 +179,59 @@ void tst_SelvanePopup::deletedAfterClose()
     QVERIFY(!popup.isNull());
     // ... and gone once the event loop ran.
     QTRY_VERIFY(popup.isNull());
+}
+
+void tst_SelvanePopup::opensOnlyOnItsLink_data()
+{
+    QTest::addColumn<bool>("dropBeforeBuilt");
+    QTest::addColumn<bool>("dropBeforeShown");
+    QTest::addColumn<bool>("reconnectBeforeShown");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("built and shown on one link") << false << false << false << true;
+    QTest::newRow("link dropped in between") << false << true << false << false;
+    QTest::newRow("next link up in between") << false << true << true << false;
+    // The notices of a window without a link ("Not connected!").
+    QTest::newRow("built once the link had dropped") << true << false << false << true;
+}
+
+// A popup built on a link that has ended closes as cancelled instead of
+// opening, also once another link is up; one built afterwards opens.
+void tst_SelvanePopup::opensOnlyOnItsLink()
+{
+    QFETCH(bool, dropBeforeBuilt);
+    QFETCH(bool, dropBeforeShown);
+    QFETCH(bool, reconnectBeforeShown);
+    QFETCH(bool, opens);
+    zel::CCom* com = zel::CCom::instance();
+    FakeDevice device;
+    QVERIFY2(device.start(), qPrintable(device.errorString()));
+    // The process-wide facade leaves with the device, also on a failure.
+    const auto closeLink = qScopeGuard([com] { com->close(); });
+    QVERIFY(device.connectClient(*com));
+    const auto drop = [&] {
+        device.dropConnections();
+        return QTest::qWaitFor(
+            [com] { return com->connectionState() == RpcConnection::UnconnectedState; });
+    };
+
+    if (dropBeforeBuilt)
+        QVERIFY(drop());
+    QPointer<QSelvanePopup> popup = new QSelvanePopup(m_owner.get());
+    QSignalSpy closed(popup, &QSelvanePopup::popupClosed);
+    if (dropBeforeShown)
+        QVERIFY(drop());
+    if (reconnectBeforeShown) {
+        com->close();
+        QVERIFY(device.connectClient(*com));
+    }
+    popup->result = 0;
+    popup->showCentredOver(m_owner.get());
+
+    QCOMPARE(popup->isVisible(), opens);
+    QCOMPARE(closed.count(), opens ? 0 : 1);
+    QCOMPARE(popup->cancelled(), !opens);
+    QCOMPARE(popup->result, opens ? 0 : 1);
 }
 
 void tst_SelvanePopup::keysReachDeviceWindow_data()

@@ -3,8 +3,10 @@
 // operator opens it, the device drops the link, and the popup is gone; once
 // the link is back (and, where the answer needs the loaded models, the
 // operator has logged in again) the device has received nothing that the
-// popup would have sent.
+// popup would have sent. The same holds for a popup that a page has built and
+// is still filling from the device when the link drops: it never opens.
 
+#include "LinkCheck.h"
 #include "QSelvaneCountDownPopup.h"
 #include "QSelvaneMenuHeader.h"
 #include "QSelvaneMenuItem.h"
@@ -35,6 +37,8 @@ private slots:
 
     void dropCancelsEveryPopup_data();
     void dropCancelsEveryPopup();
+    void dropDuringTheReadOpensNoPopup_data();
+    void dropDuringTheReadOpensNoPopup();
     void driveOperationEndsInItsFailure();
 
 private:
@@ -43,6 +47,13 @@ private:
     // nothing to act on.
     bool act(const QString& step);
     bool clickNamed(const QString& name);
+    // Once the link has dropped: back on the login page, as the main window
+    // puts the window then, connected again (and logged in when logIn), the
+    // operator answers the popup if it is still open. received: what the
+    // device has been sent since, once all of it has arrived, the link's own
+    // checks left out. False when the link or the login did not come back.
+    bool answerOnTheNextLink(const QPointer<QWidget>& popup, const QStringList& answer, bool logIn,
+                             QStringList& received);
     static void tap(QWidget* widget)
     {
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
@@ -67,6 +78,7 @@ void TestWindowDrop::cleanup()
 //   "menu:ID"      the settings row ID is tapped
 //   "apply"        the settings page's Apply is tapped
 //   "event:TYPE"   the device sends that event
+//   "page:N"       the window shows page N
 //   "choose:TEXT"  the choice popup's row of that text becomes current
 //   "type:TEXT"    the keyboard holds that text
 //   "switch"       the popup's first switch is clicked
@@ -102,6 +114,10 @@ bool TestWindowDrop::act(const QString& step)
     }
     if (word == QLatin1String("event"))
         return m_rig.fake().sendEvent(rest.toStdString());
+    if (word == QLatin1String("page")) {
+        window()->pageActivated(QSelvane::Page(rest.toInt()));
+        return true;
+    }
     if (word == QLatin1String("choose")) {
         auto* choice = qobject_cast<QSelvaneMenuSelect*>(popup);
         if (!choice)
@@ -148,6 +164,29 @@ bool TestWindowDrop::clickNamed(const QString& name)
     if (!target)
         return false;
     tap(target);
+    return true;
+}
+
+bool TestWindowDrop::answerOnTheNextLink(const QPointer<QWidget>& popup, const QStringList& answer,
+                                         bool logIn, QStringList& received)
+{
+    m_rig.fake().clearRequests();
+    window()->pageActivated(QSelvane::PageLogin);
+    if (!m_rig.reconnect())
+        return false;
+    if (logIn && !m_rig.logIn(QSelvane::ExpertLevel, QString::fromLatin1(DemoExpertPassword)))
+        return false;
+    if (popup && popup->isVisible())
+        for (const QString& step : answer)
+            act(step);
+    // Everything sent before has arrived once the marker's answer is back.
+    RpcParams marker(RpcParams::DoVerb);
+    marker.setValue("action", "marker");
+    if (!TComRpcHelper(zel::CCom::instance()).call(marker, 5000))
+        return false;
+    for (const FakeDevice::Request& request : m_rig.fake().requests())
+        if (!LinkCheck::isLinkCheck(request))
+            received << RequestText::describe(request);
     return true;
 }
 
@@ -242,27 +281,72 @@ void TestWindowDrop::dropCancelsEveryPopup()
     m_rig.fake().dropConnections();
     QTRY_COMPARE(com->connectionState(), RpcConnection::UnconnectedState);
     const bool gone = !popup || !popup->isVisible();
-    m_rig.fake().clearRequests();
 
-    // Back on the login page, as the main window puts the window after a
-    // drop, and connected again.
-    window()->pageActivated(QSelvane::PageLogin);
-    QVERIFY(m_rig.reconnect());
-    if (logInFirst)
-        QVERIFY(m_rig.logIn(QSelvane::ExpertLevel, QString::fromLatin1(DemoExpertPassword)));
-    if (popup && popup->isVisible())
-        for (const QString& step : answer)
-            act(step);
-    // Everything sent before has arrived once the marker's answer is back.
-    RpcParams marker(RpcParams::DoVerb);
-    marker.setValue("action", "marker");
-    QVERIFY(TComRpcHelper(com).call(marker, 5000));
-
-    const QStringList answered = RequestText::all(m_rig.fake()).filter(sent);
+    QStringList answered;
+    QVERIFY(answerOnTheNextLink(popup.data(), answer, logInFirst, answered));
+    answered = answered.filter(sent);
     QVERIFY2(answered.isEmpty(), qPrintable(answered.join(QLatin1String("; "))));
     QVERIFY(gone);
     if (label)
         QCOMPARE(label->text(), keptText);
+}
+
+void TestWindowDrop::dropDuringTheReadOpensNoPopup_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("opening");
+    // The read the device drops the link on (as FakeDevice::on matches it).
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("answer"); // the operator's, once the link is back
+
+    QTest::newRow("network choice of a call page")
+        << int(QSelvane::PageAoIPCall1) << QStringList{"interfaceButton1"} << "PARAM" << QString()
+        << "network" << QStringList{"choose:Wi-Fi", "OK"};
+    QTest::newRow("number history of a call page")
+        << int(QSelvane::PageAoIPCall1) << QStringList{"historyButton"} << "PARAM" << QString()
+        << "addr-history" << QStringList{"OK"};
+    QTest::newRow("number history of the voice page")
+        << int(QSelvane::PageVoiceCall) << QStringList{"historyButton"} << "PARAM" << QString()
+        << "phone-addr-history" << QStringList{"OK"};
+    // The page opens its selector as it is shown; every close of it chooses.
+    const QString editor = QStringLiteral("page:%1").arg(int(QSelvane::PageEditor));
+    QTest::newRow("project selector of the editor")
+        << int(QSelvane::PageMain) << QStringList{editor} << "DO"
+        << "project_list" << QString() << QStringList{"New Project"};
+}
+
+// A page builds a popup, asks the device what to fill it with, and the link
+// drops during that read: the popup belongs to the connection that has gone,
+// so it never opens, and nothing reaches the device on the next connection.
+void TestWindowDrop::dropDuringTheReadOpensNoPopup()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, opening);
+    QFETCH(QString, verb);
+    QFETCH(QString, action);
+    QFETCH(QString, list);
+    QFETCH(QStringList, answer);
+    zel::CCom* com = zel::CCom::instance();
+
+    window()->pageActivated(QSelvane::Page(page));
+    m_rig.fake().on(verb.toStdString(), action.toStdString(), list.toStdString()).drop().times(1);
+    for (const QString& step : opening)
+        QVERIFY2(act(step), qPrintable(step));
+    QTRY_COMPARE(com->connectionState(), RpcConnection::UnconnectedState);
+    // The link went on that read, not before.
+    const FakeDevice::Request dropped = m_rig.fake().lastRequest();
+    QCOMPARE(QString::fromStdString(dropped.verb + ' ' + dropped.action), verb + ' ' + action);
+    QVERIFY(list.isEmpty() || dropped.params.lists == std::vector<std::string>{list.toStdString()});
+    QPointer<QWidget> popup = PopupHelper::openPopup();
+    const QString opened =
+        popup ? QString::fromLatin1(popup->metaObject()->className()) : QString();
+
+    QStringList sent;
+    QVERIFY(answerOnTheNextLink(popup.data(), answer, false, sent));
+    QCOMPARE(sent, QStringList{QStringLiteral("DO action=marker")});
+    QVERIFY2(opened.isEmpty(), qPrintable(opened));
 }
 
 // The wait of a drive operation only shows: the drop ends the operation's

@@ -1,5 +1,6 @@
 #include "QSelvanePopup.h"
 
+#include "CCom.h"
 #include "QSelvane.h"
 #include "QSelvaneEvent.h"
 
@@ -8,7 +9,8 @@
 
 #include <cstdio>
 
-QSelvanePopup::QSelvanePopup(QWidget* parent) : QFrame(parent, Qt::Popup)
+QSelvanePopup::QSelvanePopup(QWidget* parent)
+    : QFrame(parent, Qt::Popup), m_linksEnded(zel::CCom::instance()->linksEnded())
 {
     setAttribute(Qt::WA_WindowPropagation);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -30,6 +32,16 @@ void QSelvanePopup::showCentredOver(const QWidget* widget)
     setWindowModality(Qt::ApplicationModal);
     centreOver(widget);
     show();
+}
+
+void QSelvanePopup::setVisible(bool visible)
+{
+    // Whatever was chosen in it would reach a later connection, or none.
+    if (visible && !isVisible() && zel::CCom::instance()->linksEnded() != m_linksEnded) {
+        cancel();
+        return;
+    }
+    QFrame::setVisible(visible);
 }
 
 void QSelvanePopup::cancel()

@@ -8,6 +8,8 @@
 // closed, announces every close with popupClosed() (result 0 confirmed, any
 // other value cancelled) and hands the keys typed in it to the device window.
 // cancel() closes it as cancelled from outside, whatever was chosen in it.
+// A popup belongs to the link it was built on: once that link has ended, it
+// never opens (see setVisible).
 //
 // Callers create it with new and the calling widget as parent, connect
 // popupClosed() and open it with showCentredOver(); the slot reads result and
@@ -33,6 +35,10 @@ public:
     // Closed by cancel(): nothing chosen in the popup counts, also where a
     // popup's every other close is a choice.
     bool cancelled() const { return m_cancelled; }
+    // Showing a popup whose link has ended since it was built cancels it
+    // instead: pages fill popups from synchronous reads, in which the link may
+    // drop after the device window has cancelled the popups it could see.
+    void setVisible(bool visible) override;
 
     int result = 1;
     void* context = nullptr;
@@ -51,6 +57,8 @@ private:
     // delete) must not make the caller handle its outcome twice.
     bool m_closed = false;
     bool m_cancelled = false;
+    // The facade's count of ended links when the popup was built.
+    const quint32 m_linksEnded;
 };
 
 // Draws a frame as the device UI's popup panel: a plain 4-pixel border, a
