@@ -14,11 +14,17 @@
 // are the growth of this process's resident memory during the flood and 10 s
 // after it, and how long a click on a home tile, posted when the flood ends,
 // waits until its page is shown, counted from the flood's end (a window that
-// has not served it a minute after the end is given up on). Targets: growth
+// has not served it a minute after the end is given up on), and how many
+// calls and data links the device model holds after it. Targets: growth
 // under 20 MB, the click served within 1 s.
 //
+// CallFloodThenClick: the same with a flood of call and data-link events, each
+// under an id never used before and never released (a device stuck announcing
+// calls), 400 a second for 40 s. Target: the memory as flat as for the first
+// flood, since the device model keeps a bounded number of connections.
+//
 // Run a Release build without sanitizers (each run takes about a minute):
-//   build/release/bench/bench_stall [--benchmark_filter=Hung|Flood]
+//   build/release/bench/bench_stall [--benchmark_filter=Hung|BM_Flood|BM_CallFlood]
 // FAKEDEVICE names the fake device program when it is not at
 // ../tools/fakedevice/fakedevice from this program.
 
@@ -50,6 +56,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -94,6 +101,9 @@ class FloodWatch
 public:
     explicit FloodWatch(qint64 fakePid) : m_fakePid(fakePid)
     {
+        // Heap that an earlier run freed would take the flood's allocations
+        // unseen; handed back first, every run starts from what is in use.
+        malloc_trim(0);
         m_start = residentBytes();
         m_clock.start();
         m_thread = std::thread([this] { run(); });
@@ -259,7 +269,8 @@ double clickServedMs(QSelvaneWindow* window, QSelvaneMainPage::Tile tile, int ti
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-void BM_FloodThenClick(benchmark::State& state)
+// floodArgs choose the kind of flood (none: "reinit" and 32 KB notifications).
+void floodThenClick(benchmark::State& state, const QStringList& floodArgs)
 {
     for (auto _ : state) {
         QTemporaryDir dir;
@@ -268,10 +279,12 @@ void BM_FloodThenClick(benchmark::State& state)
         fake.setStandardOutputFile(output);
         fake.setStandardErrorFile(QProcess::nullDevice());
         fake.start(fakeDeviceProgram(),
-                   {QStringLiteral("--demo"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                    QStringLiteral("--port"), QString::number(FloodPort),
-                    QStringLiteral("--flood-after"), QString::number(FloodAfterMs / 1000.0),
-                    QStringLiteral("--flood-for"), QString::number(FloodMs / 1000.0)});
+                   QStringList{QStringLiteral("--demo"), QStringLiteral("--bind"),
+                               QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                               QString::number(FloodPort), QStringLiteral("--flood-after"),
+                               QString::number(FloodAfterMs / 1000.0),
+                               QStringLiteral("--flood-for"), QString::number(FloodMs / 1000.0)} +
+                       floodArgs);
         if (!dir.isValid() || !waitForOutput(output, "listening", 10000)) {
             state.SkipWithError("the fake device did not start");
             return;
@@ -323,11 +336,22 @@ void BM_FloodThenClick(benchmark::State& state)
         // -1: not shown in time; -2: the window had left the home page.
         state.counters["click_after_end_ms"] = servedAfterEndMs;
         state.counters["connected"] = com->connectionState() == RpcConnection::ConnectedState;
+        state.counters["device_connections"] = double(TComDevice::instance()->connections.size());
         std::fprintf(stderr, "bench_stall: %s\n", floodSummary(output).constData());
         resetProcessObjects();
         fake.kill();
         fake.waitForFinished(5000);
     }
+}
+
+void BM_FloodThenClick(benchmark::State& state)
+{
+    floodThenClick(state, {});
+}
+
+void BM_CallFloodThenClick(benchmark::State& state)
+{
+    floodThenClick(state, {QStringLiteral("--flood-calls")});
 }
 
 } // namespace
@@ -338,6 +362,11 @@ BENCHMARK(BM_ThreePagesOnHungDevice)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloodThenClick)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_CallFloodThenClick)
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()

@@ -611,6 +611,18 @@ void FakeDevice::startFlood(int perSecond, int notificationBytes)
                     RpcParams::Replace);
     m_floodFrames[0] = frame(-1, RpcMessage::NotificationMessage, reinit);
     m_floodFrames[1] = frame(-1, RpcMessage::NotificationMessage, padded);
+    m_floodCalls = false;
+    startFloodTimer(perSecond);
+}
+
+void FakeDevice::startCallFlood(int perSecond)
+{
+    m_floodCalls = true;
+    startFloodTimer(perSecond);
+}
+
+void FakeDevice::startFloodTimer(int perSecond)
+{
     m_floodRate = qMax(perSecond, 1);
     m_floodSent = 0;
     m_floodSkipped = 0;
@@ -621,6 +633,35 @@ void FakeDevice::startFlood(int perSecond, int notificationBytes)
     }
     m_floodClock.start();
     m_floodTimer->start(5);
+}
+
+QByteArray FakeDevice::floodFrame(qint64 n) const
+{
+    if (!m_floodCalls)
+        return m_floodFrames[n % 2];
+    // Each kind of connection that an event creates, in turn, each under an
+    // id never used before; none is ever released.
+    struct Kind
+    {
+        const std::string& event;
+        const char* commLink;
+        const char* network;
+    };
+    static const Kind kinds[] = {
+        {Rpc::NotifyCallReceived, "audio", "eth.0"},
+        {Rpc::NotifyCallRing, "audio2", "eth.0"},
+        {Rpc::NotifyCallActive, "coord_line", "mobile.0"},
+        {Rpc::NotifyDataConnected, nullptr, "mobile.0"},
+    };
+    constexpr qint64 FirstId = 100000;
+    const Kind& kind = kinds[n % 4];
+    RpcParams event(RpcParams::EventVerb);
+    event.setValue(Rpc::KeyEventType, kind.event, RpcParams::Replace);
+    event.setValue(Rpc::KeyId, std::to_string(FirstId + n), RpcParams::Replace);
+    event.setValue(Rpc::KeyNetwork, kind.network, RpcParams::Replace);
+    if (kind.commLink)
+        event.setValue(Rpc::KeyCommLink, kind.commLink, RpcParams::Replace);
+    return frame(-1, RpcMessage::NotificationMessage, event);
 }
 
 void FakeDevice::stopFlood()
@@ -635,7 +676,7 @@ void FakeDevice::floodTick()
     constexpr qint64 MaxBacklog = 8 * 1024 * 1024;
     const qint64 due = m_floodClock.elapsed() * m_floodRate / 1000;
     for (qint64 n = m_floodSent + m_floodSkipped; n < due; ++n) {
-        const QByteArray& bytes = m_floodFrames[n % 2];
+        const QByteArray bytes = floodFrame(n);
         bool sent = false;
         for (const QPointer<FakeDeviceLink>& link : m_links) {
             if (link && !m_hung && link->backlog() < MaxBacklog)

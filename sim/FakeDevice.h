@@ -76,6 +76,8 @@
 //   dev.startFlood(400, 32768) notifications at that rate to every client, "reinit"
 //                             events and INFOs padded to that size in turn; a client
 //                             that does not read is skipped once 8 MB wait for it
+//   dev.startCallFlood(400)   call and data-link events at that rate, each under an id
+//                             never used before and never released
 //   dev.stopFlood(), dev.floodSent(), dev.floodSkipped()
 
 #include "RpcMessage.h"
@@ -226,6 +228,7 @@ public:
     void setHung(bool hung) { m_hung = hung; }
     bool isHung() const { return m_hung; }
     void startFlood(int perSecond, int notificationBytes = 32768);
+    void startCallFlood(int perSecond);
     void stopFlood();
     qint64 floodSent() const { return m_floodSent; }
     qint64 floodSkipped() const { return m_floodSkipped; }
@@ -244,7 +247,9 @@ signals:
 
 private:
     void adopt(qintptr descriptor);
+    void startFloodTimer(int perSecond);
     void floodTick();
+    QByteArray floodFrame(qint64 n) const;
     void handleRequest(FakeDeviceLink* link, const RpcMessage& message);
     void answer(FakeDeviceLink* link, const Request& request);
     void runScript(FakeDeviceLink* link, const Request& request, Script& script);
@@ -277,6 +282,7 @@ private:
     QElapsedTimer m_floodClock;
     int m_floodRate = 0;
     QByteArray m_floodFrames[2];
+    bool m_floodCalls = false;
     qint64 m_floodSent = 0;
     qint64 m_floodSkipped = 0;
 };

@@ -68,6 +68,10 @@ public:
     int state = ConnectionIdle;
     int id = -1;
     std::string network;
+    // When the device last spoke of it, in the registry's running count of
+    // registrations and events taken; a full registry drops the connection
+    // with the oldest news of its rank first.
+    quint64 announced = 0;
 
 protected:
     // Tells a connection whether it outlived the signals it just raised: a

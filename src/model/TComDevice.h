@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -193,7 +194,14 @@ public:
     void updateMobileBars();
     void updateWifiBars();
 
-    // The connection registry (TComDevice_Connections.cpp).
+    // The connection registry (TComDevice_Connections.cpp). The device runs
+    // three calls at most (codec 1, codec 2, the coordination line) and a data
+    // link on each of its few mobile and Wi-Fi interfaces: eight is already
+    // generous. Twice that lets every one of them overlap with its successor
+    // (a call set up again before the release of the last one came). More
+    // than that is a device announcing calls it never ends: a new connection
+    // then takes the place of the stalest one rather than the program's memory.
+    static constexpr std::size_t MaxConnections = 16;
     bool addConnection(TComBaseConnection* connection);
     void removeConnection(int id);
     void removeAllConnections();
@@ -394,9 +402,16 @@ private:
 
     bool readAoIP();
     void registerRunningDataLinks();
+    void makeRoomForConnection();
+    int stalestConnectionId() const;
+    int dropRank(const TComBaseConnection* connection) const;
+    void markAnnounced(TComBaseConnection* connection);
     void applyOption(const std::string& item);
     bool setGeneralSwitch(const std::string& key, const std::string& value);
     bool readSingleNetwork(const std::string& key);
     void openDefaultController(TComNetworkController& controller,
                                const std::vector<std::string>& keys);
+
+    quint64 m_announcements = 0;
+    bool m_registryFull = false; // since the last registration that found room
 };

@@ -4,16 +4,90 @@
 #include "TComAudioConnection.h"
 #include "TComDataConnection.h"
 
+#include <QDebug>
+
+namespace {
+
+// Which connections a full registry drops first, lowest first; within a rank
+// the one with the oldest news.
+enum DropRank
+{
+    DropReleased,
+    DropIdle,
+    // Not the one the pages show and act on for its codec or network (they
+    // take the first by id), so the screen does not change when it goes.
+    DropHidden,
+    DropShown,
+};
+
+} // namespace
+
 bool TComDevice::addConnection(TComBaseConnection* connection)
 {
     // Ids are the device's non-negative numbers; -1 stands for none.
     if (!connection || connection->id < 0 || connection->network.empty() ||
         connections.count(connection->id) != 0)
         return false;
+    makeRoomForConnection();
+    // A receiver of connectionRemoved may have registered the id meanwhile.
+    if (connections.count(connection->id) != 0)
+        return false;
     connections.emplace(connection->id, connection);
+    markAnnounced(connection);
     connection->attach(this);
     emit connectionAdded(connection);
     return true;
+}
+
+void TComDevice::markAnnounced(TComBaseConnection* connection)
+{
+    connection->announced = ++m_announcements;
+}
+
+void TComDevice::makeRoomForConnection()
+{
+    if (connections.size() < MaxConnections) {
+        m_registryFull = false;
+        return;
+    }
+    if (!m_registryFull)
+        qWarning() << "Device connections: the device announces more connections than the "
+                      "registry holds; the stalest make room";
+    m_registryFull = true;
+    // A receiver of connectionRemoved may register connections of its own.
+    while (connections.size() >= MaxConnections)
+        removeConnection(stalestConnectionId());
+}
+
+int TComDevice::stalestConnectionId() const
+{
+    // By the registry's key: a connection's own id may have been reset since.
+    const TComBaseConnection* stalest = nullptr;
+    int stalestId = -1;
+    int stalestRank = DropShown;
+    for (const auto& entry : connections) {
+        const TComBaseConnection* connection = entry.second;
+        const int rank = dropRank(connection);
+        if (!stalest || rank < stalestRank ||
+            (rank == stalestRank && connection->announced < stalest->announced)) {
+            stalest = connection;
+            stalestId = entry.first;
+            stalestRank = rank;
+        }
+    }
+    return stalestId;
+}
+
+int TComDevice::dropRank(const TComBaseConnection* connection) const
+{
+    if (connection->state == TComBaseConnection::ConnectionReleased)
+        return DropReleased;
+    if (connection->state == TComBaseConnection::ConnectionIdle)
+        return DropIdle;
+    const TComBaseConnection* shown = connection->isAudio()
+                                          ? findConnectionByType(connection->type)
+                                          : findConnection(connection->type, connection->network);
+    return shown == connection ? DropShown : DropHidden;
 }
 
 void TComDevice::removeConnection(int id)
@@ -35,6 +109,7 @@ void TComDevice::removeAllConnections()
     // the registry.
     while (!connections.empty())
         removeConnection(connections.begin()->first);
+    m_registryFull = false;
 }
 
 TComBaseConnection* TComDevice::findConnectionById(int id) const

@@ -294,8 +294,10 @@ bool TComDeviceNotifications::connection(const RpcParams& params, Creates create
     }
     const bool result = target->handleEvent(params);
     // A receiver of the connection's signals may have dropped it already.
-    if (result && d.findConnectionById(id) == target &&
-        target->state == TComBaseConnection::ConnectionReleased)
+    if (!result || d.findConnectionById(id) != target)
+        return result;
+    d.markAnnounced(target);
+    if (target->state == TComBaseConnection::ConnectionReleased)
         d.removeConnection(id);
     return result;
 }

@@ -4,12 +4,15 @@
 #include "ConnectionRecorder.h"
 #include "DeviceRig.h"
 #include "FakeDevice.h"
+#include "LogCapture.h"
 #include "RpcVocabulary.h"
 #include "TComAudioConnection.h"
 #include "TComDataConnection.h"
 #include "TComDevice.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 
 namespace {
@@ -85,6 +88,8 @@ private slots:
     void dataLinkLife();
     void callEventWithoutValidIdMakesNothing_data();
     void callEventWithoutValidIdMakesNothing();
+    void floodOfNewIdsStaysWithinTheBound_data();
+    void floodOfNewIdsStaysWithinTheBound();
 };
 
 void tst_CallControl::init()
@@ -605,6 +610,97 @@ void tst_CallControl::callEventWithoutValidIdMakesNothing()
     QCOMPARE(call->callStatus, int(TComAudioConnection::CallNone));
     QCOMPARE(call->rxReports[0][0], -1);
     QVERIFY(recorder.log.empty());
+}
+
+void tst_CallControl::floodOfNewIdsStaysWithinTheBound_data()
+{
+    QTest::addColumn<QString>("eventType");
+    QTest::addColumn<QString>("commLink"); // empty: no "comm_link"
+    QTest::addColumn<QString>("network");
+
+    QTest::newRow("incoming calls on codec 1") << "0600-call received"
+                                               << "audio"
+                                               << "eth.0";
+    QTest::newRow("active calls on codec 2") << "1000-call active"
+                                             << "audio2"
+                                             << "eth.0";
+    QTest::newRow("rings on the coordination line") << "call ring"
+                                                    << "coord_line"
+                                                    << "mobile.0";
+    QTest::newRow("data links") << "data connected"
+                                << ""
+                                << "mobile.0";
+}
+
+// A device announcing calls under ever new ids and never releasing them.
+void tst_CallControl::floodOfNewIdsStaysWithinTheBound()
+{
+    QFETCH(QString, eventType);
+    QFETCH(QString, commLink);
+    QFETCH(QString, network);
+
+    LogCapture log;
+    const QString overflow = QStringLiteral("more connections than the registry holds");
+    TComDevice device(m_com.get());
+    Recorder recorder(device);
+    Router router;
+    router.attach(*m_com, device);
+    std::size_t largest = 0;
+    connect(&device, &TComDevice::connectionAdded, this,
+            [&] { largest = std::max(largest, device.connections.size()); });
+
+    // The operator's call on codec 1, last spoken of before the flood.
+    m_dev->on("DO", "con").reply({{"id", "7"}});
+    auto* call = new TComAudioConnection(m_com.get(), 0);
+    QCOMPARE(call->connectCall("eth.0", "sip:a@b"), 0);
+    QVERIFY(device.addConnection(call));
+    const Values where{{"id", "7"}, {"network", "eth.0"}};
+    QVERIFY(m_dev->sendEvent("1000-call active", where));
+
+    const auto announce = [&](int id) {
+        Values values{{"id", std::to_string(id)}, {"network", network.toStdString()}};
+        if (!commLink.isEmpty())
+            values["comm_link"] = commLink.toStdString();
+        return m_dev->sendEvent(eventType.toStdString(), values);
+    };
+    const int bound = int(TComDevice::MaxConnections);
+    const int flood = 3 * bound;
+    for (int i = 0; i < flood; ++i)
+        QVERIFY(announce(1000 + i));
+    QTRY_COMPARE_WITH_TIMEOUT(router.delivered, 1 + flood, 20000);
+    QCOMPARE(router.results, std::vector<bool>(std::size_t(1 + flood), true));
+
+    QCOMPARE(device.connections.size(), std::size_t(bound));
+    QCOMPARE(largest, std::size_t(bound));
+    QVERIFY(device.findConnectionById(1000 + flood - 1));
+    // Each connection that made room went once, announced like any removal.
+    std::vector<std::string> removed;
+    for (const std::string& line : recorder.log) {
+        if (line.rfind("removed ", 0) == 0)
+            removed.push_back(line.substr(0, line.rfind(' ')));
+    }
+    QCOMPARE(int(removed.size()), 1 + flood - bound);
+    std::sort(removed.begin(), removed.end());
+    QVERIFY(std::adjacent_find(removed.begin(), removed.end()) == removed.end());
+    QCOMPARE(LogCapture::lines().filter(overflow).size(), 1);
+
+    // The operator's call is still the one shown, and still answers to its id.
+    QCOMPARE(device.findConnectionById(7), call);
+    QCOMPARE(device.audioConnectionForCodec(1), call);
+    QCOMPARE(call->state, int(TComBaseConnection::ConnectionConnected));
+    QVERIFY(call->disconnectCall());
+    QCOMPARE(m_dev->lastRequest().params.values,
+             (RpcParams::ValueMap{{"action", "dcon"}, {"id", "7"}, {"network", "eth.0"}}));
+    QVERIFY(m_dev->sendEvent("1900-call released", where));
+    QTRY_COMPARE(router.delivered, 2 + flood);
+    QVERIFY(!device.findConnectionById(7));
+
+    // The registry had room again: the next overflow is news again.
+    QVERIFY(announce(5000));
+    QVERIFY(announce(5001));
+    QTRY_COMPARE(router.delivered, 4 + flood);
+    QCOMPARE(device.connections.size(), std::size_t(bound));
+    QCOMPARE(LogCapture::lines().filter(overflow).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_CallControl)

@@ -75,6 +75,8 @@ private slots:
     void remoteAddresses_data();
     void remoteAddresses();
     void remoteListKeepsFirstFour();
+    void fullRegistryDropsTheStalest_data();
+    void fullRegistryDropsTheStalest();
 };
 
 void tst_Connections::callLivesFromAddedToRemoved()
@@ -452,6 +454,95 @@ void tst_Connections::remoteListKeepsFirstFour()
     call.setRemoteList("");
     QVERIFY(call.remoteList.empty());
     QVERIFY(call.remoteAddresses[0].empty());
+}
+
+void tst_Connections::fullRegistryDropsTheStalest_data()
+{
+    // A full registry: a call on codec 1 (id 1), then calls on codec 2 (ids 2
+    // up), or, with distinctKinds, a data link on a Wi-Fi interface of its
+    // own for each id. Of each kind the pages show the lowest id.
+    QTest::addColumn<bool>("distinctKinds");
+    QTest::addColumn<QList<int>>("released");
+    QTest::addColumn<QList<int>>("idle");
+    QTest::addColumn<QList<int>>("news"); // ids the device spoke of again, in order
+    QTest::addColumn<int>("dropped");
+
+    const int last = int(TComDevice::MaxConnections);
+    QList<int> allHidden;
+    for (int id = 3; id <= last; ++id)
+        allHidden << id;
+
+    QTest::newRow("hidden call with the oldest news")
+        << false << QList<int>{} << QList<int>{} << QList<int>{} << 3;
+    QTest::newRow("news keeps a call")
+        << false << QList<int>{} << QList<int>{} << QList<int>{3, 4} << 5;
+    QTest::newRow("shown calls outlast older news")
+        << false << QList<int>{} << QList<int>{} << allHidden << 3;
+    QTest::newRow("released first, however new")
+        << false << QList<int>{last} << QList<int>{} << QList<int>{} << last;
+    QTest::newRow("oldest released of two")
+        << false << QList<int>{11, 6} << QList<int>{} << QList<int>{6} << 11;
+    QTest::newRow("idle next, however new")
+        << false << QList<int>{} << QList<int>{last - 1} << QList<int>{} << last - 1;
+    QTest::newRow("idle even when shown")
+        << false << QList<int>{} << QList<int>{2} << QList<int>{2} << 2;
+    QTest::newRow("released before idle")
+        << false << QList<int>{12} << QList<int>{4} << QList<int>{12} << 12;
+    QTest::newRow("every one shown: the oldest news")
+        << true << QList<int>{} << QList<int>{} << QList<int>{} << 1;
+    QTest::newRow("every one shown, news keeps one")
+        << true << QList<int>{} << QList<int>{} << QList<int>{1, 2} << 3;
+}
+
+void tst_Connections::fullRegistryDropsTheStalest()
+{
+    QFETCH(bool, distinctKinds);
+    QFETCH(QList<int>, released);
+    QFETCH(QList<int>, idle);
+    QFETCH(QList<int>, news);
+    QFETCH(int, dropped);
+
+    TComDevice device(nullptr);
+    Recorder recorder(device);
+    const auto networkOf = [distinctKinds](int id) {
+        return distinctKinds ? "wifi." + std::to_string(id) : std::string("eth.0");
+    };
+    for (int id = 1; id <= int(TComDevice::MaxConnections); ++id) {
+        TComBaseConnection* connection = nullptr;
+        if (distinctKinds) {
+            auto* link = new TComDataConnection(nullptr);
+            link->start(id, networkOf(id), TComBaseConnection::ConnectionConnected);
+            connection = link;
+        } else {
+            auto* call = new TComAudioConnection(nullptr, id == 1 ? 0 : 1);
+            call->start(0, id, networkOf(id));
+            connection = call;
+        }
+        QVERIFY(device.addConnection(connection));
+    }
+    // News goes first: the device speaks of a released or idle connection
+    // before it comes to that state.
+    for (int id : news) {
+        const std::string type = distinctKinds ? "data connected" : "rx-quality-report";
+        QVERIFY(device.handleEvent(callEvent(type, id, networkOf(id), {{"net-quality", "80"}})));
+    }
+    for (int id : released)
+        static_cast<TComAudioConnection*>(device.findConnectionById(id))
+            ->setStatus(TComBaseConnection::ConnectionReleased, TComAudioConnection::CallReleased);
+    for (int id : idle)
+        static_cast<TComAudioConnection*>(device.findConnectionById(id))
+            ->setStatus(TComBaseConnection::ConnectionIdle, TComAudioConnection::CallNone);
+    recorder.log.clear();
+
+    // A new call makes room for itself; the pages hear of the one that went.
+    QVERIFY(device.handleEvent(callEvent("0600-call received", 100, "eth.0")));
+    QCOMPARE(device.connections.size(), TComDevice::MaxConnections);
+    QVERIFY(device.findConnectionById(100));
+    QVERIFY(!device.findConnectionById(dropped));
+    const std::string gone = "removed " + std::to_string(dropped);
+    QCOMPARE(recorder.log.size(), std::size_t(4));
+    QCOMPARE(recorder.log.front().substr(0, gone.size()), gone);
+    QCOMPARE(recorder.log[1], std::string("added 100 1"));
 }
 
 QTEST_GUILESS_MAIN(tst_Connections)

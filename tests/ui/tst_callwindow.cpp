@@ -2,13 +2,15 @@
 // loopback: a call placed on page 2 and driven by the device's call events
 // through the model's connection objects and the window's call signals
 // (the tile's states and colours, the status texts), a call placed and ended
-// on the demo device by itself, and the pages' notices shown by the window.
+// on the demo device by itself, the same call beside a device that announces
+// calls under ever new ids, and the pages' notices shown by the window.
 //
 // The window's intake of notifications stands aside here: the test hands
 // each notification the device sends to the window's routers itself, in
 // arrival order and after the facade has finished receiving it, as the
 // intake does; the routers pass it on to the model and the pages once.
 
+#include "CallRig.h"
 #include "QSelvaneAoIPCallPage.h"
 #include "QSelvaneAoIPCallPanel.h"
 #include "QSelvaneVoiceCallPage.h"
@@ -41,6 +43,8 @@ private slots:
 
     void callEventsDriveTheTile();
     void aCallIsPlacedAndEndedOnTheDemoDevice();
+    void aCallHoldsItsOwnBesideAFloodOfCallIds_data();
+    void aCallHoldsItsOwnBesideAFloodOfCallIds();
     void pageNoticesAreShownByTheWindow();
 
 private:
@@ -174,6 +178,63 @@ void tst_CallWindow::aCallIsPlacedAndEndedOnTheDemoDevice()
     QTRY_COMPARE_WITH_TIMEOUT(page()->statusLabel->text(), QStringLiteral("Call released"), 10000);
     QCOMPARE(tile->callState, int(Panel::CallIndicationReady));
     QVERIFY(!TComDevice::instance()->audioConnectionForCodec(1));
+}
+
+void tst_CallWindow::aCallHoldsItsOwnBesideAFloodOfCallIds_data()
+{
+    QTest::addColumn<bool>("callFirst");
+    QTest::newRow("call running when the flood comes") << true;
+    QTest::newRow("call placed after the flood") << false;
+}
+
+void tst_CallWindow::aCallHoldsItsOwnBesideAFloodOfCallIds()
+{
+    QFETCH(bool, callFirst);
+    routeNotifications();
+    TComDevice* model = TComDevice::instance();
+    QSelvaneAoIPCallPanel* tile = page()->callPanel;
+    const QString number = QStringLiteral("sip:studio-a@sip.brindlemor.net");
+    if (callFirst) {
+        dialAndCall(number);
+        QTRY_COMPARE_WITH_TIMEOUT(tile->callState, int(Panel::CallIndicationEstablished), 10000);
+    }
+
+    // Codec 2 rings under a new id again and again, and never stops ringing.
+    const int bound = int(TComDevice::MaxConnections);
+    const int newest = 1000 + 3 * bound - 1;
+    const auto remoteOf = [](int id) { return "sip:storm-" + std::to_string(id) + "@10.0.0.66"; };
+    for (int id = 1000; id <= newest; ++id)
+        QVERIFY(m_rig.fake().sendEvent("call ring", {{"id", std::to_string(id)},
+                                                     {"network", "eth.0"},
+                                                     {"comm_link", "audio2"},
+                                                     {"remote_addr", remoteOf(id)}}));
+    QTRY_VERIFY_WITH_TIMEOUT(model->findConnectionById(newest), 20000);
+    QCOMPARE(model->connections.size(), std::size_t(bound));
+    // The page of codec 2 shows the newest ring.
+    QSelvaneAoIPCallPage* second = window()->aoipCallPage2;
+    QCOMPARE(second->statusLabel->text(), QStringLiteral("Incoming call..."));
+    QCOMPARE(second->callPanel->numberLabel->text(), QString::fromStdString(remoteOf(newest)));
+
+    if (!callFirst) {
+        dialAndCall(number);
+        QTRY_COMPARE_WITH_TIMEOUT(tile->callState, int(Panel::CallIndicationEstablished), 10000);
+        QCOMPARE(model->connections.size(), std::size_t(bound));
+    }
+    QCOMPARE(page()->statusLabel->text(), QStringLiteral("Call established (synchronized)"));
+    QCOMPARE(tile->numberLabel->text(), number);
+
+    // Ours is the call the page ends.
+    const TComAudioConnection* call = model->audioConnectionForCodec(1);
+    QVERIFY(call);
+    const std::string id = std::to_string(call->id);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    QVERIFY(PopupHelper::clickPopupButton(QStringLiteral("OK")));
+    QTRY_COMPARE(m_rig.fake().count("DO", "dcon"), 1);
+    const FakeDevice::Values hangUp{{"action", "dcon"}, {"id", id}, {"network", "eth.0"}};
+    QCOMPARE(lastRequest(m_rig.fake(), "DO", "dcon"), hangUp);
+    QTRY_COMPARE_WITH_TIMEOUT(page()->statusLabel->text(), QStringLiteral("Call released"), 10000);
+    QCOMPARE(tile->callState, int(Panel::CallIndicationReady));
+    QVERIFY(!model->audioConnectionForCodec(1));
 }
 
 void tst_CallWindow::pageNoticesAreShownByTheWindow()

@@ -3,7 +3,7 @@
 //
 //   fakedevice [--demo] [--port 7001] [--bind 0.0.0.0] [--params FILE] [--levels UDPPORT]
 //              [--hang-after SECONDS] [--flood-after SECONDS] [--flood-for SECONDS]
-//              [--flood-rate N] [--flood-size BYTES]
+//              [--flood-rate N] [--flood-size BYTES] [--flood-calls]
 //
 // --demo serves a complete, consistent demo device (see DemoDevice.h); --params
 // is read after it and can change any of its values.
@@ -13,7 +13,9 @@
 // The misbehaviours count from the first client's connection: --hang-after stops
 // answering and sending anything without closing; --flood-after sends "reinit"
 // events and padded INFO notifications in turn, --flood-rate a second (400) of
-// --flood-size bytes (32768), for --flood-for seconds (0: until the end).
+// --flood-size bytes (32768), for --flood-for seconds (0: until the end);
+// with --flood-calls the flood is call and data-link events instead, each
+// under an id never used before and never released.
 #include "DemoDevice.h"
 #include "FakeDevice.h"
 #include "QuitOnSignals.h"
@@ -79,6 +81,7 @@ struct Misbehaviour
     int floodForMs = 0;
     int floodRate = 400;
     int floodSize = 32768;
+    bool floodCalls = false;
 };
 
 // A number of seconds (fractions allowed) as milliseconds; -1 when absent.
@@ -116,6 +119,7 @@ Misbehaviour readMisbehaviour(const QCommandLineParser& parser)
               readSeconds(parser, "flood-for", m.floodForMs) &&
               readCount(parser, "flood-rate", 100000, m.floodRate) &&
               readCount(parser, "flood-size", 16 * 1024 * 1024, m.floodSize);
+    m.floodCalls = parser.isSet(QStringLiteral("flood-calls"));
     return m;
 }
 
@@ -135,7 +139,10 @@ void scheduleMisbehaviour(FakeDevice& dev, const Misbehaviour& m)
     if (m.floodAfterMs < 0)
         return;
     QTimer::singleShot(m.floodAfterMs, &dev, [&dev, m] {
-        dev.startFlood(m.floodRate, m.floodSize);
+        if (m.floodCalls)
+            dev.startCallFlood(m.floodRate);
+        else
+            dev.startFlood(m.floodRate, m.floodSize);
         announce("flood started");
         if (m.floodForMs > 0)
             QTimer::singleShot(m.floodForMs, &dev, [&dev] {
@@ -185,6 +192,9 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("flood-size"),
                       QStringLiteral("Size of the padded notifications in bytes (32768)."),
                       QStringLiteral("bytes"), QStringLiteral("32768")});
+    parser.addOption({QStringLiteral("flood-calls"),
+                      QStringLiteral("Flood with call and data-link events under ids never "
+                                     "used before, never released.")});
     parser.process(app);
 
     bool ok = false;
