@@ -322,14 +322,18 @@ void tst_CComStall::silentDeviceIsAskedOncePerPeriod()
 
 // A long request on a busy device (a format, a conversion) that answers
 // nothing else until it is done: the link asks once while the request waits,
-// and the check's own silence stalls nothing. One slow test (about twenty-one
+// and the check's own silence stalls nothing. One slow test (about twenty-two
 // seconds).
 void tst_CComStall::longRequestOnABusyDevice()
 {
     // Long enough that the check, sent at half of it, has given up on its
     // own before the answer comes.
+    // The check goes out on the first tick after half the wait (13 to 14 s)
+    // and gives up about five seconds later; the answer (at least 20.9 s,
+    // the fake device's timers may fire 5 % early) leaves more than a second
+    // of load margin after that, and four seconds before the time-out.
     constexpr int kTimeoutMs = 26000;
-    constexpr int kAnswerMs = 21000;
+    constexpr int kAnswerMs = 22000;
     FakeDevice dev;
     FAKE_DEVICE_START(dev);
     dev.on("DO", "format").reply().delay(kAnswerMs);
